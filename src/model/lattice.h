@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+#include "model/model_state.h"
+
+namespace lattirune {
+
+// Why a lattice step could not complete.
+enum class StepFault { None, Overflow, DivisionByZero, Invalid };
+
+// Plain-language description of a fault, for the one message the window shows.
+const char* describe(StepFault fault);
+
+// Wraps a site index once onto the ring of state.pointCount sites:
+// i + N for i < 0, i - N for i >= N, i otherwise.
+std::int32_t RingIndex(const ModelState& state, std::int32_t i);
+
+// Performs state.stepsPerTick lattice steps (nothing at all when <= 0).
+// A step whose arithmetic overflows, divides by zero or is invalid is
+// abandoned: profile keeps the values of the last complete step, and the
+// fault is returned. tickCount counts the abandoned step too.
+StepFault LatticeStep(ModelState& state);
+
+}  // namespace lattirune

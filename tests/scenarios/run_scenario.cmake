@@ -1,0 +1,20 @@
+# Runs one scenario script in a fresh working folder and compares what the
+# batch program prints with the expected text, line for line.
+file(REMOVE_RECURSE ${WORKDIR})
+file(MAKE_DIRECTORY ${WORKDIR})
+get_filename_component(source_root ${SCRIPT} DIRECTORY)
+if(EXISTS ${source_root}/../../data)
+  file(COPY ${source_root}/../../data DESTINATION ${WORKDIR})
+endif()
+execute_process(COMMAND ${BATCH} ${SCRIPT}
+  WORKING_DIRECTORY ${WORKDIR}
+  OUTPUT_VARIABLE actual ERROR_VARIABLE errors RESULT_VARIABLE status)
+file(READ ${EXPECTED} expected)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "exit status ${status}\n${errors}\n${actual}")
+endif()
+if(NOT actual STREQUAL expected)
+  file(WRITE ${WORKDIR}/actual.txt "${actual}")
+  execute_process(COMMAND diff -u ${EXPECTED} ${WORKDIR}/actual.txt OUTPUT_VARIABLE difference)
+  message(FATAL_ERROR "output differs from ${EXPECTED}:\n${difference}")
+endif()

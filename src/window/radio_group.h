@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QGroupBox>
+#include <QStringList>
+
+class QButtonGroup;
+class QRadioButton;
+
+namespace lattirune {
+
+// A captioned group of radio items in one column, spread evenly over the
+// box's height. Changing the selection, by the user or by setItemIndex(),
+// emits clicked(); selecting the item that is already selected emits nothing.
+class RadioGroup : public QGroupBox {
+    Q_OBJECT
+    Q_PROPERTY(QStringList items READ items WRITE setItems)
+    Q_PROPERTY(int itemIndex READ itemIndex WRITE setItemIndex)
+public:
+    explicit RadioGroup(QWidget* parent = nullptr);
+
+    QStringList items() const { return m_items; }
+    void setItems(const QStringList& items);
+    int itemIndex() const { return m_index; }  // -1: nothing selected
+    void setItemIndex(int index);
+    QRadioButton* button(int index) const;
+    int count() const { return m_items.size(); }
+
+signals:
+    void clicked();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void placeButtons();
+
+    QStringList m_items;
+    int m_index = -1;
+    QButtonGroup* m_group;
+};
+
+}  // namespace lattirune

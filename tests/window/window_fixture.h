@@ -1,0 +1,77 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QStringList>
+#include <memory>
+
+#include "model/model_state.h"
+#include "model/random_source.h"
+#include "window/form1.h"
+#include "window/message_sink.h"
+
+namespace lattirune::testing {
+
+// Collects message boxes; a box that a test did not expect fails it.
+class RecordingSink : public MessageSink {
+public:
+    void showMessage(const QString& caption, const QString& text) override {
+        messages << caption + ": " + text;
+    }
+    QStringList messages;
+};
+
+// One offscreen application for the whole test program.
+inline QApplication& testApplication() {
+    static int argc = 1;
+    static char name[] = "window_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        LabTimer::setManualMode(true);
+        return new QApplication(argc, argv);
+    }();
+    return *app;
+}
+
+// A freshly started laboratory: new model in its load state, a fresh random
+// source, the window shown (so the show handler has run), timers that fire
+// only when the test fires them.
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testApplication();
+        randomSource() = RandomSource{};
+        model = std::make_unique<ModelState>();
+        form = std::make_unique<TForm1>(*model);
+        form->setMessageSink(&sink);
+        form->show();
+    }
+    void TearDown() override {
+        form.reset();
+        EXPECT_TRUE(unexpectedMessagesAllowed || sink.messages.isEmpty())
+            << "unexpected message box: " << sink.messages.join(" | ").toStdString();
+    }
+
+    // Delivers up to count ticks of Timer1 while it stays enabled.
+    int tick(int count = 1) {
+        int delivered = 0;
+        while (delivered < count && form->Timer1().fire()) ++delivered;
+        return delivered;
+    }
+
+    template <typename W>
+    W* widget(const char* name) {
+        auto* w = form->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << "no widget " << name;
+        return w;
+    }
+
+    std::unique_ptr<ModelState> model;
+    std::unique_ptr<TForm1> form;
+    RecordingSink sink;
+    bool unexpectedMessagesAllowed = false;
+};
+
+}  // namespace lattirune::testing

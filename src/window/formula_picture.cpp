@@ -17,7 +17,9 @@ constexpr double kSubscriptDrop = 0.22;    // em below the baseline
 constexpr double kSuperscriptRise = 0.42;  // em above the baseline
 
 QFont serifFont(bool italic, double scale) {
-    QFont font(QStringLiteral("DejaVu Serif"));
+    // Liberation Serif has the italic letters; DejaVu Serif the arrow it lacks.
+    QFont font;
+    font.setFamilies({QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
     font.setStyleHint(QFont::Serif);
     font.setPixelSize(qRound(kLayoutPixels * scale));
     font.setItalic(italic);
@@ -94,10 +96,11 @@ QPainterPath updateFormula() {
     t.value(QStringLiteral("t+1"), QStringLiteral("n")).op(QStringLiteral("="));
     t.value(QStringLiteral("t"), QStringLiteral("n")).op(QStringLiteral("+"));
     t.text(QStringLiteral("("), true).text(QStringLiteral("a")).space(0.08);
-    t.text(QStringLiteral("("), true).value(QStringLiteral("t"), QStringLiteral("n"));
+    // The tail of an italic y reaches back under an opening bracket.
+    t.text(QStringLiteral("("), true).space(0.07).value(QStringLiteral("t"), QStringLiteral("n"));
     t.text(QStringLiteral(")"), true).scripts(QString(), QStringLiteral("2"), 0.02);
     t.op(QStringLiteral("+")).text(QStringLiteral("b")).space(0.06).value(QStringLiteral("t"), QStringLiteral("n"));
-    t.op(QStringLiteral("+")).text(QStringLiteral("c")).text(QStringLiteral(")("), true);
+    t.op(QStringLiteral("+")).text(QStringLiteral("c")).text(QStringLiteral(")("), true).space(0.07);
     t.value(QStringLiteral("t"), QStringLiteral("n") + kMinus + QStringLiteral("1")).op(kMinus);
     t.value(QStringLiteral("t"), QStringLiteral("n+1")).text(QStringLiteral(")"), true);
     return t.result();

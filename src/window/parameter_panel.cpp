@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <iterator>
 #include <optional>
 
@@ -38,6 +39,12 @@ constexpr double kAdjustFactors[] = {1.01, 1.1, 2.0};
 ParameterPanel::ParameterPanel(QWidget* parent)
     : QGroupBox(parent), m_ui(std::make_unique<Ui::ParameterPanel>()) {
     m_ui->setupUi(this);
+    // The captions were sized for the laboratory's original font; where ours
+    // runs wider, a caption grows rather than losing its last letters.
+    for (QLabel* label : findChildren<QLabel*>()) {
+        label->ensurePolished();
+        label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
+    }
 }
 
 ParameterPanel::~ParameterPanel() = default;

@@ -3,12 +3,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <string>
 
+#include "display/client_area.h"
 #include "model/equation.h"
 #include "model/number_text.h"
 #include "window/formula_picture.h"
@@ -425,15 +425,19 @@ TEST_F(ParameterPanelTest, RefreshMirrorsTheModelIntoTheEdits) {
     EXPECT_DOUBLE_EQ(model->sitePitch, 300.0 / 45);
 }
 
-TEST_F(ParameterPanelTest, RefreshRunsTheSitesEditOnlyWhenItsTextChanges) {
-    auto* edit21 = widget<QLineEdit>("Edit21");
-    QSignalSpy changes(edit21, &QLineEdit::textChanged);
-    form->RefreshParameterPanel();
-    EXPECT_EQ(changes.count(), 0);
+TEST_F(ParameterPanelTest, RefreshClearsTheSquareOnlyWhenTheSitesTextChanges) {
+    const ClientArea& area = form->clientArea();
+    form->DrawSticks();  // a silver guide line at x = 5 for site 0
+    ASSERT_NE(area.image().pixel(5, 10), area.faceColour().rgb());
+
+    form->RefreshParameterPanel();  // Edit21 already reads 30
+    EXPECT_NE(area.image().pixel(5, 10), area.faceColour().rgb());
+    EXPECT_EQ(model->sitePitch, 10.0);
+
     model->pointCount = 60;
     form->RefreshParameterPanel();
-    EXPECT_EQ(changes.count(), 1);
-    EXPECT_EQ(edit21->text(), "60");
+    EXPECT_EQ(text("Edit21"), "60");
+    EXPECT_EQ(area.image().pixel(5, 10), area.faceColour().rgb());
     EXPECT_DOUBLE_EQ(model->sitePitch, 5.0);
 }
 

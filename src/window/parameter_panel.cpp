@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <optional>
 
@@ -79,8 +80,10 @@ void ParameterPanel::attach(TForm1& form) {
     for (const auto& row : coefficientButtons) {
         connect(row.button, &QPushButton::clicked, this, [this, row] {
             ModelState& m = model();
-            if (const std::optional<double> value = row.rule(m, m.*row.coefficient))
-                m.*row.coefficient = *value;
+            // A result beyond the range of a double (">" pressed on a huge
+            // coefficient) is refused like a "D=0" without a solution.
+            const std::optional<double> value = row.rule(m, m.*row.coefficient);
+            if (value && std::isfinite(*value)) m.*row.coefficient = *value;
             showValue(row.label, m.*row.coefficient);
             UpdateDiscriminant();
         });

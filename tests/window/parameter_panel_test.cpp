@@ -314,6 +314,19 @@ TEST_F(ParameterPanelTest, ZeroDiscriminantWithoutASolutionKeepsTheCoefficient) 
     }
 }
 
+TEST_F(ParameterPanelTest, MultiplyingBeyondTheRangeOfADoubleKeepsTheCoefficient) {
+    group("RadioGroup4")->setItemIndex(2);
+    setCoefficients(1e308, 0.01, 0.612);
+    press("Button30");
+    EXPECT_EQ(model->coefA, 1e308);
+    EXPECT_EQ(text("Label38"), shownAs(1e308));
+    setCoefficients(1.0, 0.01, -1e308);
+    press("Button41");
+    EXPECT_EQ(model->coefC, -1e308);
+    press("Button40");  // dividing still works
+    EXPECT_EQ(model->coefC, -0.5e308);
+}
+
 TEST_F(ParameterPanelTest, DiscriminantSnapsBelowOneThousandth) {
     const struct {
         double a;

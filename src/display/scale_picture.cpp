@@ -53,9 +53,11 @@ void ScalePicture::paintScale(QPainter& painter, qreal dpr) {
         fillSnapped(painter, dpr, kAxisX, y, (major ? kMajorTickEnd : kMinorTickEnd) - kAxisX, 1,
                     ink);
         if (major) {
-            const QString number = QString::number(i * 0.25, 'f', 1);
-            painter.drawText(QRectF(kMajorTickEnd + 3, y - 8, 28, 16),
-                             Qt::AlignLeft | Qt::AlignVCenter, number);
+            // Numbers centre on their tick, except "0.0": the rows above the
+            // window's top edge are hidden under the menu bar.
+            const int top = std::max(y - 8, kTopOffset);
+            painter.drawText(QRectF(kMajorTickEnd + 3, top, 28, 16),
+                             Qt::AlignLeft | Qt::AlignVCenter, QString::number(i * 0.25, 'f', 1));
         }
     }
     painter.restore();

@@ -24,8 +24,7 @@ void fillSnapped(QPainter& painter, qreal dpr, qreal x, qreal y, qreal width, qr
     const qreal top = std::round(y * dpr);
     const qreal right = std::max(left + 1, std::round((x + width) * dpr));
     const qreal bottom = std::max(top + 1, std::round((y + height) * dpr));
-    painter.fillRect(QRectF(left / dpr, top / dpr, (right - left) / dpr, (bottom - top) / dpr),
-                     color);
+    painter.fillRect(QRectF(left / dpr, top / dpr, (right - left) / dpr, (bottom - top) / dpr), color);
 }
 
 }  // namespace
@@ -50,14 +49,13 @@ void ScalePicture::paintScale(QPainter& painter, qreal dpr) {
     for (int i = 0; i < kTickCount; ++i) {
         const int y = kTopOffset + i * kTickStep;
         const bool major = i % 2 == 0;
-        fillSnapped(painter, dpr, kAxisX, y, (major ? kMajorTickEnd : kMinorTickEnd) - kAxisX, 1,
-                    ink);
+        fillSnapped(painter, dpr, kAxisX, y, (major ? kMajorTickEnd : kMinorTickEnd) - kAxisX, 1, ink);
         if (major) {
             // Numbers centre on their tick, except "0.0": the rows above the
             // window's top edge are hidden under the menu bar.
             const int top = std::max(y - 8, kTopOffset);
-            painter.drawText(QRectF(kMajorTickEnd + 3, top, 28, 16),
-                             Qt::AlignLeft | Qt::AlignVCenter, QString::number(i * 0.25, 'f', 1));
+            painter.drawText(QRectF(kMajorTickEnd + 3, top, 28, 16), Qt::AlignLeft | Qt::AlignVCenter,
+                             QString::number(i * 0.25, 'f', 1));
         }
     }
     painter.restore();

@@ -36,9 +36,7 @@ int bounded(long long value, int a, int b) {
 
 }  // namespace
 
-void UpDown::setPosition(int value) {
-    m_position = bounded(value, m_minimum, m_maximum);
-}
+void UpDown::setPosition(int value) { m_position = bounded(value, m_minimum, m_maximum); }
 
 void UpDown::click(bool up) {
     m_position = bounded(static_cast<long long>(m_position) + (up ? 1 : -1), m_minimum, m_maximum);

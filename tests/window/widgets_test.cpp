@@ -55,13 +55,13 @@ TEST_F(RadioGroupTest, SettingTheIndexEmitsOnlyOnARealChange) {
         int emissions;  // clicked() signals for this step
     };
     const Step steps[] = {
-        {2, 2, 1},   // nothing -> 2
-        {2, 2, 0},   // same item again
-        {0, 0, 1},   // another item
-        {-1, -1, 1}, // back to nothing
-        {-1, -1, 0}, // nothing again
-        {-7, -1, 0}, // below the range means nothing
-        {9, 3, 1},   // beyond the range means the last item
+        {2, 2, 1},    // nothing -> 2
+        {2, 2, 0},    // same item again
+        {0, 0, 1},    // another item
+        {-1, -1, 1},  // back to nothing
+        {-1, -1, 0},  // nothing again
+        {-7, -1, 0},  // below the range means nothing
+        {9, 3, 1},    // beyond the range means the last item
     };
     for (const Step& step : steps) {
         spy.clear();

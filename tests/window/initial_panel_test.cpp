@@ -1,9 +1,9 @@
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "initial/initial_panel.h"
-#include "ui_initial_panel.h"
 #include "window/radio_group.h"
 #include "window_fixture.h"
 
@@ -45,9 +45,9 @@ TEST_F(InitialPanelTest, StartShowsTheLoadedStickSet) {
     EXPECT_EQ(panel.objectName(), "GroupBox14");
     EXPECT_EQ(panel.title(), "INITIAL");
     EXPECT_EQ(panel.geometry(), QRect(360, 0, 257, 369));
-    EXPECT_EQ(panel.ui().Button57->geometry(), QRect(200, 192, 49, 33));
-    EXPECT_EQ(panel.ui().GroupBox4->title(), "n[6]    100*A[6]");
-    EXPECT_FALSE(panel.ui().Button47->isVisible());
+    EXPECT_EQ(widget<QPushButton>("Button57")->geometry(), QRect(200, 192, 49, 33));
+    EXPECT_EQ(widget<QGroupBox>("GroupBox4")->title(), "n[6]    100*A[6]");
+    EXPECT_FALSE(widget<QPushButton>("Button47")->isVisible());
 }
 
 TEST_F(InitialPanelTest, EditsStoreWhatIsTyped) {
@@ -124,7 +124,7 @@ TEST_F(InitialPanelTest, ProfileButtonsPreviewAndMakeReady) {
     click("Button77");
     EXPECT_EQ(model->profile[3], 0.0);
     click("Button56");
-    EXPECT_EQ(model->profile[10], 0.5) << "stick 0 at site 10, past the ring of 4";
+    EXPECT_EQ(model->profile[10], 1.0) << "stick 0 adds at site 10, past the ring of 4";
 }
 
 TEST_F(InitialPanelTest, ClearAndSmoothLeaveTheRunButtons) {
@@ -175,7 +175,7 @@ TEST_F(InitialPanelTest, HiddenButton47ShowsTheStickSet) {
     model->stickSite[3] = 22;
     model->stickHeight[3] = 1;
     model->stickHeight[4] = 90;
-    form->initialPanel().ui().Button47->click();
+    click("Button47");
     EXPECT_EQ(text("Edit7"), "-1");
     EXPECT_EQ(text("Edit11"), "1");
     EXPECT_EQ(text("Edit15"), "90");

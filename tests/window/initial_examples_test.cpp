@@ -116,7 +116,8 @@ TEST_F(ExamplesTest, SixSolitonsShowTheirSticks) {
 
     tick();
     EXPECT_FALSE(form->Timer1().isEnabled());
-    EXPECT_EQ(text("Label31"), "2.25") << "the preview tick finds the tallest peak";
+    // Sites 30 and 32 share the window around 31.
+    EXPECT_EQ(text("Label31"), "3.5") << "the preview tick finds the largest peak";
 }
 
 TEST_F(ExamplesTest, NoAndTheSameItemAgainDoNothing) {

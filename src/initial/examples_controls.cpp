@@ -66,8 +66,8 @@ void ExamplesControls::runPreset(const Preset& preset) {
     // The row's stores; the radio item and the boxes follow them, and their
     // handlers refresh the panel on the way.
     ApplyPresetSettings(model, preset);
-    if (auto* form3 = m_form.findChild<RadioGroup*>(QStringLiteral("RadioGroup3")))
-        form3->setItemIndex(preset.smallCMode ? 1 : 0);
+    if (auto* cMode = m_form.findChild<RadioGroup*>(QStringLiteral("RadioGroup3")))
+        cMode->setItemIndex(preset.smallCMode ? 1 : 0);
     for (const TermBox& box : kTermBoxes) {
         if (!(preset.*box.presetDrop)) continue;
         if (auto* check = m_form.findChild<QCheckBox*>(QLatin1String(box.name))) check->setChecked(true);

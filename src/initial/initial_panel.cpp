@@ -131,8 +131,8 @@ void InitialPanel::connectButtons() {
             TForm1& form = *m_form;
             row.operation(form.model());
             if (row.effects & NormalForm) {
-                if (auto* form3 = form.findChild<RadioGroup*>(QStringLiteral("RadioGroup3")))
-                    form3->setItemIndex(0);
+                if (auto* cMode = form.findChild<RadioGroup*>(QStringLiteral("RadioGroup3")))
+                    cMode->setItemIndex(0);
                 form.LiftStopTick();
             }
             if (row.effects & Go) form.Button7Click();

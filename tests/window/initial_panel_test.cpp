@@ -158,11 +158,11 @@ TEST_F(InitialPanelTest, NoiseRunsGoThenPreviews) {
 }
 
 TEST_F(InitialPanelTest, RandomPlacedSetReturnsToTheNormalForm) {
-    auto* form3 = widget<RadioGroup>("RadioGroup3");
-    form3->setItemIndex(1);
+    auto* cMode = widget<RadioGroup>("RadioGroup3");
+    cMode->setItemIndex(1);
     ASSERT_TRUE(model->smallCMode);
     click("Button27");
-    EXPECT_EQ(form3->itemIndex(), 0);
+    EXPECT_EQ(cMode->itemIndex(), 0);
     EXPECT_FALSE(model->smallCMode);
     EXPECT_EQ(model->stopTick, 1000000);
     EXPECT_EQ(widget<QLineEdit>("Edit22")->text(), "1000000");

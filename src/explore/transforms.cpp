@@ -1,0 +1,79 @@
+#include "explore/transforms.h"
+
+#include <array>
+#include <cstdint>
+#include <limits>
+
+namespace lattirune {
+
+namespace {
+
+// Sites the tools may touch: the ring as the model holds it, never beyond
+// the profile's room.
+int siteCount(const ModelState& state) {
+    if (state.pointCount < 1) return 0;
+    return state.pointCount > kSiteCapacity ? kSiteCapacity : state.pointCount;
+}
+
+// Doubling an int32 without leaving its range: repeated "* 2 " would
+// otherwise overflow (undefined behaviour) after some thirty clicks.
+std::int32_t saturatingDouble(std::int32_t value) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    if (value > kMax / 2) return kMax;
+    if (value < kMin / 2) return kMin;
+    return value * 2;
+}
+
+}  // namespace
+
+void SmoothingPass(ModelState& state) {
+    const int n = siteCount(state);
+    if (n == 0) return;
+    // The new values wait here until the pass is complete.
+    std::array<double, kSiteCapacity> scratch;
+    const double* y = state.profile;
+    for (int i = 0; i < n; ++i) {
+        const int left = i == 0 ? n - 1 : i - 1;
+        const int right = i == n - 1 ? 0 : i + 1;
+        const double partial = y[left] + y[i];
+        const double sum = partial + y[right];
+        scratch[i] = sum * 0.33;
+    }
+    for (int i = 0; i < n; ++i) state.profile[i] = scratch[i];
+}
+
+void SmoothRepeatedly(ModelState& state) {
+    for (int pass = 0; pass < kSmoothingRepeat; ++pass) SmoothingPass(state);
+}
+
+void MakeAverage(ModelState& state) {
+    const int n = siteCount(state);
+    if (n == 0) return;
+    double sum = 0.0;
+    for (int i = 0; i < n; ++i) sum += state.profile[i];
+    const double mean = sum / n;
+    for (int i = 0; i < n; ++i) state.profile[i] = mean;
+}
+
+void MakeConstant(ModelState& state) {
+    const int n = siteCount(state);
+    const double level = state.randomAmplitude * 0.01;
+    for (int i = 0; i < n; ++i) state.profile[i] = level;
+}
+
+void ScaleUp(ModelState& state) {
+    state.coefA = 4.0 * state.coefA;
+    state.coefB = 2.0 * state.coefB;
+    state.verticalScale = saturatingDouble(state.verticalScale);
+    state.nDivisor = state.nDivisor / 2;
+}
+
+void ScaleDown(ModelState& state) {
+    state.coefA = 0.25 * state.coefA;
+    state.coefB = 0.5 * state.coefB;
+    state.verticalScale = state.verticalScale / 2;
+    state.nDivisor = saturatingDouble(state.nDivisor);
+}
+
+}  // namespace lattirune

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QMainWindow>
+#include <array>
 #include <memory>
 
 #include "model/model_state.h"
 #include "window/lab_timer.h"
+
+class QLabel;
 
 namespace Ui {
 class TForm1;
@@ -12,6 +15,7 @@ class TForm1;
 
 namespace lattirune {
 
+enum class StepFault;
 class MessageSink;
 class ClientArea;
 class SumChart;
@@ -87,7 +91,7 @@ private:
     void connectManagePanel();
     void connectMenus();
     void Havecellsoliton1Click();
-    void reportFault(const char* what);
+    void reportFault(StepFault fault);
 
     ModelState& m_model;
     std::unique_ptr<Ui::TForm1> m_ui;
@@ -98,7 +102,9 @@ private:
     MessageSink* m_sink = nullptr;
     std::unique_ptr<MessageSink> m_boxSink;
     bool m_shown = false;
-    bool m_closing = false;
+    std::array<QLabel*, 30> m_valueLabels{};
+    std::array<QLabel*, 6> m_peakLabels{};  // pass order
+    std::array<QLabel*, 5> m_hintLabels{};
     std::unique_ptr<ExamplesControls> m_examples;
     std::unique_ptr<BoxBallControls> m_boxBall;
     std::unique_ptr<ExploreControls> m_explore;

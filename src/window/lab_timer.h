@@ -34,6 +34,7 @@ private:
 
     QTimer m_timer;
     bool m_enabled = false;
+    bool m_firing = false;
     int m_interval;
 };
 

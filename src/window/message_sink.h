@@ -1,16 +1,19 @@
 #pragma once
 
+#include <QDialog>
 #include <QString>
 
 namespace lattirune {
 
-// Where the window's message boxes go: a real box on the desktop, a line of
-// output in the batch program, a recorder in the tests.
+// Where the window's message boxes and modal windows go: real ones on the
+// desktop, lines of output in the batch program, a recorder in the tests.
 class MessageSink {
 public:
     virtual ~MessageSink() = default;
     // A box with one OK button; returns once it is answered.
     virtual void showMessage(const QString& caption, const QString& text) = 0;
+    // A modal window such as "About"; returns once it is closed.
+    virtual void showModal(QDialog& dialog) { dialog.exec(); }
 };
 
 }  // namespace lattirune

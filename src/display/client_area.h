@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+
+#include "model/model_state.h"
+
+namespace lattirune {
+
+// The main window's client area. It keeps an off-screen image of itself that
+// the drawing operations paint on and that every repaint shows, so the sticks
+// survive the window being covered. Strokes that leave the drawing square
+// land on the same image, under whatever child control lies there.
+class ClientArea : public QWidget {
+    Q_OBJECT
+public:
+    explicit ClientArea(QWidget* parent = nullptr);
+
+    const QImage& image() const { return m_image; }
+    QColor faceColour() const { return m_face; }
+
+    // Fills the drawing square (0, 0)-(extent, extent), right and bottom edges
+    // excluded, with the window's face colour.
+    void clearSquare(int extent);
+    // A silver guide line over the square's height and a maroon stick hanging
+    // from the top edge, for every site of the lattice or every box of the row.
+    void drawSticks(const ModelState& model, bool boxBall);
+
+signals:
+    // A mouse button pressed on the bare area, in client pixels.
+    void pressed(int x, int y, Qt::MouseButton button);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void fillColumn(int x, int from, int to, int width, QRgb colour);
+
+    QImage m_image;
+    QColor m_face;
+};
+
+}  // namespace lattirune

@@ -408,7 +408,8 @@ Series7.count.
 
 click, type, keys, clear, select and spin on a disabled or hidden control
 do nothing and print "ignored: NAME is disabled" (or "is hidden").
-A message box prints "message: CAPTION: TEXT" and is answered with OK.
+A message box prints "message: CAPTION: TEXT" and is answered with OK; a
+modal window such as "About" prints "window: CAPTION" and is closed at once.
 )";
 }
 

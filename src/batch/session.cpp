@@ -22,6 +22,7 @@
 #include <type_traits>
 
 #include "batch/model_fields.h"
+#include "display/client_area.h"
 #include "display/sum_chart.h"
 #include "window/form1.h"
 #include "window/lab_timer.h"
@@ -38,6 +39,9 @@ public:
     void showMessage(const QString& caption, const QString& text) override {
         m_out << "message: " << caption.toStdString() << ": " << text.toStdString() << '\n';
     }
+    // A modal window would wait for a user who is not there: it is named in
+    // the output and counts as closed at once.
+    void showModal(QDialog& dialog) override { m_out << "window: " << dialog.windowTitle().toStdString() << '\n'; }
 
 private:
     std::ostream& m_out;
@@ -45,7 +49,7 @@ private:
 
 namespace {
 
-QWidget& clientWidget(TForm1& form) { return *form.centralWidget(); }
+QWidget& clientWidget(TForm1& form) { return form.clientArea(); }
 
 QString qName(const std::string& name) { return QString::fromStdString(name); }
 

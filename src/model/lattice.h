@@ -19,7 +19,9 @@ std::int32_t RingIndex(const ModelState& state, std::int32_t i);
 // Performs state.stepsPerTick lattice steps (nothing at all when <= 0).
 // A step whose arithmetic overflows, divides by zero or is invalid is
 // abandoned: profile keeps the values of the last complete step, and the
-// fault is returned. tickCount counts the abandoned step too.
+// fault is returned. tickCount counts the abandoned step too. Values that
+// sink into subnormals are kept as they are (no flush to zero), and the
+// caller's floating-point exception flags are left as they were.
 StepFault LatticeStep(ModelState& state);
 
 }  // namespace lattirune

@@ -1,0 +1,62 @@
+#include "model/box_ball.h"
+
+#include <algorithm>
+#include <array>
+
+namespace lattirune {
+
+namespace {
+
+// pointCount is held within 1 ... 1024 by its writers; the clamp only keeps a
+// bad value from reaching past the row.
+int rowLength(const ModelState& state) {
+    return std::clamp(state.pointCount, std::int32_t{0}, std::int32_t{kSiteCapacity});
+}
+
+}  // namespace
+
+void BoxBallStep(ModelState& state) {
+    const int n = rowLength(state);
+    std::uint8_t* cells = state.cells;
+
+    // The balls of the step are those present at its start, leftmost first.
+    std::array<std::int16_t, kSiteCapacity> balls;
+    int ballCount = 0;
+    for (int p = 0; p < n; ++p)
+        if (cells[p] != 0)
+            balls[std::size_t(ballCount++)] = static_cast<std::int16_t>(p);
+
+    // Each ball goes to the first empty box on its right in the row as it is
+    // now. Searching resumes after the box where the previous ball landed:
+    // that ball found every box between its start and its landing box full,
+    // and the only box emptied since lies left of the current ball. So the
+    // walk over the row is linear, and lands every ball where a search from
+    // p+1 would.
+    int searchFrom = 0;
+    for (int b = 0; b < ballCount; ++b) {
+        const int p = balls[std::size_t(b)];
+        cells[p] = 0;
+        int q = std::max(p + 1, searchFrom);
+        while (q < n && cells[q] != 0)
+            ++q;
+        if (q >= n) {
+            // No empty box up to the end: this ball and, since every box to
+            // the right stays full, all later ones leave the row.
+            for (int rest = b + 1; rest < ballCount; ++rest)
+                cells[balls[std::size_t(rest)]] = 0;
+            return;
+        }
+        cells[q] = 1;
+        searchFrom = q + 1;
+    }
+}
+
+int countBalls(const ModelState& state) {
+    const int n = rowLength(state);
+    int count = 0;
+    for (int p = 0; p < n; ++p)
+        count += state.cells[p] != 0 ? 1 : 0;
+    return count;
+}
+
+}  // namespace lattirune

@@ -2,22 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
-#include <cmath>
 #include <cstring>
 #include <type_traits>
 
-namespace lattirune::batch {
+#include "model/number_text.h"
 
-std::string formatShortest(double value) {
-    // to_chars would write "-nan" for a NaN with its sign bit set, which is
-    // what an invalid operation gives on x86; the sign of a NaN means nothing.
-    if (std::isnan(value)) return "nan";
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    (void)ec;  // 32 characters hold any double's shortest form
-    return std::string(buffer, end);
-}
+namespace lattirune::batch {
 
 namespace {
 
@@ -26,7 +16,7 @@ std::string text(T value) {
     if constexpr (std::is_same_v<T, bool>) {
         return value ? "1" : "0";
     } else if constexpr (std::is_floating_point_v<T>) {
-        return formatShortest(value);
+        return formatRoundTrip(value);
     } else {
         return std::to_string(static_cast<long long>(value));
     }

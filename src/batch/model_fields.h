@@ -15,16 +15,12 @@ struct ModelField {
 };
 
 // Every field of ModelState, in the order of its declaration. Integers print
-// in decimal, bools as 0 or 1, doubles as formatShortest gives them; arrays
+// in decimal, bools as 0 or 1, doubles as formatRoundTrip gives them; arrays
 // print their live entries separated by single blanks (the first pointCount
 // sites, the first sumHistoryCount sums, all six sticks).
 std::span<const ModelField> modelFields();
 
 // The field called name, or nullptr.
 const ModelField* findModelField(std::string_view name);
-
-// The shortest text that reads back to the same double: 0.1, 2.25,
-// 9.357622968840175e-14, inf, -inf; every NaN prints as nan.
-std::string formatShortest(double value);
 
 }  // namespace lattirune::batch

@@ -24,6 +24,7 @@
 #include "batch/model_fields.h"
 #include "display/client_area.h"
 #include "display/sum_chart.h"
+#include "model/number_text.h"
 #include "window/form1.h"
 #include "window/lab_timer.h"
 #include "window/message_sink.h"
@@ -355,7 +356,7 @@ void Session::printItem(const PrintItem& item) {
         const QList<QPointF> points = m_form->chart().series()->points();
         for (qsizetype i = 0; i < points.size(); ++i) {
             if (i > 0) value += ' ';
-            value += formatShortest(points[i].x()) + ',' + formatShortest(points[i].y());
+            value += formatRoundTrip(points[i].x()) + ',' + formatRoundTrip(points[i].y());
         }
         break;
     }

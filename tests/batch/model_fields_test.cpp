@@ -18,32 +18,6 @@ std::string print(const ModelState& state, const char* name) {
     return field ? field->print(state) : std::string{};
 }
 
-TEST(FormatShortest, ReadsBackToTheSameDouble) {
-    struct Row {
-        double value;
-        const char* text;
-    };
-    const double inf = std::numeric_limits<double>::infinity();
-    const Row rows[] = {
-        {0.1, "0.1"},
-        {2.25, "2.25"},
-        {-2.450348, "-2.450348"},
-        {9.357622968840175e-14, "9.357622968840175e-14"},
-        {1.001, "1.001"},
-        {300.0 / 45, "6.666666666666667"},
-        {0.0, "0"},
-        {-0.0, "-0"},
-        {100.0, "100"},
-        {1e22, "1e+22"},
-        {inf, "inf"},
-        {-inf, "-inf"},
-        {std::numeric_limits<double>::quiet_NaN(), "nan"},
-        {-std::numeric_limits<double>::quiet_NaN(), "nan"},
-        {std::copysign(std::numeric_limits<double>::quiet_NaN(), -1.0), "nan"},
-    };
-    for (const Row& row : rows) EXPECT_EQ(formatShortest(row.value), row.text);
-}
-
 // Every field at its load value: catches a printer wired to the wrong member
 // as well as a missing or misspelt name.
 TEST(ModelFields, PrintEveryFieldOfAFreshModel) {

@@ -151,8 +151,8 @@ std::string formatReal(double value) {
                     exponent);
 
     std::string out = negative ? "-" : "";
-    if (exponent >= -4 && exponent < 15) {
-        // Fixed: at most 15 digits before the point and no value below 1E-4.
+    if (exponent >= -5 && exponent < 15) {
+        // Fixed: at most 15 digits before the point and no value below 1E-5.
         if (exponent < 0) {
             out += "0.";
             out.append(std::size_t(-exponent - 1), '0');

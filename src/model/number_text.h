@@ -17,7 +17,7 @@ std::int32_t parseInteger(std::string_view text);
 double parseReal(std::string_view text);
 
 // General format with at most 15 significant digits and no trailing zeros:
-// 2.25, 1, -2.450348, 9.35762296884017E-14. Fixed notation from 1E-4 up to
+// 2.25, 1, -2.450348, 9.35762296884017E-14. Fixed notation from 1E-5 up to
 // 15 digits before the point (decided on the rounded value), scientific
 // otherwise, with the exponent unpadded and signed only when negative.
 std::string formatReal(double value);

@@ -19,6 +19,7 @@
 #include "model/peaks.h"
 #include "storage/storage_controls.h"
 #include "ui_form1.h"
+#include "ui_parameter_panel.h"
 #include "window/credits.h"
 #include "window/message_sink.h"
 #include "window/parameter_panel.h"

@@ -1,0 +1,3 @@
+#include "batch/session.h"
+
+int main(int argc, char** argv) { return lattirune::batch::runProgram(argc, argv); }

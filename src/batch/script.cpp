@@ -87,9 +87,13 @@ constexpr Syntax kSyntax[] = {
     {"tick", Op::Tick, 0, 1, "tick [COUNT]"},
     {"timer", Op::Timer, 1, 2, "timer Timer1|Timer2 [COUNT]"},
     {"print", Op::Print, 1, kMany, "print NAME ..."},
-    {"pixel", Op::Pixel, 2, 2, "pixel X Y"},
+    {"pixel", Op::Pixel, 2, 3, "pixel X Y [FILE]"},
     {"screenshot", Op::Screenshot, 1, 1, "screenshot FILE"},
     {"close", Op::Close, 0, 0, "close"},
+    {"export-profile", Op::ExportProfile, 1, 1, "export-profile FILE"},
+    {"export-sums", Op::ExportSums, 1, 1, "export-sums FILE"},
+    {"spacetime", Op::SpaceTime, 1, 1, "spacetime FILE"},
+    {"size", Op::PictureSize, 1, 1, "size FILE"},
 };
 
 // A whole number from 0, digits only.
@@ -145,6 +149,10 @@ std::optional<std::string> parseArguments(Command& command, const std::vector<st
         if (!y) return notNumber(1, "Y");
         command.x = static_cast<int>(*x);
         command.y = static_cast<int>(*y);
+        if (args.size() > 2) {
+            command.name = args[2];
+            if (command.name.empty()) return "empty FILE";
+        }
         break;
     }
     case Op::Tick:
@@ -174,6 +182,10 @@ std::optional<std::string> parseArguments(Command& command, const std::vector<st
         }
         break;
     case Op::Screenshot:
+    case Op::ExportProfile:
+    case Op::ExportSums:
+    case Op::SpaceTime:
+    case Op::PictureSize:
         command.name = args[0];
         if (command.name.empty()) return "empty FILE";
         break;
@@ -357,8 +369,10 @@ std::optional<std::string> checkCommand(Command& command, const ControlCatalog& 
     case Op::Spin:
         return expect({ControlKind::UpDown}, "an up-down");
     case Op::Mouse:
-    case Op::Pixel:
         return inside();
+    case Op::Pixel:
+        // A picture file is looked at when the command runs.
+        return command.name.empty() ? inside() : std::nullopt;
     case Op::Print:
         for (PrintItem& item : command.items) {
             if (auto problem = resolvePrintItem(item, catalog)) return problem;
@@ -368,6 +382,10 @@ std::optional<std::string> checkCommand(Command& command, const ControlCatalog& 
     case Op::Timer:
     case Op::Screenshot:
     case Op::Close:
+    case Op::ExportProfile:
+    case Op::ExportSums:
+    case Op::SpaceTime:
+    case Op::PictureSize:
         return std::nullopt;
     }
     return std::nullopt;
@@ -397,8 +415,15 @@ An argument in double quotes may hold blanks; \" and \\ are its escapes.
   timer NAME [COUNT]   the same for Timer1 or Timer2
   print NAME ...       one line "NAME = VALUE" for each NAME
   pixel X Y            print the colour of client pixel (X, Y) as #rrggbb
+  pixel X Y FILE       the same for pixel (X, Y) of the picture FILE
   screenshot FILE      save the client area as a PNG file
   close                close the window as a user does; nothing may follow
+  export-profile FILE  write the profile as CSV: "site,y", then one line per
+                       site (in box-ball mode y is the cell, 0 or 1)
+  export-sums FILE     write the sums of the last run as CSV: "tick,S", then
+                       one line per tick since "Go"
+  spacetime FILE       save the space-time diagram (the last 600 ticks) as PNG
+  size FILE            print "size FILE = WIDTH x HEIGHT" of the picture FILE
 
 print takes a ModelState field (profile, coefA, ...), a control's text or
 caption (Edit21, Label5, Button7, GroupBox5, Smoosing1), NAME.visible,
@@ -409,7 +434,10 @@ Series7.count.
 click, type, keys, clear, select and spin on a disabled or hidden control
 do nothing and print "ignored: NAME is disabled" (or "is hidden").
 A message box prints "message: CAPTION: TEXT" and is answered with OK; a
-modal window such as "About" prints "window: CAPTION" and is closed at once.
+modal window such as "About" prints "window: CAPTION" and is closed at once;
+a file dialog prints "dialog: CAPTION" and is cancelled.
+Numbers in the CSV files are the shortest text that reads back to the same
+double, so numpy.loadtxt(FILE, delimiter=",", skiprows=1) gets them exactly.
 )";
 }
 

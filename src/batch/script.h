@@ -15,6 +15,7 @@ struct ModelField;
 struct ScriptError {
     int line = 0;
     std::string what;
+    int status = 1;  // the exit status when a running command fails this way
 };
 
 // --- Lexer -------------------------------------------------------------------
@@ -31,7 +32,11 @@ LexedLine splitWords(std::string_view line);
 
 // --- Commands ----------------------------------------------------------------
 
-enum class Op { Click, Type, Keys, Clear, Select, Spin, Mouse, Tick, Timer, Print, Pixel, Screenshot, Close };
+enum class Op {
+    Click, Type, Keys, Clear, Select, Spin, Mouse, Tick, Timer, Print, Pixel, Screenshot, Close,
+    ExportProfile, ExportSums, SpaceTime,  // files for other programs
+    PictureSize,                           // checks a written picture
+};
 
 // What one name of a print command asks for.
 enum class PrintWhat {
@@ -61,7 +66,7 @@ struct Command {
     std::string name;   // control, timer or file name
     std::string text;   // type, keys
     std::int64_t count = 1;  // tick, timer; the item of select
-    int x = 0;          // mouse, pixel
+    int x = 0;          // mouse, pixel (name: a picture file instead of the client area)
     int y = 0;
     bool up = false;    // spin
     std::vector<PrintItem> items;  // print

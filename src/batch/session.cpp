@@ -23,8 +23,10 @@
 
 #include "batch/model_fields.h"
 #include "display/client_area.h"
+#include "display/spacetime_controls.h"
 #include "display/sum_chart.h"
 #include "model/number_text.h"
+#include "storage/export_controls.h"
 #include "window/form1.h"
 #include "window/lab_timer.h"
 #include "window/message_sink.h"
@@ -43,6 +45,11 @@ public:
     // A modal window would wait for a user who is not there: it is named in
     // the output and counts as closed at once.
     void showModal(QDialog& dialog) override { m_out << "window: " << dialog.windowTitle().toStdString() << '\n'; }
+    // Nobody is there to choose a file: the dialog is named and cancelled.
+    QString askSaveFileName(QWidget*, const QString& caption, const QString&, const QString&) override {
+        m_out << "dialog: " << caption.toStdString() << '\n';
+        return {};
+    }
 
 private:
     std::ostream& m_out;
@@ -196,8 +203,33 @@ T* Session::reachable(const Command& command) {
     return control;
 }
 
+namespace {
+
+// Commands that only look at the window or write files leave it as it was.
+bool leavesWindowAlone(Op op) {
+    switch (op) {
+    case Op::Print:
+    case Op::Pixel:
+    case Op::Screenshot:
+    case Op::ExportProfile:
+    case Op::ExportSums:
+    case Op::SpaceTime:
+    case Op::PictureSize:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A write that failed ends the script with exit status 2.
+std::optional<ScriptError> writeFailed(const Command& command, const QString& reason) {
+    return ScriptError{command.line, "cannot write \"" + command.name + "\": " + reason.toStdString(), 2};
+}
+
+}  // namespace
+
 std::optional<ScriptError> Session::execute(const Command& command) {
-    if (command.op != Op::Print && command.op != Op::Pixel && command.op != Op::Screenshot) m_image.reset();
+    if (!leavesWindowAlone(command.op)) m_image.reset();
 
     switch (command.op) {
     case Op::Click:
@@ -249,8 +281,37 @@ std::optional<ScriptError> Session::execute(const Command& command) {
         for (const PrintItem& item : command.items) printItem(item);
         break;
     case Op::Pixel: {
+        if (!command.name.empty()) {
+            const QImage picture(QString::fromStdString(command.name));
+            if (picture.isNull()) return ScriptError{command.line, "cannot read picture \"" + command.name + "\""};
+            if (!picture.rect().contains(command.x, command.y)) {
+                return ScriptError{command.line, "(" + std::to_string(command.x) + ", " + std::to_string(command.y) +
+                                                     ") is outside the picture (" + std::to_string(picture.width()) +
+                                                     " x " + std::to_string(picture.height()) + ")"};
+            }
+            m_out << "pixel " << command.x << ' ' << command.y << ' ' << command.name << " = "
+                  << picture.pixelColor(command.x, command.y).name().toStdString() << '\n';
+            break;
+        }
         const QColor colour = clientImage().pixelColor(command.x, command.y);
         m_out << "pixel " << command.x << ' ' << command.y << " = " << colour.name().toStdString() << '\n';
+        break;
+    }
+    case Op::PictureSize: {
+        const QImage picture(QString::fromStdString(command.name));
+        if (picture.isNull()) return ScriptError{command.line, "cannot read picture \"" + command.name + "\""};
+        m_out << "size " << command.name << " = " << picture.width() << " x " << picture.height() << '\n';
+        break;
+    }
+    case Op::ExportProfile:
+    case Op::ExportSums:
+    case Op::SpaceTime: {
+        const QString file = QString::fromStdString(command.name);
+        QString reason;
+        const bool written = command.op == Op::ExportProfile ? m_form->exports().writeProfile(file, &reason)
+                             : command.op == Op::ExportSums  ? m_form->exports().writeSums(file, &reason)
+                                                             : m_form->spaceTime().savePng(file, &reason);
+        if (!written) return writeFailed(command, reason);
         break;
     }
     case Op::Screenshot:
@@ -263,9 +324,7 @@ std::optional<ScriptError> Session::execute(const Command& command) {
         break;
     }
 
-    if (command.op != Op::Print && command.op != Op::Pixel && command.op != Op::Screenshot) {
-        QCoreApplication::processEvents();
-    }
+    if (!leavesWindowAlone(command.op)) QCoreApplication::processEvents();
     return std::nullopt;
 }
 
@@ -379,7 +438,9 @@ folders video and data. No timer fires by itself: only the script ticks.
 
 The whole script is checked before anything runs. Exit status: 0 when every
 command ran; 1 when a command could not be carried out (a screenshot that
-could not be written); 2 when the script could not be read or has an error.
+could not be written, a picture that could not be read); 2 when the script
+could not be read or has an error, or when export-profile, export-sums or
+spacetime could not write its file (after the lines before it ran).
 The window's close handler runs only through the close command.
 
 )";
@@ -457,7 +518,7 @@ int runProgram(int argc, char** argv) {
     if (auto problem = session.run(parsed.commands)) {
         std::cout.flush();
         fail(*problem);
-        return 1;
+        return problem->status;
     }
     std::cout.flush();
     return 0;

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "display/client_area.h"
+#include "display/spacetime_controls.h"
 #include "display/sum_chart.h"
 #include "explore/explore_controls.h"
 #include "initial/box_ball_controls.h"
@@ -17,6 +18,7 @@
 #include "model/lattice.h"
 #include "model/number_text.h"
 #include "model/peaks.h"
+#include "storage/export_controls.h"
 #include "storage/storage_controls.h"
 #include "ui_form1.h"
 #include "ui_parameter_panel.h"
@@ -88,6 +90,8 @@ TForm1::TForm1(ModelState& model, QWidget* parent)
     m_boxBall = std::make_unique<BoxBallControls>(*this);
     m_explore = std::make_unique<ExploreControls>(*this);
     m_storage = std::make_unique<StorageControls>(*this);
+    m_exports = std::make_unique<ExportControls>(*this);
+    m_spaceTime = std::make_unique<SpaceTimeControls>(*this);
     m_form2 = std::make_unique<TForm2>(this);
     m_form3 = std::make_unique<TForm3>(this);
 }
@@ -168,6 +172,7 @@ void TForm1::Button7Click() {
     m_ui->Button7->setEnabled(false);
     m_ui->Button2->setEnabled(true);
     m_timer1.setEnabled(true);
+    emit runStarted();
 }
 
 void TForm1::Button2Click() {
@@ -255,6 +260,7 @@ void TForm1::Timer1Timer() {
         m.previewPending = false;
         m_timer1.setEnabled(false);
     }
+    emit ticked();
 }
 
 void TForm1::reportFault(StepFault fault) {

@@ -25,6 +25,8 @@ class ExamplesControls;
 class BoxBallControls;
 class ExploreControls;
 class StorageControls;
+class SpaceTimeControls;
+class ExportControls;
 class TForm2;
 class TForm3;
 
@@ -50,11 +52,14 @@ public:
     BoxBallControls& boxBall() { return *m_boxBall; }
     ExploreControls& explore() { return *m_explore; }
     StorageControls& storage() { return *m_storage; }
+    SpaceTimeControls& spaceTime() { return *m_spaceTime; }
+    ExportControls& exports() { return *m_exports; }
     TForm3& about() { return *m_form3; }
 
     // Message boxes go here; the window starts with a real message box.
     void setMessageSink(MessageSink* sink);
     void showMessage(const QString& caption, const QString& text);
+    MessageSink& messageSink() { return *m_sink; }
 
     // --- Run control ---------------------------------------------------------
     void Timer1Timer();
@@ -83,6 +88,12 @@ public:
     // Start-up: what the show handler does, once.
     void FormShow();
 
+signals:
+    // The end of every tick that drew the model (not one that stopped at the
+    // blow-up warning or a fault), and the start of a run by "Go".
+    void ticked();
+    void runStarted();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -109,6 +120,8 @@ private:
     std::unique_ptr<BoxBallControls> m_boxBall;
     std::unique_ptr<ExploreControls> m_explore;
     std::unique_ptr<StorageControls> m_storage;
+    std::unique_ptr<ExportControls> m_exports;
+    std::unique_ptr<SpaceTimeControls> m_spaceTime;
     std::unique_ptr<TForm2> m_form2;
     std::unique_ptr<TForm3> m_form3;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QFileDialog>
 #include <QString>
 
 namespace lattirune {
@@ -14,6 +15,12 @@ public:
     virtual void showMessage(const QString& caption, const QString& text) = 0;
     // A modal window such as "About"; returns once it is closed.
     virtual void showModal(QDialog& dialog) { dialog.exec(); }
+    // A save-file dialog starting at start; the chosen file, or an empty
+    // string when it was cancelled.
+    virtual QString askSaveFileName(QWidget* parent, const QString& caption, const QString& start,
+                                    const QString& filter) {
+        return QFileDialog::getSaveFileName(parent, caption, start, filter);
+    }
 };
 
 }  // namespace lattirune

@@ -1,0 +1,149 @@
+#include "display/spacetime_record.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace lattirune {
+
+const HeatTable& heatTable() {
+    // Viridis as a polynomial in t (a least-squares fit to the published
+    // table, within one step of 8-bit colour of it), sampled once.
+    static const HeatTable table = [] {
+        static constexpr double c[7][3] = {
+            {0.2777273272234177, 0.005407344544966578, 0.3340998053353061},
+            {0.1050930431085774, 1.404613529898575, 1.384590162594685},
+            {-0.3308618287255563, 0.214847559468213, 0.09509516302823659},
+            {-4.634230498983486, -5.799100973351585, -19.33244095627987},
+            {6.228269936347081, 14.17993336680509, 56.69055260068105},
+            {4.776384997670288, -13.74514537774601, -65.35303263337234},
+            {-5.435455855934631, 4.645852612178535, 26.3124352495832},
+        };
+        HeatTable out{};
+        for (int i = 0; i < 256; ++i) {
+            const double t = i / 255.0;
+            int rgb[3];
+            for (int k = 0; k < 3; ++k) {
+                double v = 0.0;
+                for (int p = 6; p >= 0; --p) v = v * t + c[p][k];
+                rgb[k] = std::clamp(static_cast<int>(std::lround(v * 255.0)), 0, 255);
+            }
+            out[i] = qRgb(rgb[0], rgb[1], rgb[2]);
+        }
+        return out;
+    }();
+    return table;
+}
+
+double niceCeiling(double value) {
+    const double base = std::pow(10.0, std::floor(std::log10(value)));
+    for (double m : {1.0, 2.0, 2.5, 5.0, 10.0}) {
+        const double nice = m * base;
+        if (!std::isfinite(nice)) return value;
+        if (nice >= value) return nice;
+    }
+    return value;  // only if log10 and pow disagree by more than a rounding
+}
+
+double niceStep(double value) {
+    const double base = std::pow(10.0, std::floor(std::log10(value)));
+    for (double m : {1.0, 2.0, 5.0, 10.0}) {
+        if (m * base >= value) return m * base;
+    }
+    return value;
+}
+
+SpaceTimeRecord::SpaceTimeRecord() {
+    m_image = QImage(1, kRows, QImage::Format_RGB32);
+    m_image.fill(kHeatEmpty);
+}
+
+void SpaceTimeRecord::clear() {
+    m_count = 0;
+    m_next = 0;
+    m_added = 0;
+    m_hasRange = false;
+    m_low = 0.0;
+    m_high = 1.0;
+    m_toIndex = 255.0;
+    m_image.fill(kHeatEmpty);
+}
+
+void SpaceTimeRecord::reshape(int sites) {
+    m_sites = sites;
+    m_values.assign(std::size_t(kRows) * std::size_t(sites), 0.0);
+    m_image = QImage(sites, kRows, QImage::Format_RGB32);
+    clear();
+}
+
+QRgb SpaceTimeRecord::colour(double value) const {
+    if (std::isnan(value)) return kHeatNotANumber;
+    const double t = (value - m_low) * m_toIndex;
+    // Written so that a t that is not a number (inf - inf) lands at the bottom.
+    if (!(t > 0.0)) return heatTable()[0];
+    if (t >= 255.0) return heatTable()[255];
+    return heatTable()[static_cast<int>(t + 0.5)];
+}
+
+void SpaceTimeRecord::paintRow(int slot) {
+    auto* line = reinterpret_cast<QRgb*>(m_image.scanLine(slot));
+    const double* row = m_values.data() + std::size_t(slot) * std::size_t(m_sites);
+    for (int i = 0; i < m_sites; ++i) line[i] = colour(row[i]);
+}
+
+bool SpaceTimeRecord::widenFor(const double* values, int sites) {
+    double lo = std::numeric_limits<double>::infinity();
+    double hi = -lo;
+    for (int i = 0; i < sites; ++i) {
+        if (!std::isfinite(values[i])) continue;
+        lo = std::min(lo, values[i]);
+        hi = std::max(hi, values[i]);
+    }
+    if (lo > hi) return false;  // nothing finite to place
+
+    // Values at or above 0 keep 0 at the bottom of the scale: the lattice
+    // clamps at 0, so "dark" means "nothing there".
+    const double low = lo >= 0.0 ? 0.0 : -niceCeiling(-lo);
+    const double high = hi > 0.0 ? niceCeiling(hi) : (low < 0.0 ? 0.0 : 1.0);
+    bool changed = false;
+    if (!m_hasRange) {
+        m_low = low;
+        m_high = high;
+        m_hasRange = changed = true;
+    } else {
+        if (low < m_low) {
+            m_low = low;
+            changed = true;
+        }
+        if (high > m_high) {
+            m_high = high;
+            changed = true;
+        }
+    }
+    if (changed) m_toIndex = 255.0 / (m_high - m_low);
+    return changed;
+}
+
+void SpaceTimeRecord::addRow(const double* values, int sites) {
+    if (sites <= 0) return;
+    if (sites != m_sites) reshape(sites);
+    std::copy(values, values + sites, m_values.begin() + std::ptrdiff_t(m_next) * sites);
+    const bool widened = widenFor(values, sites);
+
+    m_count = std::min(m_count + 1, kRows);
+    m_added += 1;
+    if (widened) {
+        // Rows are held in slots 0 ... count-1 until the ring is full, then in all.
+        for (int slot = 0; slot < m_count; ++slot) paintRow(slot);
+    } else {
+        paintRow(m_next);
+    }
+    m_next = (m_next + 1) % kRows;
+}
+
+double SpaceTimeRecord::value(int age, int site) const {
+    const int slot = ((m_next - 1 - age) % kRows + kRows) % kRows;
+    return m_values[std::size_t(slot) * std::size_t(m_sites) + std::size_t(site)];
+}
+
+}  // namespace lattirune

@@ -1,0 +1,123 @@
+#include "storage/export_controls.h"
+
+#include <QAction>
+#include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
+#include <QPixmap>
+#include <QSaveFile>
+
+#include "display/client_area.h"
+#include "storage/export_csv.h"
+#include "window/form1.h"
+#include "window/message_sink.h"
+
+namespace lattirune {
+
+namespace {
+
+QString shownPath(const QString& name) {
+    return QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath());
+}
+
+QByteArray bytesOf(const std::string& text) { return QByteArray(text.data(), qsizetype(text.size())); }
+
+const QString kCsvFilter = QStringLiteral("CSV files (*.csv);;All files (*)");
+const QString kPngFilter = QStringLiteral("PNG pictures (*.png);;All files (*)");
+
+}  // namespace
+
+ExportControls::ExportControls(TForm1& form) : m_form(form), m_lastFolder(QDir::currentPath()) {
+    struct Route {
+        const char* action;
+        void (ExportControls::*handler)();
+    };
+    static constexpr Route kRoutes[] = {
+        {"ExportProfile1", &ExportControls::ExportProfile1Click},
+        {"ExportSums1", &ExportControls::ExportSums1Click},
+        {"SaveWindowPicture1", &ExportControls::SaveWindowPicture1Click},
+    };
+    for (const Route& route : kRoutes) {
+        if (auto* item = m_form.findChild<QAction*>(QString::fromLatin1(route.action)))
+            connect(item, &QAction::triggered, this, route.handler);
+    }
+}
+
+void ExportControls::ExportProfile1Click() {
+    exportWith(tr("Export profile (CSV)"), kCsvFilter, QStringLiteral("profile.csv"), tr("The profile"),
+               &ExportControls::writeProfile);
+}
+
+void ExportControls::ExportSums1Click() {
+    exportWith(tr("Export S(t) (CSV)"), kCsvFilter, QStringLiteral("sums.csv"), tr("The sums S(t)"),
+               &ExportControls::writeSums);
+}
+
+void ExportControls::SaveWindowPicture1Click() {
+    exportWith(tr("Save window picture (PNG)"), kPngFilter, QStringLiteral("window.png"),
+               tr("The window picture"), &ExportControls::saveWindowPicture);
+}
+
+void ExportControls::exportWith(const QString& caption, const QString& filter, const QString& suggestedName,
+                                const QString& what, Writer writer) {
+    const QString file = askSaveFileName(caption, filter, suggestedName);
+    if (file.isEmpty()) return;
+    QString error;
+    if (!(this->*writer)(file, &error)) reportFailure(caption, what, file, error);
+}
+
+QString ExportControls::askSaveFileName(const QString& caption, const QString& filter,
+                                        const QString& suggestedName) {
+    const QString file =
+        m_form.messageSink().askSaveFileName(&m_form, caption, QDir(m_lastFolder).filePath(suggestedName), filter);
+    if (!file.isEmpty()) m_lastFolder = QFileInfo(file).absolutePath();
+    return file;
+}
+
+void ExportControls::reportFailure(const QString& caption, const QString& what, const QString& file,
+                                   const QString& reason) {
+    m_form.showMessage(caption, tr("%1 could not be written to %2: %3.").arg(what, shownPath(file), reason));
+}
+
+bool ExportControls::writeProfile(const QString& file, QString* error) {
+    return saveBytes(file, bytesOf(ProfileCsv(m_form.model(), m_form.boxBallMode())), error);
+}
+
+bool ExportControls::writeSums(const QString& file, QString* error) {
+    return saveBytes(file, bytesOf(SumsCsv(m_form.model())), error);
+}
+
+bool ExportControls::saveWindowPicture(const QString& file, QString* error) {
+    const QImage picture = static_cast<QWidget&>(m_form.clientArea()).grab().toImage();
+    return savePng(file, picture, error);
+}
+
+bool ExportControls::saveBytes(const QString& file, const QByteArray& bytes, QString* error) {
+    QSaveFile out(file);
+    if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit()) return true;
+    if (error) *error = out.errorString();
+    return false;
+}
+
+bool ExportControls::savePng(const QString& file, const QImage& image, QString* error) {
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly)) {
+        if (error) *error = out.errorString();
+        return false;
+    }
+    QImageWriter writer(&out, "png");
+    if (!writer.write(image)) {
+        if (error) *error = out.error() != QFileDevice::NoError ? out.errorString() : writer.errorString();
+        out.cancelWriting();
+        return false;
+    }
+    if (!out.commit()) {
+        if (error) *error = out.errorString();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace lattirune

@@ -244,8 +244,8 @@ std::optional<ScriptError> Session::execute(const Command& command) {
     case Op::Tick:
     case Op::Timer: {
         LabTimer& timer = command.name == "Timer2" ? m_form->Timer2() : m_form->Timer1();
-        for (std::int64_t i = 0; i < command.count && timer.fire(); ++i) {
-        }
+        std::int64_t delivered = 0;
+        while (delivered < command.count && timer.fire()) ++delivered;
         break;
     }
     case Op::Print:

@@ -20,10 +20,10 @@ SumChart::SumChart(QWidget* parent)
     m_series->setPen(QPen(QColor(0, 128, 0), 1.5));
     m_series->setPointsVisible(false);
     chart->addSeries(m_series);
-    for (auto* axis : {m_axisX, m_axisY}) {
-        axis->setLabelsFont(QFont("Liberation Sans", 8));
-        axis->setLabelFormat("%g");
-    }
+    for (auto* axis : {m_axisX, m_axisY}) axis->setLabelsFont(QFont("Liberation Sans", 8));
+    // Sums of a run often differ only in their sixth digit.
+    m_axisX->setLabelFormat("%.0f");
+    m_axisY->setLabelFormat("%.7g");
     chart->addAxis(m_axisX, Qt::AlignBottom);
     chart->addAxis(m_axisY, Qt::AlignLeft);
     m_series->attachAxis(m_axisX);

@@ -24,6 +24,10 @@
 #include "window/message_sink.h"
 #include "window/parameter_panel.h"
 
+// The icon lives in a resource of this static library; programs linking it
+// must register the resource before the first window asks for it.
+static void initResources() { Q_INIT_RESOURCE(lattirune); }
+
 namespace lattirune {
 
 namespace {
@@ -60,6 +64,7 @@ QString valueLabelName(int site) {
 
 TForm1::TForm1(ModelState& model, QWidget* parent)
     : QMainWindow(parent), m_model(model), m_ui(std::make_unique<Ui::TForm1>()) {
+    initResources();
     m_ui->setupUi(this);
     setWindowIcon(QIcon(QStringLiteral(":/lattirune.svg")));
     m_boxSink = std::make_unique<MessageBoxSink>(this);

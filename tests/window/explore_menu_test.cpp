@@ -16,13 +16,6 @@ namespace {
 class ExploreMenuTest : public WindowTest {
 protected:
     void trigger(const char* name) { widget<QAction>(name)->trigger(); }
-    QString text(const char* name) {
-        if (auto* label = form->findChild<QLabel*>(name)) return label->text();
-        if (auto* edit = form->findChild<QLineEdit*>(name)) return edit->text();
-        ADD_FAILURE() << "no label or edit " << name;
-        return {};
-    }
-    bool enabled(const char* name) { return widget<QWidget>(name)->isEnabled(); }
 
     // A run in progress: a smooth bump, "Go", a few ticks.
     void runSomething() {

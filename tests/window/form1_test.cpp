@@ -16,15 +16,6 @@ namespace {
 
 class Form1Test : public WindowTest {
 protected:
-    QString text(const char* name) {
-        if (auto* label = form->findChild<QLabel*>(name)) return label->text();
-        if (auto* edit = form->findChild<QLineEdit*>(name)) return edit->text();
-        ADD_FAILURE() << "no label or edit " << name;
-        return {};
-    }
-    bool enabled(const char* name) { return widget<QWidget>(name)->isEnabled(); }
-    void type(const char* name, const QString& value) { widget<QLineEdit>(name)->setText(value); }
-    void click(const char* name) { widget<QPushButton>(name)->click(); }
     QRgb pixel(int x, int y) { return form->clientArea().image().pixel(x, y); }
     QRgb face() { return form->clientArea().faceColour().rgb(); }
 

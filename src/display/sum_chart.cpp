@@ -28,7 +28,7 @@ SumChart::SumChart(QWidget* parent)
     chart->addAxis(m_axisY, Qt::AlignLeft);
     m_series->attachAxis(m_axisX);
     m_series->attachAxis(m_axisY);
-    m_axisX->setRange(0, 1);
+    m_axisX->setRange(0, 10);
     m_axisY->setRange(0, 1);
     setChart(chart);
     setRenderHint(QPainter::Antialiasing);
@@ -73,6 +73,8 @@ void SumChart::plotHistory(const ModelState& model, bool logProfile) {
     }
     m_axisX->setRange(minX, maxX);
     m_axisY->setRange(minY, maxY);
+    // Whole ticks at round places: "0 50 100 150", not "0 49.75 99.5".
+    m_axisX->applyNiceNumbers();
 }
 
 }  // namespace lattirune

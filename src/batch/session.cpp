@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -172,8 +173,10 @@ std::optional<ScriptError> Session::run(const std::vector<Command>& commands) {
         } catch (const std::exception& fault) {
             return ScriptError{command.line, std::string("fault: ") + fault.what()};
         }
+        // Whatever a command printed is out before the next one starts, so a
+        // run that dies still shows how far it got.
+        m_out.flush();
     }
-    m_out.flush();
     return std::nullopt;
 }
 
@@ -273,8 +276,8 @@ std::optional<ScriptError> Session::execute(const Command& command) {
     case Op::Tick:
     case Op::Timer: {
         LabTimer& timer = command.name == "Timer2" ? m_form->Timer2() : m_form->Timer1();
-        for (std::int64_t i = 0; i < command.count && timer.fire(); ++i) {
-        }
+        std::int64_t delivered = 0;
+        while (delivered < command.count && timer.fire()) ++delivered;
         break;
     }
     case Op::Print:
@@ -445,23 +448,48 @@ The window's close handler runs only through the close command.
 
 )";
 
+QtMessageHandler g_qtHandler = nullptr;
+
+// The offscreen platform remarks on every window shown that it cannot pass
+// size hints on; with no screen that is expected, and it would bury the
+// program's own messages.
+void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message == QLatin1String("This plugin does not support propagateSizeHints()")) return;
+    g_qtHandler(type, context, message);
+}
+
 void fail(const std::string& what) { std::cerr << "lattirune-batch: " << what << std::endl; }
 
 void fail(const ScriptError& error) {
     fail(error.line > 0 ? "line " + std::to_string(error.line) + ": " + error.what : error.what);
 }
 
-std::optional<std::string> readScript(const std::string& path) {
+// The script's text, or the reason it cannot be read.
+std::optional<std::string> readScript(const std::string& path, std::string& why) {
     std::ostringstream text;
     if (path == "-") {
         text << std::cin.rdbuf();
-        if (std::cin.bad()) return std::nullopt;
+        if (std::cin.bad()) {
+            why = std::strerror(errno);
+            return std::nullopt;
+        }
         return text.str();
     }
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        why = "it is a folder";
+        return std::nullopt;
+    }
     std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
+    if (!file) {
+        why = std::strerror(errno);
+        return std::nullopt;
+    }
     text << file.rdbuf();
-    if (file.bad()) return std::nullopt;
+    if (file.bad()) {
+        why = std::strerror(errno);
+        return std::nullopt;
+    }
     return text.str();
 }
 
@@ -488,10 +516,10 @@ int runProgram(int argc, char** argv) {
         return 2;
     }
 
-    std::optional<std::string> text = readScript(path);
+    std::string why;
+    std::optional<std::string> text = readScript(path, why);
     if (!text) {
-        fail("cannot read " + (path == "-" ? std::string("standard input") : "\"" + path + "\"") + ": " +
-             std::strerror(errno));
+        fail("cannot read " + (path == "-" ? std::string("standard input") : "\"" + path + "\"") + ": " + why);
         return 2;
     }
     std::string_view script = *text;
@@ -505,6 +533,7 @@ int runProgram(int argc, char** argv) {
 
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     LabTimer::setManualMode(true);
+    g_qtHandler = qInstallMessageHandler(quietHandler);
     // Only the program's name reaches Qt: a script called -platform is a script.
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};

@@ -43,7 +43,10 @@ void ClientArea::paintEvent(QPaintEvent* event) {
 }
 
 void ClientArea::mousePressEvent(QMouseEvent* event) {
+    // A press that a control let through (a label, a panel, a picture) is
+    // that control's, not the bare area's.
     const QPoint at = event->position().toPoint();
+    if (childAt(at)) return;
     emit pressed(at.x(), at.y(), event->button());
 }
 
@@ -56,15 +59,17 @@ void ClientArea::clearSquare(int extent) {
 void ClientArea::fillColumn(int x, int from, int to, int width, QRgb colour) {
     // A line from `from` up to but not including `to`, the pen centred on x.
     // Sticks of negative values go up from the top edge and never show.
-    int top = std::min(from, to);
-    int bottom = std::max(from, to);
+    const int top = std::max(std::min(from, to), 0);
+    const int bottom = std::min(std::max(from, to), m_image.height());
     const int left = std::max(0, x - width / 2);
     const int right = std::min(m_image.width(), x - width / 2 + width);
-    top = std::max(top, 0);
-    bottom = std::min(bottom, m_image.height());
+    if (top >= bottom || left >= right) return;
+    // One detach check for the whole column instead of one per row.
+    uchar* const bits = m_image.bits();
+    const qsizetype stride = m_image.bytesPerLine();
     for (int y = top; y < bottom; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(m_image.scanLine(y));
-        std::fill(row + left, row + std::max(left, right), colour);
+        auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
+        std::fill(row + left, row + right, colour);
     }
 }
 

@@ -20,15 +20,15 @@ SumChart::SumChart(QWidget* parent)
     m_series->setPen(QPen(QColor(0, 128, 0), 1.5));
     m_series->setPointsVisible(false);
     chart->addSeries(m_series);
-    for (auto* axis : {m_axisX, m_axisY}) {
-        axis->setLabelsFont(QFont("Liberation Sans", 8));
-        axis->setLabelFormat("%g");
-    }
+    for (auto* axis : {m_axisX, m_axisY}) axis->setLabelsFont(QFont("Liberation Sans", 8));
+    // Sums of a run often differ only in their sixth digit.
+    m_axisX->setLabelFormat("%.0f");
+    m_axisY->setLabelFormat("%.7g");
     chart->addAxis(m_axisX, Qt::AlignBottom);
     chart->addAxis(m_axisY, Qt::AlignLeft);
     m_series->attachAxis(m_axisX);
     m_series->attachAxis(m_axisY);
-    m_axisX->setRange(0, 1);
+    m_axisX->setRange(0, 10);
     m_axisY->setRange(0, 1);
     setChart(chart);
     setRenderHint(QPainter::Antialiasing);
@@ -73,6 +73,8 @@ void SumChart::plotHistory(const ModelState& model, bool logProfile) {
     }
     m_axisX->setRange(minX, maxX);
     m_axisY->setRange(minY, maxY);
+    // Whole ticks at round places: "0 50 100 150", not "0 49.75 99.5".
+    m_axisX->applyNiceNumbers();
 }
 
 }  // namespace lattirune

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "model/smoothing.h"
+
 namespace lattirune {
 
 namespace {
@@ -27,21 +29,7 @@ std::int32_t saturatingDouble(std::int32_t value) {
 
 }  // namespace
 
-void SmoothingPass(ModelState& state) {
-    const int n = siteCount(state);
-    if (n == 0) return;
-    // The new values wait here until the pass is complete.
-    std::array<double, kSiteCapacity> scratch;
-    const double* y = state.profile;
-    for (int i = 0; i < n; ++i) {
-        const int left = i == 0 ? n - 1 : i - 1;
-        const int right = i == n - 1 ? 0 : i + 1;
-        const double partial = y[left] + y[i];
-        const double sum = partial + y[right];
-        scratch[i] = sum * 0.33;
-    }
-    for (int i = 0; i < n; ++i) state.profile[i] = scratch[i];
-}
+void SmoothingPass(ModelState& state) { SmoothRing(state, kMenuSmoothingFactor); }
 
 void SmoothRepeatedly(ModelState& state) {
     for (int pass = 0; pass < kSmoothingRepeat; ++pass) SmoothingPass(state);

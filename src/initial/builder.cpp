@@ -125,17 +125,6 @@ void GrowHeights(ModelState& state) {
     for (auto& h : state.stickHeight) h = truncateHeight(h * 1.3);
 }
 
-void SmoothRing(ModelState& state, double factor) {
-    const int n = ringSites(state);
-    double smoothed[kSiteCapacity];
-    for (int i = 0; i < n; ++i) {
-        const double left = state.profile[RingIndex(state, i - 1)];
-        const double right = state.profile[RingIndex(state, i + 1)];
-        smoothed[i] = ((left + state.profile[i]) + right) * factor;
-    }
-    std::copy_n(smoothed, n, state.profile);
-}
-
 void NormaliseStickSet(ModelState& state) {
     for (int k = 0; k < kStickCount; ++k) {
         if (std::llabs(static_cast<long long>(state.stickHeight[k])) < 2) state.stickSite[k] = -1;

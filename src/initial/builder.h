@@ -12,10 +12,6 @@
 // profile) is skipped, never written.
 namespace lattirune {
 
-// The builder's "Smoos" keeps 0.9999999 of the sum per pass: the factor was
-// typed as seven threes, not 1/3.
-inline constexpr double kBuilderSmoothFactor = 0.3333333;
-
 // Heights of the six sticks that "mk rnd n" places (stick 1 is the smaller
 // of the two tall ones) and that the "1", "2", "3" buttons start from.
 inline constexpr std::int32_t kPlacedSetHeights[kStickCount] = {225, 150, 200, 100, 50, 26};
@@ -62,9 +58,6 @@ void NegateHeights(ModelState& state);
 void ShrinkHeights(ModelState& state);
 void GrowHeights(ModelState& state);
 
-// One pass of the three-point average over the ring:
-// y(i) <- ((y(i-1) + y(i)) + y(i+1)) * factor, all from the old values.
-void SmoothRing(ModelState& state, double factor);
 
 // The model side of syncStickSet: a stick lower than 2 in absolute height
 // has no site.

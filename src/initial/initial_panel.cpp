@@ -6,6 +6,7 @@
 
 #include "initial/builder.h"
 #include "model/number_text.h"
+#include "model/smoothing.h"
 #include "ui_initial_panel.h"
 #include "window/form1.h"
 #include "window/radio_group.h"
@@ -57,7 +58,7 @@ struct BuilderButton {
     unsigned effects;
 };
 
-void smoothOnce(ModelState& state) { SmoothRing(state, kBuilderSmoothFactor); }
+void smoothOnce(ModelState& state) { SmoothRing(state, kBuilderSmoothingFactor); }
 void oneStick(ModelState& state) { RandomSticks(state, 1); }
 void twoSticks(ModelState& state) { RandomSticks(state, 2); }
 void threeSticks(ModelState& state) { RandomSticks(state, 3); }

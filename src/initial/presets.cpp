@@ -5,6 +5,7 @@
 
 #include "initial/builder.h"
 #include "model/random_source.h"
+#include "model/smoothing.h"
 
 namespace lattirune {
 
@@ -221,7 +222,7 @@ void BuildPresetProfile(ModelState& state, const Preset& preset) {
         if (preset.smoothAfter) {
             // The exploring menu's "Smoosing": its pass also asks for a preview.
             state.previewPending = true;
-            SmoothRing(state, kExploreSmoothFactor);
+            SmoothRing(state, kMenuSmoothingFactor);
         }
         break;
     case PresetRecipe::DarkLight:

@@ -95,7 +95,5 @@ void DipProfile(ModelState& state);
 // "-": level 0.1575, a spike at site 10 and a hump over sites 35 ... 41.
 void HumpsProfile(ModelState& state);
 
-// The "Smoosing" pass of the exploring menu keeps 0.99 of the sum; "S" uses it.
-inline constexpr double kExploreSmoothFactor = 0.33;
 
 }  // namespace lattirune

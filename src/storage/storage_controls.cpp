@@ -150,7 +150,7 @@ void StorageControls::Timer2Timer() {
     if (model.recordTick % kFramesPerRest != 0) {
         const StepFault fault = LatticeStep(model);
         if (fault != StepFault::None) {
-            stopRecording(tr("The lattice step after frame %1 failed: %2. The recording has stopped.")
+            stopRecording(tr("After frame %1: %2 The recording has stopped.")
                               .arg(model.recordTick - 1)
                               .arg(QString::fromUtf8(describe(fault))));
         }

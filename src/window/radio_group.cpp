@@ -11,7 +11,7 @@ RadioGroup::RadioGroup(QWidget* parent) : QGroupBox(parent), m_group(new QButton
     // One column of equal cells below the caption; the layout follows the
     // caption's height when the font or the title changes.
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(8, 0, 4, 2);
+    column->setContentsMargins(4, 0, 1, 2);
     column->setSpacing(0);
 
     // A toggle reaches us for user clicks and keyboard moves alike; only a

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "initial/builder.h"
+#include "model/smoothing.h"
 #include "model/random_source.h"
 
 namespace lattirune {
@@ -221,7 +222,7 @@ TEST_F(BuilderTest, SmoothingAveragesOverTheRing) {
     for (int i = 0; i < 5; ++i) state.profile[i] = 0.0;
     state.profile[0] = 3.0;
 
-    SmoothRing(state, kBuilderSmoothFactor);
+    SmoothRing(state, kBuilderSmoothingFactor);
 
     const double third = 3.0 * 0.3333333;
     EXPECT_EQ(state.profile[4], third) << "site 0 reaches round the ring";
@@ -236,7 +237,7 @@ TEST_F(BuilderTest, SmoothingKeepsSevenNinesOfAConstant) {
     for (int n : {1, 30}) {
         state.pointCount = n;
         fillProfile(1.0);
-        SmoothRing(state, kBuilderSmoothFactor);
+        SmoothRing(state, kBuilderSmoothingFactor);
         for (int i = 0; i < n; ++i) EXPECT_DOUBLE_EQ(state.profile[i], 0.9999999) << "N " << n;
     }
 }

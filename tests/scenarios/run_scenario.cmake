@@ -1,7 +1,8 @@
 # Runs one scenario script in a fresh working folder and compares what the
 # batch program prints with the expected text, line for line. A script with
 # a NAME.stderr next to it is one the program must refuse: exit status 2,
-# exactly that on standard error, and nothing run.
+# exactly those lines of its own on standard error (Qt's remarks about the
+# environment are left out), and nothing run.
 file(REMOVE_RECURSE ${WORKDIR})
 file(MAKE_DIRECTORY ${WORKDIR})
 get_filename_component(source_root ${SCRIPT} DIRECTORY)
@@ -19,7 +20,9 @@ if(EXISTS ${expected_errors_file})
   if(NOT status EQUAL 2)
     message(FATAL_ERROR "exit status ${status}, not 2\n${errors}\n${actual}")
   endif()
-  if(NOT errors STREQUAL expected_errors)
+  string(REGEX MATCHALL "lattirune-batch: [^\n]*\n" own_errors "${errors}")
+  string(JOIN "" own_errors ${own_errors})
+  if(NOT own_errors STREQUAL expected_errors)
     message(FATAL_ERROR "standard error differs:\nexpected: ${expected_errors}\nactual:   ${errors}")
   endif()
 elseif(NOT status EQUAL 0)

@@ -16,13 +16,6 @@ namespace {
 class ExploreMenuTest : public WindowTest {
 protected:
     void trigger(const char* name) { widget<QAction>(name)->trigger(); }
-    QString text(const char* name) {
-        if (auto* label = form->findChild<QLabel*>(name)) return label->text();
-        if (auto* edit = form->findChild<QLineEdit*>(name)) return edit->text();
-        ADD_FAILURE() << "no label or edit " << name;
-        return {};
-    }
-    bool enabled(const char* name) { return widget<QWidget>(name)->isEnabled(); }
 
     // A run in progress: a smooth bump, "Go", a few ticks.
     void runSomething() {
@@ -95,6 +88,9 @@ TEST_F(ExploreMenuTest, TravelTimeSetUpsRunUntilThePulseArrives) {
         EXPECT_EQ(model->coefA, 0.0);
         EXPECT_EQ(model->kExponent, 20);
         EXPECT_EQ(model->nDivisor, 21);
+        EXPECT_EQ(model->profile[0], 1.95);
+        EXPECT_EQ(model->profile[27], row.secondPulse ? 2.11 : 0.0);
+        EXPECT_EQ(model->profile[1], 0.0);
         for (int i = 0; i < 6; ++i) {
             EXPECT_EQ(text(heightEdits[i]), row.heights[i]) << heightEdits[i];
             EXPECT_EQ(text(siteEdits[i]), row.sites[i]) << siteEdits[i];

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QTest>
 #include <cmath>
 
 #include "display/client_area.h"
@@ -15,15 +16,6 @@ namespace {
 
 class Form1Test : public WindowTest {
 protected:
-    QString text(const char* name) {
-        if (auto* label = form->findChild<QLabel*>(name)) return label->text();
-        if (auto* edit = form->findChild<QLineEdit*>(name)) return edit->text();
-        ADD_FAILURE() << "no label or edit " << name;
-        return {};
-    }
-    bool enabled(const char* name) { return widget<QWidget>(name)->isEnabled(); }
-    void type(const char* name, const QString& value) { widget<QLineEdit>(name)->setText(value); }
-    void click(const char* name) { widget<QPushButton>(name)->click(); }
     QRgb pixel(int x, int y) { return form->clientArea().image().pixel(x, y); }
     QRgb face() { return form->clientArea().faceColour().rgb(); }
 
@@ -263,6 +255,24 @@ TEST_F(Form1Test, BoxBallModeSetsUpTheRowAndStopsWhenItEmpties) {
     EXPECT_FALSE(form->boxBallMode());
     EXPECT_EQ(model->pointCount, 50);
     EXPECT_EQ(form->Timer1().interval(), 1000);
+}
+
+TEST_F(Form1Test, PressesOnControlsOverTheSquareDoNotToggleCells) {
+    widget<QAction>("Havecellsoliton1")->trigger();
+    tick();
+    QWidget& client = form->clientArea();
+    // The picture at the right edge, the axis panel below, then the bare square.
+    for (QPoint at : {QPoint(297, 50), QPoint(10, 295)}) {
+        QWidget* target = client.childAt(at);
+        ASSERT_NE(target, nullptr);
+        QTest::mousePress(target, Qt::LeftButton, {}, target->mapFrom(&client, at));
+    }
+    EXPECT_EQ(model->cells[49], 0);
+    EXPECT_EQ(model->cells[1], 1);
+    EXPECT_FALSE(form->Timer1().isEnabled());
+    QTest::mousePress(&client, Qt::LeftButton, {}, QPoint(10, 100));
+    EXPECT_EQ(model->cells[1], 0);
+    EXPECT_TRUE(form->Timer1().isEnabled());
 }
 
 TEST_F(Form1Test, LiftStopTickShowsInTheHiddenEdit) {

@@ -25,7 +25,6 @@ protected:
         }
         return cells;
     }
-    bool enabled(const char* name) { return widget<QWidget>(name)->isEnabled(); }
 };
 
 TEST_F(BoxBallPatternsTest, SwitchingOnStartsWithTwoAndOne) {

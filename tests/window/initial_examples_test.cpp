@@ -22,13 +22,6 @@ protected:
     RadioGroup& list() { return *widget<RadioGroup>("RadioGroup5"); }
     // A user's click on an item of "EXAMPLES".
     void choose(int item) { list().button(item)->click(); }
-    QString text(const char* name) {
-        if (auto* label = form->findChild<QLabel*>(name)) return label->text();
-        if (auto* edit = form->findChild<QLineEdit*>(name)) return edit->text();
-        ADD_FAILURE() << "no label or edit " << name;
-        return {};
-    }
-    bool enabled(const char* name) { return widget<QWidget>(name)->isEnabled(); }
     bool hintsVisible() {
         return std::all_of(std::begin(kHints), std::end(kHints),
                            [this](const char* name) { return widget<QLabel>(name)->isVisible(); });

@@ -15,10 +15,6 @@ constexpr const char* kHeightEdits[] = {"Edit8", "Edit9", "Edit10", "Edit11", "E
 
 class InitialPanelTest : public WindowTest {
 protected:
-    QString text(const char* name) { return widget<QLineEdit>(name)->text(); }
-    void type(const char* name, const QString& value) { widget<QLineEdit>(name)->setText(value); }
-    void click(const char* name) { widget<QPushButton>(name)->click(); }
-    bool enabled(const char* name) { return widget<QWidget>(name)->isEnabled(); }
 
     void expectSticks(const QStringList& sites, const QStringList& heights) {
         for (int k = 0; k < kStickCount; ++k) {

@@ -22,16 +22,11 @@ namespace {
 
 class ParameterPanelTest : public WindowTest {
 protected:
-    QString text(const char* name) {
-        if (auto* label = form->findChild<QLabel*>(QString::fromLatin1(name))) return label->text();
-        return widget<QLineEdit>(name)->text();
-    }
     void press(const char* name, int times = 1) {
         auto* b = widget<QPushButton>(name);
         for (int i = 0; i < times; ++i) b->click();
     }
     bool shown(const char* name) { return !widget<QWidget>(name)->isHidden(); }
-    bool enabled(const char* name) { return widget<QWidget>(name)->isEnabled(); }
     RadioGroup* group(const char* name) { return widget<RadioGroup>(name); }
     UpDown* spinner(const char* name) { return widget<UpDown>(name); }
     void type(const char* edit, const char* value) { widget<QLineEdit>(edit)->setText(QString::fromUtf8(value)); }

@@ -168,7 +168,8 @@ TEST_F(StorageMenuTest, AFailedSaveSaysSoOnce) {
 }
 
 TEST_F(StorageMenuTest, FramesStepTheLatticeExceptAfterEvery24th) {
-    for (int i = 0; i < 30; ++i) model->profile[i] = 0.3 + 0.01 * i;
+    // A level profile: the lattice steps it without change, however long.
+    for (int i = 0; i < 30; ++i) model->profile[i] = 0.5;
     model->stepsPerTick = 3;
     model->tickCount = 0;
     auto* stop = widget<QAction>("StopRecording1");
@@ -287,6 +288,22 @@ TEST_F(StorageMenuTest, AnUnwritableFrameStopsTheRecordingWithOneMessage) {
     EXPECT_EQ(model->recordTick, 0);
     EXPECT_EQ(model->tickCount, steps);
     EXPECT_FALSE(form->Timer2().fire());
+}
+
+TEST_F(StorageMenuTest, AFaultOfTheLatticeStepStopsTheRecordingWithOneMessage) {
+    unexpectedMessagesAllowed = true;
+    model->smallCMode = true;
+    model->nDivisor = 0;  // b = 1/n divides by zero
+    model->profile[4] = 1.0;
+    trigger("Record2");
+    fireFrames(1);
+    const QString message = takeMessage();
+    EXPECT_TRUE(message.startsWith("Record: After frame 0: The lattice step divided by zero"))
+        << message.toStdString();
+    EXPECT_TRUE(QFile::exists(QStringLiteral("video/file0000.bmp")));
+    EXPECT_EQ(model->recordTick, 1);
+    EXPECT_FALSE(form->Timer2().isEnabled());
+    EXPECT_FALSE(widget<QAction>("StopRecording1")->isEnabled());
 }
 
 TEST_F(StorageMenuTest, TheBlowUpGuardEndsTheRecordingAndItsMenuItem) {

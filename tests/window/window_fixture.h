@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QStringList>
 #include <memory>
 
@@ -67,6 +70,18 @@ protected:
         EXPECT_NE(w, nullptr) << "no widget " << name;
         return w;
     }
+
+    // The caption of a label or the text of an edit.
+    QString text(const char* name) {
+        if (auto* label = form->findChild<QLabel*>(QString::fromLatin1(name))) return label->text();
+        if (auto* edit = form->findChild<QLineEdit*>(QString::fromLatin1(name))) return edit->text();
+        ADD_FAILURE() << "no label or edit " << name;
+        return {};
+    }
+    bool enabled(const char* name) { return widget<QWidget>(name)->isEnabled(); }
+    // Replaces an edit's text in one change, as pasting over it does.
+    void type(const char* name, const QString& value) { widget<QLineEdit>(name)->setText(value); }
+    void click(const char* name) { widget<QAbstractButton>(name)->click(); }
 
     std::unique_ptr<ModelState> model;
     std::unique_ptr<TForm1> form;

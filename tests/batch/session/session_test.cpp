@@ -53,10 +53,11 @@ protected:
 };
 
 TEST_F(SessionTest, ShownWindowHasRunItsShowHandler) {
-    EXPECT_EQ(run("print coefA kExponent discriminant Edit21 Label5 GroupBox5 Button7.enabled File1"),
+    EXPECT_EQ(run("print coefA kExponent discriminant Label26 Edit21 Label5 GroupBox5 Button7.enabled File1"),
               "coefA = 1.001\n"
               "kExponent = 30\n"
-              "discriminant = -2.450348\n"
+              "discriminant = -2.4503479999999995\n"
+              "Label26 = -2.450348\n"
               "Edit21 = 30\n"
               "Label5 = 0\n"
               "GroupBox5 = MANAGE\n"

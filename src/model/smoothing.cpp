@@ -1,0 +1,21 @@
+#include "model/smoothing.h"
+
+#include <algorithm>
+
+#include "model/lattice.h"
+
+namespace lattirune {
+
+void SmoothRing(ModelState& state, double factor) {
+    const int n = std::clamp(state.pointCount, 0, kSiteCapacity);
+    // The new values wait here until the pass is complete.
+    double smoothed[kSiteCapacity];
+    for (int i = 0; i < n; ++i) {
+        const double left = state.profile[RingIndex(state, i - 1)];
+        const double right = state.profile[RingIndex(state, i + 1)];
+        smoothed[i] = ((left + state.profile[i]) + right) * factor;
+    }
+    std::copy_n(smoothed, n, state.profile);
+}
+
+}  // namespace lattirune

@@ -42,9 +42,12 @@ void SpaceTimeControls::SpaceTime1Click() {
         m_window = std::make_unique<SpaceTimeWindow>(m_record, &m_form);
         connect(m_window.get(), &SpaceTimeWindow::saveRequested, this, &SpaceTimeControls::SavePng1Click);
     }
-    m_window->show();
-    m_window->raise();
-    m_window->activateWindow();
+    if (m_window->isVisible()) {
+        m_window->raise();
+        m_window->activateWindow();
+    } else {
+        m_window->show();
+    }
 }
 
 void SpaceTimeControls::SavePng1Click() {

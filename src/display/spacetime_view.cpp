@@ -90,7 +90,7 @@ void paintScale(QPainter& painter, const QRect& map, const SpaceTimeRecord& reco
     const double low = record.low();
     const double high = record.high();
     if (!(high > low) || !std::isfinite(high - low)) return;
-    const double step = niceStep((high - low) * 2.0 * metrics.height() / std::max(1, bar.height()));
+    const double step = niceStep((high - low) * 3.0 * metrics.height() / std::max(1, bar.height()));
     const double first = std::ceil(low / step - 1e-9);
     const double last = std::floor(high / step + 1e-9);
     for (double k = first; k <= last; k += 1.0) {
@@ -147,11 +147,26 @@ QImage renderSpaceTime(const SpaceTimeRecord& record) {
     QPainter painter(&image);
     paintSpaceTime(painter, image.rect(), record, Qt::black, Qt::white);
     painter.end();
+
+    // The map once more, pixel by pixel: the painter's scaling may put a
+    // column boundary one pixel off, and a saved picture is read by programs.
+    const QRect map = spaceTimeMapRect(image.rect());
+    const QImage& ring = record.image();
+    const int siteWidth = savedSiteWidth(sites);
+    for (int y = 0; y < kRows; ++y) {
+        const int slot = (record.splitRow() + y) % kRows;
+        const auto* from = reinterpret_cast<const QRgb*>(ring.constScanLine(slot));
+        auto* to = reinterpret_cast<QRgb*>(image.scanLine(map.top() + y)) + map.left();
+        for (int site = 0; site < ring.width() && site < sites; ++site) std::fill_n(to + site * siteWidth, siteWidth, from[site]);
+    }
     return image;
 }
 
 SpaceTimeView::SpaceTimeView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    m_frame.setSingleShot(true);
+    m_frame.setInterval(16);
+    connect(&m_frame, &QTimer::timeout, this, &SpaceTimeView::frameDone);
     setMinimumSize(SpaceTimeMargins::left + SpaceTimeMargins::right + 60,
                    SpaceTimeMargins::top + SpaceTimeMargins::bottom + 120);
 }
@@ -162,8 +177,21 @@ void SpaceTimeView::setRecord(const SpaceTimeRecord* record) {
 }
 
 void SpaceTimeView::refresh() {
+    if (!isVisible()) return;
+    if (m_frame.isActive()) {
+        m_pending = true;
+        return;
+    }
     // The whole widget: with the ring scrolled, every row of the map moved.
-    if (isVisible()) update();
+    update();
+    m_frame.start();
+}
+
+void SpaceTimeView::frameDone() {
+    if (!m_pending) return;
+    m_pending = false;
+    update();
+    m_frame.start();
 }
 
 void SpaceTimeView::paintEvent(QPaintEvent*) {

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QImage>
 #include <QRect>
+#include <QTimer>
 #include <QWidget>
 
 class QPainter;
@@ -37,7 +38,9 @@ QImage renderSpaceTime(const SpaceTimeRecord& record);
 // Pixels per site across the map of renderSpaceTime.
 int savedSiteWidth(int sites);
 
-// Shows a record, repainted when told that a row was added.
+// Shows a record, repainted when told that a row was added: at most once a
+// screen frame (16 ms), since at 200 ticks a second most repaints would
+// never reach the screen; the last row of a burst is always shown.
 class SpaceTimeView : public QWidget {
     Q_OBJECT
 public:
@@ -51,7 +54,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void frameDone();
+
     const SpaceTimeRecord* m_record = nullptr;
+    QTimer m_frame;
+    bool m_pending = false;  // a row came in during the frame
 };
 
 }  // namespace lattirune

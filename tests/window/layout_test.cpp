@@ -346,7 +346,14 @@ struct Menu {
 
 TEST_F(LayoutTest, MenuTreeInOrder) {
     const std::vector<Menu> menus = {
-        {"File1", "File", {{"WriteAll1", "Write All"}, {"ReadAll1", "Read All"}}},
+        {"File1",
+         "File",
+         {{"WriteAll1", "Write All"},
+          {"ReadAll1", "Read All"},
+          {"N5", nullptr},
+          {"ExportProfile1", "Export profile (CSV)…"},
+          {"ExportSums1", "Export S(t) (CSV)…"},
+          {"SaveWindowPicture1", "Save window picture (PNG)…"}}},
         {"Exploringpert1",
          "Exploring part",
          {{"dettime1", "det. time"},
@@ -362,7 +369,9 @@ TEST_F(LayoutTest, MenuTreeInOrder) {
           {"N21", "* 2 "},
           {"N22", "/ 2"},
           {"N3", nullptr},
-          {"Showgraph1", "Show graph A(y)"}}},
+          {"Showgraph1", "Show graph A(y)"},
+          {"N6", nullptr},
+          {"SpaceTime1", "Space-time diagram"}}},
         {"Japwork1",
          "Jap. work",
          {{"Havecellsoliton1", "Have cell. soliton"},

@@ -22,7 +22,15 @@ public:
     void showMessage(const QString& caption, const QString& text) override {
         messages << caption + ": " + text;
     }
+    // A save dialog is answered with saveAnswer (empty: cancelled) and noted
+    // as "CAPTION: START" in dialogs; a real one would wait for nobody.
+    QString askSaveFileName(QWidget*, const QString& caption, const QString& start, const QString&) override {
+        dialogs << caption + ": " + start;
+        return saveAnswer;
+    }
     QStringList messages;
+    QStringList dialogs;
+    QString saveAnswer;
 };
 
 // One offscreen application for the whole test program.

@@ -76,14 +76,18 @@ void ClientArea::fillColumn(int x, int from, int to, int width, QRgb colour) {
 void ClientArea::drawSticks(const ModelState& model, bool boxBall) {
     const int n = std::clamp(model.pointCount, 0, kSiteCapacity);
     const int extent = model.canvasExtent;
+    QRect painted;
     for (int i = 0; i < n; ++i) {
         const int x = truncatedPixels(i * model.sitePitch + 5.0);
         fillColumn(x, 0, extent, model.penWidth, kSilver);
         const int h = boxBall ? model.cells[i] * model.verticalScale
                               : truncatedPixels((model.profile[i] - model.baselineOffset) * model.verticalScale);
         fillColumn(x, 0, h, model.penWidth, kMaroon);
+        painted |= QRect(x - model.penWidth / 2, 0, model.penWidth, std::max(extent, h));
     }
-    update();
+    // Repaint only the columns: the rest of the window has not changed, and
+    // repainting all of it would cost more than the lattice step itself.
+    update(painted);
 }
 
 }  // namespace lattirune

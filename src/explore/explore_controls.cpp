@@ -5,16 +5,13 @@
 #include "explore/transforms.h"
 #include "initial/examples_controls.h"
 #include "window/form1.h"
+#include "window/menu_routes.h"
 #include "window/radio_group.h"
 
 namespace lattirune {
 
 ExploreControls::ExploreControls(TForm1& form) : m_form(form) {
-    struct Route {
-        const char* action;
-        void (ExploreControls::*handler)();
-    };
-    static constexpr Route kRoutes[] = {
+    static constexpr MenuRoute<ExploreControls> kRoutes[] = {
         {"dettime1", &ExploreControls::dettime1Click},
         {"dettime21", &ExploreControls::dettime21Click},
         {"Smoosing1", &ExploreControls::Smoosing1Click},
@@ -25,11 +22,7 @@ ExploreControls::ExploreControls(TForm1& form) : m_form(form) {
         {"N21", &ExploreControls::N21Click},
         {"N22", &ExploreControls::N22Click},
     };
-    for (const Route& route : kRoutes) {
-        if (QAction* item = action(route.action)) {
-            connect(item, &QAction::triggered, this, route.handler);
-        }
-    }
+    connectMenuRoutes(m_form, this, kRoutes);
 }
 
 QAction* ExploreControls::action(const char* name) const {

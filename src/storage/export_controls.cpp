@@ -12,6 +12,7 @@
 #include "display/client_area.h"
 #include "storage/export_csv.h"
 #include "window/form1.h"
+#include "window/menu_routes.h"
 #include "window/message_sink.h"
 
 namespace lattirune {
@@ -30,19 +31,12 @@ const QString kPngFilter = QStringLiteral("PNG pictures (*.png);;All files (*)")
 }  // namespace
 
 ExportControls::ExportControls(TForm1& form) : m_form(form), m_lastFolder(QDir::currentPath()) {
-    struct Route {
-        const char* action;
-        void (ExportControls::*handler)();
-    };
-    static constexpr Route kRoutes[] = {
+    static constexpr MenuRoute<ExportControls> kRoutes[] = {
         {"ExportProfile1", &ExportControls::ExportProfile1Click},
         {"ExportSums1", &ExportControls::ExportSums1Click},
         {"SaveWindowPicture1", &ExportControls::SaveWindowPicture1Click},
     };
-    for (const Route& route : kRoutes) {
-        if (auto* item = m_form.findChild<QAction*>(QString::fromLatin1(route.action)))
-            connect(item, &QAction::triggered, this, route.handler);
-    }
+    connectMenuRoutes(m_form, this, kRoutes);
 }
 
 void ExportControls::ExportProfile1Click() {

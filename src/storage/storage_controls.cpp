@@ -17,6 +17,7 @@
 #include "storage/frame_recorder.h"
 #include "storage/state_file.h"
 #include "window/form1.h"
+#include "window/menu_routes.h"
 #include "window/radio_group.h"
 
 namespace lattirune {
@@ -34,19 +35,13 @@ constexpr qint64 kLargestStateFile = kStateHeaderSize + sizeof(double) * kSiteCa
 }  // namespace
 
 StorageControls::StorageControls(TForm1& form) : m_form(form) {
-    struct Route {
-        const char* action;
-        void (StorageControls::*handler)();
-    };
-    static constexpr Route kRoutes[] = {
+    static constexpr MenuRoute<StorageControls> kRoutes[] = {
         {"WriteAll1", &StorageControls::WriteAll1Click},
         {"ReadAll1", &StorageControls::ReadAll1Click},
         {"Record2", &StorageControls::Record2Click},
         {"StopRecording1", &StorageControls::StopRecording1Click},
     };
-    for (const Route& route : kRoutes) {
-        if (QAction* item = action(route.action)) connect(item, &QAction::triggered, this, route.handler);
-    }
+    connectMenuRoutes(m_form, this, kRoutes);
     connect(&m_form.Timer2(), &LabTimer::timeout, this, &StorageControls::Timer2Timer);
     // The tick's blow-up guard switches Timer2 off without telling anyone;
     // after each tick the menu catches up with the timer.

@@ -15,7 +15,6 @@ namespace {
 
 class ExploreMenuTest : public WindowTest {
 protected:
-    void trigger(const char* name) { widget<QAction>(name)->trigger(); }
 
     // A run in progress: a smooth bump, "Go", a few ticks.
     void runSomething() {

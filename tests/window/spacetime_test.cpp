@@ -213,21 +213,9 @@ TEST(SpaceTimeRecordTest, SavedPictureHasFixedPlacesAndColours) {
 
 // --- In the window ---------------------------------------------------------------
 
-class SpaceTimeTest : public WindowTest {
+class SpaceTimeTest : public FolderWindowTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        previous = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(folder.path()));
-        WindowTest::SetUp();
-    }
-    void TearDown() override {
-        WindowTest::TearDown();
-        QDir::setCurrent(previous);
-    }
-
     const SpaceTimeRecord& record() { return form->spaceTime().record(); }
-    void trigger(const char* name) { widget<QAction>(name)->trigger(); }
     void chooseSixSolitons() { widget<RadioGroup>("RadioGroup5")->button(6)->click(); }
     SpaceTimeWindow& openWindow() {
         trigger("SpaceTime1");
@@ -245,8 +233,6 @@ protected:
     }
     QString path(const QString& name) const { return QDir(folder.path()).filePath(name); }
 
-    QTemporaryDir folder;
-    QString previous;
 };
 
 TEST_F(SpaceTimeTest, MenuItemOpensOneToolWindowThatIsNotModal) {

@@ -18,20 +18,8 @@ namespace {
 
 // Each test works in a folder of its own: the state file, the template and
 // the frames all live in the working directory.
-class StorageMenuTest : public WindowTest {
+class StorageMenuTest : public FolderWindowTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        previous = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(folder.path()));
-        WindowTest::SetUp();
-    }
-    void TearDown() override {
-        WindowTest::TearDown();
-        QDir::setCurrent(previous);
-    }
-
-    void trigger(const char* name) { widget<QAction>(name)->trigger(); }
     QString edit(const char* name) { return widget<QLineEdit>(name)->text(); }
     static void writeFile(const QString& name, const QByteArray& bytes) {
         QFile file(name);
@@ -56,8 +44,6 @@ protected:
         for (int i = 0; i < count; ++i) ASSERT_TRUE(form->Timer2().fire()) << "frame " << i;
     }
 
-    QTemporaryDir folder;
-    QString previous;
 };
 
 TEST_F(StorageMenuTest, SaveAndLoadRestoreTheStoredValuesBitForBit) {

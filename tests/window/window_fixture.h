@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <memory>
 
 #include "model/model_state.h"
@@ -90,11 +93,32 @@ protected:
     // Replaces an edit's text in one change, as pasting over it does.
     void type(const char* name, const QString& value) { widget<QLineEdit>(name)->setText(value); }
     void click(const char* name) { widget<QAbstractButton>(name)->click(); }
+    // A user's choice of a menu item.
+    void trigger(const char* name) { widget<QAction>(name)->trigger(); }
 
     std::unique_ptr<ModelState> model;
     std::unique_ptr<TForm1> form;
     RecordingSink sink;
     bool unexpectedMessagesAllowed = false;
+};
+
+// The same laboratory working in a fresh folder of its own: the state file,
+// the frame template and the frames live in the working directory.
+class FolderWindowTest : public WindowTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        previous = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(folder.path()));
+        WindowTest::SetUp();
+    }
+    void TearDown() override {
+        WindowTest::TearDown();
+        QDir::setCurrent(previous);
+    }
+
+    QTemporaryDir folder;
+    QString previous;
 };
 
 }  // namespace lattirune::testing

@@ -34,7 +34,8 @@ constexpr qint64 kLargestStateFile = kStateHeaderSize + sizeof(double) * kSiteCa
 
 }  // namespace
 
-StorageControls::StorageControls(TForm1& form) : m_form(form) {
+StorageControls::StorageControls(TForm1& form)
+    : m_form(form), m_stopRecording(form.findChild<QAction*>(QStringLiteral("StopRecording1"))) {
     static constexpr MenuRoute<StorageControls> kRoutes[] = {
         {"WriteAll1", &StorageControls::WriteAll1Click},
         {"ReadAll1", &StorageControls::ReadAll1Click},
@@ -48,9 +49,6 @@ StorageControls::StorageControls(TForm1& form) : m_form(form) {
     connect(&m_form.Timer1(), &LabTimer::timeout, this, &StorageControls::recordingStopped);
 }
 
-QAction* StorageControls::action(const char* name) const {
-    return m_form.findChild<QAction*>(QString::fromLatin1(name));
-}
 
 void StorageControls::Button51Click() {
     const QString name = QString::fromLatin1(kStateFileName);
@@ -109,7 +107,7 @@ void StorageControls::Record2Click() {
     // A failure here shows up as the first frame's write error.
     QDir().mkpath(QString::fromLatin1(kFrameFolder));
     m_form.Timer2().setEnabled(true);
-    if (QAction* stop = action("StopRecording1")) stop->setEnabled(true);
+    if (m_stopRecording) m_stopRecording->setEnabled(true);
 }
 
 void StorageControls::StopRecording1Click() {
@@ -118,7 +116,7 @@ void StorageControls::StopRecording1Click() {
 }
 
 void StorageControls::recordingStopped() {
-    if (QAction* stop = action("StopRecording1")) stop->setEnabled(m_form.Timer2().isEnabled());
+    if (m_stopRecording) m_stopRecording->setEnabled(m_form.Timer2().isEnabled());
 }
 
 void StorageControls::stopRecording(const QString& why) {

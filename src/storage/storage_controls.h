@@ -43,9 +43,9 @@ public:
 
 private:
     void stopRecording(const QString& why);
-    QAction* action(const char* name) const;
 
     TForm1& m_form;
+    QAction* m_stopRecording;  // "Stop recording", enabled while Timer2 runs
 };
 
 }  // namespace lattirune

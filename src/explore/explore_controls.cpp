@@ -56,9 +56,9 @@ void ExploreControls::startTravelTime(TravelTimeItem item) {
     m_form.Timer1().setEnabled(true);
 }
 
-void ExploreControls::applyProfileTool(void (*tool)(ModelState&)) {
-    m_form.model().previewPending = true;
+void ExploreControls::applyProfileTool(void (*tool)(ModelState&), bool rescalesEquation) {
     tool(m_form.model());
+    if (rescalesEquation) m_form.RefreshParameterPanel();
     m_form.requestPreview();
 }
 
@@ -75,18 +75,8 @@ void ExploreControls::Makebb1Click() {
     m_form.model().flowSign = item && item->isChecked() ? -1 : 1;
 }
 
-void ExploreControls::N21Click() {
-    m_form.model().previewPending = true;
-    ScaleUp(m_form.model());
-    m_form.RefreshParameterPanel();
-    m_form.requestPreview();
-}
+void ExploreControls::N21Click() { applyProfileTool(&ScaleUp, true); }
 
-void ExploreControls::N22Click() {
-    m_form.model().previewPending = true;
-    ScaleDown(m_form.model());
-    m_form.RefreshParameterPanel();
-    m_form.requestPreview();
-}
+void ExploreControls::N22Click() { applyProfileTool(&ScaleDown, true); }
 
 }  // namespace lattirune

@@ -35,7 +35,9 @@ public:
 
 private:
     void startTravelTime(TravelTimeItem item);
-    void applyProfileTool(void (*tool)(ModelState&));
+    // Runs a tool on the model, refreshes the panel when the tool rescaled the
+    // equation, and shows the result in one preview tick.
+    void applyProfileTool(void (*tool)(ModelState&), bool rescalesEquation = false);
     QAction* action(const char* name) const;
 
     TForm1& m_form;

@@ -50,11 +50,8 @@ public:
     InitialPanel& initialPanel();
     ExamplesControls& examples() { return *m_examples; }
     BoxBallControls& boxBall() { return *m_boxBall; }
-    ExploreControls& explore() { return *m_explore; }
-    StorageControls& storage() { return *m_storage; }
     SpaceTimeControls& spaceTime() { return *m_spaceTime; }
     ExportControls& exports() { return *m_exports; }
-    TForm3& about() { return *m_form3; }
 
     // Message boxes go here; the window starts with a real message box.
     void setMessageSink(MessageSink* sink);

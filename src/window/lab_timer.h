@@ -24,7 +24,6 @@ public:
     bool fire();
 
     static void setManualMode(bool manual);
-    static bool manualMode();
 
 signals:
     void timeout();

@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "model/model_state.h"
+#include "lab/lab.h"
 #include "window/form1.h"
 
 int main(int argc, char* argv[]) {
@@ -8,9 +8,9 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Lattirune"));
     QApplication::setDesktopFileName(QStringLiteral("lattirune"));
 
-    // The laboratory's one model, alive from before the window to the end.
-    static lattirune::ModelState model;
-    lattirune::TForm1 form(model);
+    // The laboratory outlives its window: the close handler still runs on it.
+    static lattirune::Lab lab;
+    lattirune::TForm1 form(lab);
     form.show();
     return app.exec();
 }

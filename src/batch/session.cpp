@@ -152,9 +152,9 @@ void replaceText(QLineEdit& edit, const QString& text) {
 
 Session::Session(std::ostream& out)
     : m_out(out),
-      m_model(std::make_unique<ModelState>()),
+      m_lab(std::make_unique<Lab>()),
       m_sink(std::make_unique<PrintingSink>(out)),
-      m_form(std::make_unique<TForm1>(*m_model)) {
+      m_form(std::make_unique<TForm1>(*m_lab)) {
     m_form->setMessageSink(m_sink.get());
     m_form->show();
     QCoreApplication::processEvents();
@@ -361,7 +361,7 @@ void Session::printItem(const PrintItem& item) {
 
     switch (item.what) {
     case PrintWhat::Field:
-        value = item.field->print(*m_model);
+        value = item.field->print(model());
         break;
     case PrintWhat::Text: {
         QString text;

@@ -8,7 +8,7 @@
 #include <QImage>
 
 #include "batch/script.h"
-#include "model/model_state.h"
+#include "lab/lab.h"
 
 class QWidget;
 
@@ -30,7 +30,7 @@ public:
     ~Session();
 
     TForm1& form() { return *m_form; }
-    ModelState& model() { return *m_model; }
+    ModelState& model() { return m_lab->model(); }
 
     // Checks the names of the script against this window.
     std::optional<ScriptError> check(std::vector<Command>& commands);
@@ -50,7 +50,7 @@ private:
     const QImage& clientImage();
 
     std::ostream& m_out;
-    std::unique_ptr<ModelState> m_model;
+    std::unique_ptr<Lab> m_lab;
     std::unique_ptr<PrintingSink> m_sink;
     std::unique_ptr<TForm1> m_form;
     std::optional<QImage> m_image;  // the client area as last grabbed; reset by every action

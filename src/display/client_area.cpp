@@ -74,7 +74,7 @@ void ClientArea::fillColumn(int x, int from, int to, int width, QRgb colour) {
 }
 
 void ClientArea::drawSticks(const ModelState& model, bool boxBall) {
-    const int n = std::clamp(model.pointCount, 0, kSiteCapacity);
+    const int n = siteCount(model);
     const int extent = model.canvasExtent;
     QRect painted;
     for (int i = 0; i < n; ++i) {

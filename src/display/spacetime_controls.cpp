@@ -22,7 +22,7 @@ SpaceTimeControls::~SpaceTimeControls() = default;
 
 void SpaceTimeControls::recordTick() {
     const ModelState& model = m_form.model();
-    const int n = std::clamp(model.pointCount, 0, kSiteCapacity);
+    const int n = siteCount(model);
     if (m_form.boxBallMode()) {
         m_cells.assign(model.cells, model.cells + n);
         m_record.addRow(m_cells.data(), n);

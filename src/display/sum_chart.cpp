@@ -34,20 +34,10 @@ SumChart::SumChart(QWidget* parent)
     setRenderHint(QPainter::Antialiasing);
 }
 
-void SumChart::plotHistory(const ModelState& model, bool logProfile) {
+void SumChart::plot(const ChartData& data) {
     QList<QPointF> points;
-    if (logProfile) {
-        const int n = std::clamp(model.pointCount, 0, kSiteCapacity);
-        points.reserve(n);
-        for (int i = 0; i < n; ++i) {
-            const double y = model.profile[i];
-            points.append(QPointF(i, y > 0 ? std::log(y) : 0.0));
-        }
-    } else {
-        const int count = std::clamp(model.sumHistoryCount, 0, kSumHistoryCapacity);
-        points.reserve(count);
-        for (int i = 0; i < count; ++i) points.append(QPointF(i, model.sumHistory[i]));
-    }
+    points.reserve(qsizetype(data.values.size()));
+    for (std::size_t i = 0; i < data.values.size(); ++i) points.append(QPointF(double(i), data.values[i]));
     // One replace instead of point-by-point appends: 10 000 sums redraw once.
     m_series->replace(points);
 

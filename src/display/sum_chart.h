@@ -2,7 +2,7 @@
 
 #include <QChartView>
 
-#include "model/model_state.h"
+#include "lab/lab.h"
 
 class QLineSeries;
 class QValueAxis;
@@ -18,9 +18,9 @@ public:
 
     QLineSeries* series() const { return m_series; }
 
-    // Replaces the series: sumHistory[0 .. sumHistoryCount) over the ticks, or
-    // with logProfile, ln y(i) over the sites (0 where y(i) is not positive).
-    void plotHistory(const ModelState& model, bool logProfile);
+    // Replaces the series with the chart's points: the sums over the ticks,
+    // or ln y over the sites.
+    void plot(const ChartData& data);
 
 private:
     QLineSeries* m_series;

@@ -10,13 +10,6 @@ namespace lattirune {
 
 namespace {
 
-// Sites the tools may touch: the ring as the model holds it, never beyond
-// the profile's room.
-int siteCount(const ModelState& state) {
-    if (state.pointCount < 1) return 0;
-    return state.pointCount > kSiteCapacity ? kSiteCapacity : state.pointCount;
-}
-
 // Doubling an int32 without leaving its range: repeated "* 2 " would
 // otherwise overflow (undefined behaviour) after some thirty clicks.
 std::int32_t saturatingDouble(std::int32_t value) {

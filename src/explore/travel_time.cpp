@@ -44,8 +44,7 @@ void SetTravelTimeEquation(ModelState& state) {
 }
 
 void PlaceTravelTimePulses(ModelState& state, TravelTimeItem item) {
-    const int n =
-        state.pointCount < 0 ? 0 : (state.pointCount > kSiteCapacity ? kSiteCapacity : state.pointCount);
+    const int n = siteCount(state);
     for (int i = 0; i < n; ++i) {
         state.profile[i] = 0.0;
         state.siteAvailable[i] = 1;

@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "model/lattice.h"
-#include "model/random_source.h"
 
 namespace lattirune {
 
@@ -27,27 +26,23 @@ std::int32_t truncateHeight(double value) {
 }
 
 void fillRing(ModelState& state, double level) {
-    std::fill_n(state.profile, ringSites(state), level);
+    std::fill_n(state.profile, siteCount(state), level);
 }
 
 }  // namespace
-
-int ringSites(const ModelState& state) {
-    return std::clamp<std::int32_t>(state.pointCount, 0, kSiteCapacity);
-}
 
 void ClearProfile(ModelState& state) { fillRing(state, 0.0); }
 
 void ConstantProfile(ModelState& state) { fillRing(state, state.constLevel); }
 
 void StepProfile(ModelState& state) {
-    const int n = ringSites(state);
+    const int n = siteCount(state);
     const int half = state.pointCount / 2;
     for (int i = 0; i < n; ++i) state.profile[i] = i < half ? state.constLevel : state.stepLevel;
 }
 
 void RampProfile(ModelState& state) {
-    const int n = ringSites(state);
+    const int n = siteCount(state);
     for (int i = 0; i < n; ++i) {
         state.profile[i] =
             state.constLevel + ((state.stepLevel - state.constLevel) * i) / state.pointCount;
@@ -58,7 +53,7 @@ void AddNoise(ModelState& state) {
     state.tickCount = 0;
     const int count = std::min<std::int32_t>(state.randomCount, kSiteCapacity);
     for (int i = 0; i < count; ++i) {
-        const int r = randomSource().draw();
+        const int r = state.random.draw();
         state.profile[i] = state.profile[i] + r * (state.randomAmplitude * 0.01) * kDrawScale;
     }
 }
@@ -78,7 +73,7 @@ void AddStickSet(ModelState& state) {
 }
 
 void ZeroRing(ModelState& state) {
-    const int n = ringSites(state);
+    const int n = siteCount(state);
     std::fill_n(state.siteAvailable, n, 1);
     std::fill_n(state.profile, n, 0.0);
 }
@@ -88,7 +83,7 @@ void RandomPlacedSet(ModelState& state) {
     // A ring always has a site; the guard only keeps a broken count from dividing by zero.
     const int modulus = std::max<std::int32_t>(state.pointCount, 1);
     for (int k = 0; k < kStickCount; ++k) {
-        state.stickSite[k] = static_cast<std::int16_t>(randomSource().draw() % modulus);
+        state.stickSite[k] = static_cast<std::int16_t>(state.random.draw() % modulus);
     }
     std::copy_n(kPlacedSetHeights, kStickCount, state.stickHeight);
     state.previewPending = true;
@@ -101,7 +96,7 @@ void RandomSticks(ModelState& state, int m) {
     // Always six draws and always mod 30, whatever m and N are, so the
     // sequence of the random source does not depend on the button.
     for (int k = 0; k < kStickCount; ++k) {
-        state.stickSite[k] = static_cast<std::int16_t>(randomSource().draw() % 30);
+        state.stickSite[k] = static_cast<std::int16_t>(state.random.draw() % 30);
     }
     std::copy_n(kRandomStickHeights, kStickCount, state.stickHeight);
     for (int k = std::max(m, 0); k < kStickCount; ++k) {

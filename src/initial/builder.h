@@ -17,10 +17,6 @@ namespace lattirune {
 inline constexpr std::int32_t kPlacedSetHeights[kStickCount] = {225, 150, 200, 100, 50, 26};
 inline constexpr std::int32_t kRandomStickHeights[kStickCount] = {225, 200, 150, 100, 50, 26};
 
-// Sites of the ring that the profile can hold: pointCount, kept within the
-// 1024 places of the arrays.
-int ringSites(const ModelState& state);
-
 // y(i) <- 0 on the ring ("Clear").
 void ClearProfile(ModelState& state);
 // y(i) <- constLevel on the ring.

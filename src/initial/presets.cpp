@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "initial/builder.h"
-#include "model/random_source.h"
 #include "model/smoothing.h"
 
 namespace lattirune {
@@ -113,15 +112,14 @@ const Preset* presetForItem(int itemIndex) {
 }
 
 void BeginPresetModel(ModelState& state) {
-    state.kExponent = 20;
-    state.nDivisor = 21;
-    state.coefA = 1.0;
+    state.kExponent = kDefaultKExponent;
+    state.nDivisor = kDefaultNDivisor;
+    state.coefA = kDefaultCoefA;
     state.coefB = 0.0;
-    state.coefC = 0.612;
-    state.stepsPerTick = 1;
-    state.verticalScale = 100;
-    state.pointCount = 30;
-    state.sitePitch = 300.0 / state.pointCount;
+    state.coefC = kDefaultCoefC;
+    state.stepsPerTick = kDefaultStepsPerTick;
+    state.verticalScale = kDefaultVerticalScale;
+    setPointCount(state, kDefaultPointCount);
     state.previewPending = true;
     state.arrivalWatch = false;
     state.trackInvariants = false;
@@ -134,8 +132,7 @@ void ApplyPresetSettings(ModelState& state, const Preset& preset) {
         state.tickCount = 0;
         state.previewPending = false;
     }
-    state.pointCount = preset.pointCount;
-    state.sitePitch = 300.0 / state.pointCount;
+    setPointCount(state, preset.pointCount);
     state.verticalScale = preset.verticalScale;
     state.stepsPerTick = preset.stepsPerTick;
     state.smallCMode = preset.smallCMode;
@@ -158,7 +155,7 @@ void RandomFill(ModelState& state) {
     // below j = -N it is negative: nothing there could be written.
     const std::int64_t drawn = std::min<std::int64_t>(state.randomCount, n + kSiteCapacity);
     for (std::int64_t j = 0; j < drawn; ++j) {
-        const int r = randomSource().draw();
+        const int r = state.random.draw();
         const std::int64_t site = wrapOnce(j, n);
         if (site >= 0 && site < kSiteCapacity) {
             state.profile[site] = r * (state.randomAmplitude * 0.01) * (1.0 / 32768.0);
@@ -178,7 +175,7 @@ void StoreSticks(ModelState& state, const std::array<std::int16_t, kStickCount>&
 
 void DrawStickSites(ModelState& state, std::int32_t modulus) {
     const std::int32_t m = std::max<std::int32_t>(modulus, 1);
-    for (auto& site : state.stickSite) site = static_cast<std::int16_t>(randomSource().draw() % m);
+    for (auto& site : state.stickSite) site = static_cast<std::int16_t>(state.random.draw() % m);
 }
 
 void DarkLightProfile(ModelState& state) {
@@ -194,12 +191,12 @@ void DarkLightProfile(ModelState& state) {
 }
 
 void DipProfile(ModelState& state) {
-    std::fill_n(state.profile, ringSites(state), 0.147);
+    std::fill_n(state.profile, siteCount(state), 0.147);
     for (int j = 0; j < 7; ++j) state.profile[5 + j] = state.profile[5 + j] - 0.0095 * kTriangle[j];
 }
 
 void HumpsProfile(ModelState& state) {
-    std::fill_n(state.profile, ringSites(state), 0.1575);
+    std::fill_n(state.profile, siteCount(state), 0.1575);
     state.profile[10] = state.profile[10] + 0.05;
     for (int j = 0; j < 7; ++j) state.profile[35 + j] = state.profile[35 + j] + 0.005 * kTriangle[j];
 }

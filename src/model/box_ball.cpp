@@ -5,18 +5,8 @@
 
 namespace lattirune {
 
-namespace {
-
-// pointCount is held within 1 ... 1024 by its writers; the clamp only keeps a
-// bad value from reaching past the row.
-int rowLength(const ModelState& state) {
-    return std::clamp(state.pointCount, std::int32_t{0}, std::int32_t{kSiteCapacity});
-}
-
-}  // namespace
-
 void BoxBallStep(ModelState& state) {
-    const int n = rowLength(state);
+    const int n = siteCount(state);
     std::uint8_t* cells = state.cells;
 
     // The balls of the step are those present at its start, leftmost first.
@@ -52,7 +42,7 @@ void BoxBallStep(ModelState& state) {
 }
 
 int countBalls(const ModelState& state) {
-    const int n = rowLength(state);
+    const int n = siteCount(state);
     int count = 0;
     for (int p = 0; p < n; ++p)
         count += state.cells[p] != 0 ? 1 : 0;

@@ -133,7 +133,7 @@ StepFault LatticeStep(ModelState& state) {
         return StepFault::None;
     // pointCount is held within 1 ... 1024 by its writers; the clamp only keeps
     // a bad value from reaching past the arrays.
-    const int n = std::clamp(state.pointCount, std::int32_t{0}, std::int32_t{kSiteCapacity});
+    const int n = siteCount(state);
 
     // The caller's exception flags are put back afterwards: the flags raised in
     // here (inexact, underflow) are nobody else's business.

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+
+#include "model/random_source.h"
 
 namespace lattirune {
 
@@ -10,24 +13,34 @@ inline constexpr int kSiteCapacity = 1024;
 inline constexpr int kSumHistoryCapacity = 10000;
 inline constexpr int kStickCount = 6;
 
-// Every variable of the laboratory. One instance lives for the whole run of
-// the program; the window's handlers read and write its fields directly.
-// The member initialisers are the load values, before the window is shown.
+// Values that both the load state and the examples' common start use.
+inline constexpr std::int32_t kDefaultPointCount = 30;
+inline constexpr std::int32_t kDefaultStepsPerTick = 1;
+inline constexpr std::int32_t kDefaultVerticalScale = 100;
+inline constexpr std::int32_t kDefaultKExponent = 20;
+inline constexpr std::int32_t kDefaultNDivisor = 21;
+inline constexpr double kDefaultCoefA = 1.0;
+inline constexpr double kDefaultCoefC = 0.612;
+// Side of the drawing square in pixels.
+inline constexpr std::int32_t kCanvasExtent = 300;
+
+// Every variable of one laboratory. The member initialisers are the load
+// values, before the laboratory's start-up has run.
 struct ModelState {
     // --- Lattice, cells and stepping ---------------------------------------
-    std::int32_t pointCount = 30;              // N, sites of the ring (and cells of the row), 1 ... 1024
+    std::int32_t pointCount = kDefaultPointCount;             // N, sites of the ring (and cells of the row), 1 ... 1024
     double profile[kSiteCapacity] = {};        // y(0) ... y(N-1); entries from N on keep old values
     double nextProfile[kSiteCapacity] = {};    // scratch of one lattice step
     std::uint8_t cells[kSiteCapacity] = {};    // box-ball row: 0 empty, 1 holding a ball
-    std::int32_t stepsPerTick = 1;             // lattice steps per tick ("Speed ="); <= 0 means none
+    std::int32_t stepsPerTick = kDefaultStepsPerTick;         // lattice steps per tick ("Speed ="); <= 0 means none
     std::int32_t tickCount = 0;                // lattice steps since the last reset ("Nsteps=")
 
     // --- Equation y += s*(a*y*y + b*y + c)*(yL - yR) -------------------------
-    double coefA = 1.0;                        // a, coefficient of y^2 (1.001 after start-up)
+    double coefA = kDefaultCoefA;                    // a, coefficient of y^2 (1.001 after start-up)
     double coefB = 0.01;                       // b, coefficient of y (normal mode)
-    double coefC = 0.612;                      // c, constant term (normal mode)
-    std::int32_t kExponent = 20;               // small-c mode: c = exp(-k) (30 after start-up)
-    std::int32_t nDivisor = 21;                // small-c mode: b = 1/n
+    double coefC = kDefaultCoefC;                  // c, constant term (normal mode)
+    std::int32_t kExponent = kDefaultKExponent;           // small-c mode: c = exp(-k) (30 after start-up)
+    std::int32_t nDivisor = kDefaultNDivisor;            // small-c mode: b = 1/n
     std::int32_t flowSign = 1;                 // s: +1, or -1 while "Make b =-b" is checked
     bool smallCMode = false;                   // b and c come from n and k
     bool dropA = false;                        // the a*y^2 term is switched off
@@ -39,11 +52,11 @@ struct ModelState {
     std::int32_t startKExponent = 30;          // what the show handler writes first into the k edit
 
     // --- Drawing -------------------------------------------------------------
-    std::int32_t verticalScale = 100;          // pixels per unit of y ("A*=")
+    std::int32_t verticalScale = kDefaultVerticalScale;      // pixels per unit of y ("A*=")
     double baselineOffset = 0.0;               // subtracted from y before drawing ("C=")
     double sitePitch = 10.0;                   // pixels between sticks, always 300 / pointCount
     std::int32_t penWidth = 4;                 // pixels; never changed
-    std::int32_t canvasExtent = 300;           // side of the drawing square in pixels; never changed
+    std::int32_t canvasExtent = kCanvasExtent;       // side of the drawing square in pixels; never changed
     bool previewPending = false;               // the next tick draws without stepping, then stops
 
     // --- Run control and statistics -----------------------------------------
@@ -70,6 +83,24 @@ struct ModelState {
     std::int32_t frameWidth = 320;             // pixels; never changed
     std::int32_t frameHeight = 304;            // pixels; never changed
     char frameFileName[100] = {};              // name of the frame being written
+
+    // --- Random source --------------------------------------------------------
+    // The laboratory's one generator, never reseeded: each laboratory draws
+    // the same sequence from its start.
+    RandomSource random;
 };
+
+// Sites of pointCount that the arrays can hold: pointCount kept within
+// 0 ... kSiteCapacity. Every loop over the ring or the row runs to this.
+inline int siteCount(const ModelState& state) {
+    return std::clamp<std::int32_t>(state.pointCount, 0, kSiteCapacity);
+}
+
+// Sets N and the pitch of the sticks that follows from it. A count of 0
+// keeps the last pitch instead of making it infinite.
+inline void setPointCount(ModelState& state, std::int32_t n) {
+    state.pointCount = n;
+    if (n != 0) state.sitePitch = double(kCanvasExtent) / n;
+}
 
 }  // namespace lattirune

@@ -7,7 +7,7 @@ namespace lattirune {
 std::array<double, kPeakPasses> FindPeaks(ModelState& state) {
     // pointCount is held within 1 ... 1024 by its writers; the clamp only keeps
     // a bad value from reaching past the arrays.
-    const int n = std::clamp(state.pointCount, std::int32_t{0}, std::int32_t{kSiteCapacity});
+    const int n = siteCount(state);
     const double* y = state.profile;
     std::int32_t* available = state.siteAvailable;
     std::array<double, kPeakPasses> peaks{};

@@ -8,9 +8,4 @@ int RandomSource::draw() {
     return static_cast<int>((m_state >> 16) & 32767u);
 }
 
-RandomSource& randomSource() {
-    static RandomSource source;
-    return source;
-}
-
 }  // namespace lattirune

@@ -4,9 +4,10 @@
 
 namespace lattirune {
 
-// The program's one random source: a linear congruential generator whose
-// state starts at 1 and is never reseeded, so every run of the program draws
-// the same sequence (346, 130, 10982, 1090, 11656, 7117, ...).
+// The laboratory's random source: a linear congruential generator whose
+// state starts at 1 and is never reseeded, so every laboratory draws the
+// same sequence from its start (346, 130, 10982, 1090, 11656, 7117, ...).
+// Each laboratory owns one (ModelState::random): there is no shared one.
 class RandomSource {
 public:
     // A value from 0 to 32767.
@@ -16,8 +17,5 @@ public:
 private:
     std::uint32_t m_state = 1;
 };
-
-// The generator shared by the whole program.
-RandomSource& randomSource();
 
 }  // namespace lattirune

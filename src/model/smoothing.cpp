@@ -7,7 +7,7 @@
 namespace lattirune {
 
 void SmoothRing(ModelState& state, double factor) {
-    const int n = std::clamp(state.pointCount, 0, kSiteCapacity);
+    const int n = siteCount(state);
     // The new values wait here until the pass is complete.
     double smoothed[kSiteCapacity];
     for (int i = 0; i < n; ++i) {

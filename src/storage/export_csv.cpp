@@ -18,7 +18,7 @@ void appendRow(std::string& out, int index, double value) {
 }  // namespace
 
 std::string ProfileCsv(const ModelState& state, bool boxBall) {
-    const int n = std::clamp(state.pointCount, 0, kSiteCapacity);
+    const int n = siteCount(state);
     std::string out = "site,y\n";
     out.reserve(out.size() + std::size_t(n) * 28);
     for (int i = 0; i < n; ++i) appendRow(out, i, boxBall ? double(state.cells[i]) : state.profile[i]);

@@ -34,15 +34,10 @@ T get(std::span<const std::uint8_t> bytes, std::size_t offset) {
     return value;
 }
 
-int storedPointCount(const ModelState& state) {
-    if (state.pointCount < 0) return 0;
-    return state.pointCount > kSiteCapacity ? kSiteCapacity : state.pointCount;
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> EncodeState(const ModelState& state) {
-    const int n = storedPointCount(state);
+    const int n = siteCount(state);
     std::vector<std::uint8_t> out;
     out.reserve(kStateHeaderSize + sizeof(double) * n);
     put<std::int32_t>(out, state.pointCount);

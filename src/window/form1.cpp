@@ -3,28 +3,23 @@
 #include <QCloseEvent>
 #include <QIcon>
 #include <QMessageBox>
-#include <array>
-#include <cmath>
-#include <limits>
+#include <QSignalBlocker>
 
 #include "display/client_area.h"
 #include "display/spacetime_controls.h"
 #include "display/sum_chart.h"
-#include "explore/explore_controls.h"
-#include "initial/box_ball_controls.h"
-#include "initial/examples_controls.h"
 #include "initial/initial_panel.h"
-#include "model/box_ball.h"
-#include "model/lattice.h"
 #include "model/number_text.h"
-#include "model/peaks.h"
 #include "storage/export_controls.h"
 #include "storage/storage_controls.h"
 #include "ui_form1.h"
+#include "ui_initial_panel.h"
 #include "ui_parameter_panel.h"
 #include "window/credits.h"
 #include "window/message_sink.h"
 #include "window/parameter_panel.h"
+#include "window/radio_group.h"
+#include "window/up_down.h"
 
 // The icon lives in a resource of this static library; programs linking it
 // must register the resource before the first window asks for it.
@@ -47,53 +42,100 @@ private:
 
 QString text(const std::string& s) { return QString::fromStdString(s); }
 
-// The integer part of a scaled drawing scale, held inside the int range so
-// that "+" pressed many times stops at the largest scale instead of wrapping.
-std::int32_t saturatedScale(double value) {
-    constexpr double lo = std::numeric_limits<std::int32_t>::min();
-    constexpr double hi = std::numeric_limits<std::int32_t>::max();
-    if (std::isnan(value)) return 0;
-    return static_cast<std::int32_t>(std::trunc(std::clamp(value, lo, hi)));
+void setText(QLabel* label, const QString& value) {
+    if (label->text() != value) label->setText(value);
 }
 
 // Value labels of y(0) ... y(14), then y(15) ... y(29).
-constexpr int kValueLabelCount = 30;
 QString valueLabelName(int site) {
     return QStringLiteral("Label%1").arg(site < 15 ? 196 + site : 59 + (site - 15));
 }
 
+// A menu item and what choosing it asks of the laboratory.
+struct MenuOperation {
+    QAction* Ui::TForm1::*action;
+    Outcome (*operation)(Lab&, bool checked);
+};
+
+const MenuOperation kMenuOperations[] = {
+    {&Ui::TForm1::WriteAll1, [](Lab& lab, bool) { return lab.writeAll(); }},
+    {&Ui::TForm1::ReadAll1, [](Lab& lab, bool) { return lab.readAll(); }},
+    {&Ui::TForm1::dettime1, [](Lab& lab, bool) { return lab.travelTime(TravelTimeItem::SinglePulse); }},
+    {&Ui::TForm1::dettime21, [](Lab& lab, bool) { return lab.travelTime(TravelTimeItem::PulsePair); }},
+    {&Ui::TForm1::Smoosing1, [](Lab& lab, bool) { return lab.applyTool(ProfileTool::Smooth); }},
+    {&Ui::TForm1::Smoosing2, [](Lab& lab, bool) { return lab.applyTool(ProfileTool::Smooth100); }},
+    {&Ui::TForm1::Makeaverage1, [](Lab& lab, bool) { return lab.applyTool(ProfileTool::Average); }},
+    {&Ui::TForm1::Makeconst1, [](Lab& lab, bool) { return lab.applyTool(ProfileTool::Constant); }},
+    {&Ui::TForm1::Makebb1, [](Lab& lab, bool checked) { return lab.setFlowReversed(checked); }},
+    {&Ui::TForm1::N21, [](Lab& lab, bool) { return lab.applyTool(ProfileTool::ScaleUp); }},
+    {&Ui::TForm1::N22, [](Lab& lab, bool) { return lab.applyTool(ProfileTool::ScaleDown); }},
+    {&Ui::TForm1::Showgraph1, [](Lab& lab, bool checked) { return lab.setShowLogGraph(checked); }},
+    {&Ui::TForm1::Havecellsoliton1, [](Lab& lab, bool checked) { return lab.setBoxBallMode(checked); }},
+    {&Ui::TForm1::N2X11, [](Lab& lab, bool) { return lab.runPattern(0); }},
+    {&Ui::TForm1::N3X11, [](Lab& lab, bool) { return lab.runPattern(1); }},
+    {&Ui::TForm1::N4X311, [](Lab& lab, bool) { return lab.runPattern(2); }},
+    {&Ui::TForm1::N4X32, [](Lab& lab, bool) { return lab.runPattern(3); }},
+    {&Ui::TForm1::N4X31, [](Lab& lab, bool) { return lab.runPattern(4); }},
+    {&Ui::TForm1::x1, [](Lab& lab, bool) { return lab.runPattern(5); }},
+    {&Ui::TForm1::N4X3X2X11, [](Lab& lab, bool) { return lab.runPattern(6); }},
+    {&Ui::TForm1::Record2, [](Lab& lab, bool) { return lab.startRecording(); }},
+    {&Ui::TForm1::StopRecording1, [](Lab& lab, bool) { return lab.stopRecording(); }},
+};
+
+// The push buttons of the "MANAGE" panel.
+struct ButtonOperation {
+    QPushButton* Ui::TForm1::*button;
+    Outcome (*operation)(Lab&);
+};
+
+const ButtonOperation kButtonOperations[] = {
+    {&Ui::TForm1::Button7, [](Lab& lab) { return lab.go(); }},
+    {&Ui::TForm1::Button2, [](Lab& lab) { return lab.stop(); }},
+    {&Ui::TForm1::Button16, [](Lab& lab) { return lab.liftStopTick(); }},
+    {&Ui::TForm1::Button25, [](Lab& lab) { return lab.clearSquare(); }},
+    {&Ui::TForm1::Button65, [](Lab& lab) { return lab.hideHints(); }},
+    {&Ui::TForm1::Button49, [](Lab& lab) { return lab.growScale(); }},
+    {&Ui::TForm1::Button50, [](Lab& lab) { return lab.shrinkScale(); }},
+};
+
 }  // namespace
 
-TForm1::TForm1(ModelState& model, QWidget* parent)
-    : QMainWindow(parent), m_model(model), m_ui(std::make_unique<Ui::TForm1>()) {
+TForm1::TForm1(Lab& lab, QWidget* parent)
+    : QMainWindow(parent), m_lab(lab), m_ui(std::make_unique<Ui::TForm1>()) {
     initResources();
     m_ui->setupUi(this);
     setWindowIcon(QIcon(QStringLiteral(":/lattirune.svg")));
     m_boxSink = std::make_unique<MessageBoxSink>(this);
     m_sink = m_boxSink.get();
 
-    for (int i = 0; i < kValueLabelCount; ++i)
-        m_valueLabels[i] = findChild<QLabel*>(valueLabelName(i));
-    m_peakLabels = {m_ui->Label31, m_ui->Label30, m_ui->Label29,
-                    m_ui->Label28, m_ui->Label188, m_ui->Label189};
-    m_hintLabels = {m_ui->Label36, m_ui->Label41, m_ui->Label42, m_ui->Label43, m_ui->Label44};
+    auto& ui = *m_ui;
+    auto& panel = parameterPanel().ui();
+    auto& initial = initialPanel().ui();
+    m_inputs = {ui.Edit21, ui.Edit12, ui.Edit23, ui.Edit1, ui.Edit22, ui.Edit20, panel.Edit2, panel.Edit3,
+                initial.Edit4, initial.Edit5, initial.Edit6, initial.Edit7, initial.Edit14, initial.Edit16,
+                initial.Edit8, initial.Edit9, initial.Edit10, initial.Edit11, initial.Edit15, initial.Edit17,
+                initial.Edit18, initial.Edit19, initial.Edit25, initial.Edit24};
+    m_spinners = {panel.UpDown1, panel.UpDown2, ui.UpDown3};
+    for (int i = 0; i < int(m_valueLabels.size()); ++i) m_valueLabels[i] = findChild<QLabel*>(valueLabelName(i));
+    m_peakLabels = {ui.Label31, ui.Label30, ui.Label29, ui.Label28, ui.Label188, ui.Label189};
+    m_hintLabels = {ui.Label36, ui.Label41, ui.Label42, ui.Label43, ui.Label44};
 
     connect(&m_timer1, &LabTimer::timeout, this, &TForm1::Timer1Timer);
     connect(&clientArea(), &ClientArea::pressed, this,
-            [this](int x, int y, Qt::MouseButton) { m_boxBall->FormMouseDown(x, y); });
-    connectManagePanel();
+            [this](int x, int y, Qt::MouseButton) { FormMouseDown(x, y); });
+    connectInputs();
+    connectButtons();
     connectMenus();
 
     parameterPanel().attach(*this);
     initialPanel().attach(*this);
-    m_examples = std::make_unique<ExamplesControls>(*this);
-    m_boxBall = std::make_unique<BoxBallControls>(*this);
-    m_explore = std::make_unique<ExploreControls>(*this);
     m_storage = std::make_unique<StorageControls>(*this);
     m_exports = std::make_unique<ExportControls>(*this);
     m_spaceTime = std::make_unique<SpaceTimeControls>(*this);
     m_form2 = std::make_unique<TForm2>(this);
     m_form3 = std::make_unique<TForm3>(this);
+
+    render(std::bitset<kInputCount>().set());
 }
 
 TForm1::~TForm1() = default;
@@ -107,258 +149,100 @@ void TForm1::setMessageSink(MessageSink* sink) { m_sink = sink ? sink : m_boxSin
 
 void TForm1::showMessage(const QString& caption, const QString& text) { m_sink->showMessage(caption, text); }
 
-void TForm1::connectManagePanel() {
-    auto& ui = *m_ui;
-    connect(ui.Edit21, &QLineEdit::textChanged, this, [this](const QString& t) {
-        ClearSquare();
-        const std::int32_t v = parseInteger(t.toStdString());
-        if (v >= 1 && v <= 199) {
-            m_model.pointCount = v;
-            m_model.sitePitch = 300.0 / v;
-        }
-    });
-    connect(ui.Edit12, &QLineEdit::textChanged, this, [this](const QString& t) {
-        m_model.stepsPerTick = parseInteger(t.toStdString());
-        m_ui->UpDown3->setPosition(m_model.stepsPerTick);
-    });
-    connect(ui.UpDown3, &UpDown::clicked, this,
-            [this] { m_ui->Edit12->setText(QString::number(m_ui->UpDown3->position())); });
-    connect(ui.Edit23, &QLineEdit::textChanged, this,
-            [this](const QString& t) { m_timer1.setInterval(parseInteger(t.toStdString())); });
-    connect(ui.Edit1, &QLineEdit::textChanged, this,
-            [this](const QString& t) { m_model.verticalScale = parseInteger(t.toStdString()); });
-    connect(ui.Button49, &QPushButton::clicked, this, [this] {
-        m_model.verticalScale = saturatedScale(m_model.verticalScale * 1.5);
-        m_ui->Edit1->setText(QString::number(m_model.verticalScale));
-    });
-    connect(ui.Button50, &QPushButton::clicked, this, [this] {
-        m_model.verticalScale = saturatedScale(m_model.verticalScale * 2.0 / 3.0);
-        if (m_model.verticalScale == 0) m_model.verticalScale = 1;
-        m_ui->Edit1->setText(QString::number(m_model.verticalScale));
-    });
-    connect(ui.Edit22, &QLineEdit::textChanged, this,
-            [this](const QString& t) { m_model.stopTick = parseInteger(t.toStdString()); });
-    connect(ui.Button16, &QPushButton::clicked, this, &TForm1::LiftStopTick);
-    connect(ui.Button25, &QPushButton::clicked, this, &TForm1::ClearSquare);
-    connect(ui.Button65, &QPushButton::clicked, this, &TForm1::HideHints);
-    connect(ui.Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
-    connect(ui.Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+void TForm1::connectInputs() {
+    for (std::size_t i = 0; i < kInputCount; ++i) {
+        connect(m_inputs[i], &QLineEdit::textChanged, this,
+                [this, i](const QString& t) { apply(m_lab.typeInput(Input(i), t.toStdString())); });
+    }
+    for (std::size_t i = 0; i < kSpinnerCount; ++i) {
+        connect(m_spinners[i], &UpDown::clicked, this,
+                [this, i](bool up) { apply(m_lab.spin(Spinner(i), up)); });
+    }
+}
+
+void TForm1::connectButtons() {
+    for (const ButtonOperation& row : kButtonOperations) {
+        connect(m_ui.get()->*row.button, &QPushButton::clicked, this,
+                [this, operation = row.operation] { apply(operation(m_lab)); });
+    }
+    connect(m_ui->RadioGroup5, &RadioGroup::clicked, this,
+            [this] { apply(m_lab.selectExample(m_ui->RadioGroup5->itemIndex())); });
 }
 
 void TForm1::connectMenus() {
-    // Checkable actions toggle themselves before `triggered` arrives.
-    connect(m_ui->Havecellsoliton1, &QAction::triggered, this, &TForm1::Havecellsoliton1Click);
+    // Checkable items toggle themselves before `triggered` arrives.
+    for (const MenuOperation& row : kMenuOperations) {
+        connect(m_ui.get()->*row.action, &QAction::triggered, this,
+                [this, operation = row.operation](bool checked) { apply(operation(m_lab, checked)); });
+    }
     connect(m_ui->About1, &QAction::triggered, this, [this] { m_sink->showModal(*m_form3); });
 }
 
-bool TForm1::boxBallMode() const { return m_ui->Havecellsoliton1->isChecked(); }
+void TForm1::FormMouseDown(int x, int /*y*/) { apply(m_lab.clickSquare(x)); }
 
-void TForm1::Havecellsoliton1Click() {
-    if (!boxBallMode()) return;
-    m_timer1.setInterval(1000);
-    m_ui->Edit23->setText(QStringLiteral("1000"));
-    m_model.pointCount = 50;
-    m_ui->Edit21->setText(QStringLiteral("50"));
-    m_model.verticalScale = 100;
-    m_ui->Edit1->setText(QStringLiteral("100"));
-    m_boxBall->N2X11Click();
+void TForm1::DrawSticks() { clientArea().drawSticks(model(), boxBallMode()); }
+
+// --- Showing the laboratory ----------------------------------------------------------
+
+void TForm1::apply(const Outcome& outcome) {
+    if (outcome.clearedSquare) clientArea().clearSquare(model().canvasExtent);
+    if (outcome.drewSticks) DrawSticks();
+    render(outcome.changedInputs);
+    if (outcome.chartReplotted) chart().plot(m_lab.controls().chart);
+    // The timers are in their new state before a box can wait for the user.
+    for (const Message& message : outcome.messages) showMessage(text(message.caption), text(message.text));
+    if (outcome.runStarted) emit runStarted();
+    if (outcome.ticked) emit ticked();
 }
 
-// --- Run control ---------------------------------------------------------------
+void TForm1::render(std::bitset<kInputCount> inputs) {
+    const LabControls& controls = m_lab.controls();
+    auto& ui = *m_ui;
 
-void TForm1::Button7Click() {
-    m_model.tickCount = 0;
-    m_model.sumHistoryCount = 0;
-    m_ui->Button7->setEnabled(false);
-    m_ui->Button2->setEnabled(true);
-    m_timer1.setEnabled(true);
-    emit runStarted();
-}
-
-void TForm1::Button2Click() {
-    m_timer1.setEnabled(false);
-    PlotHistory();
-    makeReady();
-}
-
-void TForm1::LiftStopTick() {
-    m_model.stopTick = 1000000;
-    m_ui->Edit22->setText(QStringLiteral("1000000"));
-}
-
-void TForm1::requestPreview() {
-    m_model.previewPending = true;
-    m_timer1.setEnabled(true);
-}
-
-void TForm1::makeReady() {
-    m_ui->Button7->setEnabled(true);
-    m_ui->Button2->setEnabled(false);
-}
-
-void TForm1::Timer1Timer() {
-    ModelState& m = m_model;
-    const int n = std::clamp(m.pointCount, 0, kSiteCapacity);
-
-    if (boxBallMode()) {
-        clientArea().clearSquare(m.canvasExtent);
-        if (countBalls(m) == 0) Button2Click();
-    }
-    if (!m.previewPending) HideHints();
-
-    double sum = 0.0;
-    for (int i = 0; i < n; ++i) sum += m.profile[i];
-    m.totalSum = sum;
-    if (m.sumHistoryCount < kSumHistoryCapacity) m.sumHistory[m.sumHistoryCount++] = sum;
-
-    if (sum >= 10000.0) {
-        m.previewPending = false;
-        m_timer1.setEnabled(false);
-        m_timer2.setEnabled(false);
-        showMessage(QStringLiteral("Warning"), QStringLiteral("SUM > 10000"));
-        return;
-    }
-
-    m_ui->Label5->setText(QString::number(m.tickCount));
-    m_ui->Label9->setText(text(formatReal(sum)));
-
-    // Written so that a y(25) that is not a number also counts as arrived.
-    if (m.arrivalWatch && !(0.9 * 0.01 * m.stickHeight[0] >= m.profile[25])) {
-        m_ui->Label5->setText(QString::number(m.tickCount));
-        m.arrivalWatch = false;
-        Button2Click();
-    }
-
-    if (!m.previewPending) {
-        if (boxBallMode()) {
-            BoxBallStep(m);
-        } else if (const StepFault fault = LatticeStep(m); fault != StepFault::None) {
-            reportFault(fault);
-            return;
+    for (std::size_t i = 0; i < kInputCount; ++i) {
+        const QString value = inputs.test(i) ? text(controls.inputs[i]) : QString();
+        if (inputs.test(i) && m_inputs[i]->text() != value) {
+            const QSignalBlocker quiet(m_inputs[i]);
+            m_inputs[i]->setText(value);
         }
     }
+    for (std::size_t i = 0; i < kSpinnerCount; ++i) m_spinners[i]->setPosition(controls.spinners[i]);
 
-    DrawSticks();
-
-    if (m.tickCount == m.stopTick) {
-        m_timer1.setEnabled(false);
-        m_ui->Label5->setText(QString::number(m.tickCount));
+    ui.Button7->setEnabled(controls.goEnabled);
+    ui.Button2->setEnabled(controls.stopEnabled);
+    for (QLabel* label : m_hintLabels) label->setVisible(controls.hintsShown);
+    ui.Label57->setVisible(controls.markersShown);
+    ui.Label58->setVisible(controls.markersShown);
+    {
+        const QSignalBlocker quiet(ui.RadioGroup5);
+        ui.RadioGroup5->setItemIndex(controls.exampleIndex);
     }
+    ui.Havecellsoliton1->setChecked(controls.boxBallMode);
+    ui.Makebb1->setChecked(model().flowSign == -1);
+    ui.Showgraph1->setChecked(controls.showLogGraph);
+    ui.StopRecording1->setEnabled(controls.recording);
+    renderLabels();
+    parameterPanel().render(m_lab);
 
-    if (m.trackInvariants) {
-        double after = 0.0;
-        for (int i = 0; i < n; ++i) after += m.profile[i];
-        m_ui->Label9->setText(text(formatTracked(after)));
-        m_ui->Label5->setText(QString::number(m.tickCount));
-        const auto peaks = FindPeaks(m);
-        showPeaks(peaks.data());
+    m_timer1.setInterval(controls.tickInterval);
+    m_timer1.setEnabled(controls.running);
+    m_timer2.setEnabled(controls.recording);
+}
+
+void TForm1::renderLabels() {
+    const ShownValues& shown = m_lab.controls().shown;
+    setText(m_ui->Label5, QString::number(shown.steps));
+    setText(m_ui->Label9, text(shown.sumTracked ? formatTracked(shown.sum) : formatReal(shown.sum)));
+    for (std::size_t pass = 0; pass < m_peakLabels.size(); ++pass)
+        setText(m_peakLabels[pass], text(formatTracked(shown.peaks[pass])));
+    if (shown.valuesShown) {
+        for (std::size_t i = 0; i < m_valueLabels.size(); ++i)
+            setText(m_valueLabels[i], text(formatReal(shown.values[i])));
     }
-
-    ShowValueLabels();
-
-    if (m.previewPending) {
-        m.previewPending = false;
-        m_timer1.setEnabled(false);
-    }
-    emit ticked();
-}
-
-void TForm1::reportFault(StepFault fault) {
-    // The profile still holds the last complete step. Stop the run first so
-    // the box is shown once, not once per tick.
-    Button2Click();
-    m_ui->Label5->setText(QString::number(m_model.tickCount));
-    showMessage(QStringLiteral("Arithmetic fault"),
-                QStringLiteral("%1\nThe run was stopped at step %2; the profile shows the last complete step.")
-                    .arg(QString::fromUtf8(describe(fault)))
-                    .arg(m_model.tickCount));
-}
-
-// --- Drawing -------------------------------------------------------------------
-
-void TForm1::ClearSquare() { clientArea().clearSquare(m_model.canvasExtent); }
-
-void TForm1::HideHints() {
-    for (QLabel* label : m_hintLabels) label->hide();
-}
-
-void TForm1::DrawSticks() { clientArea().drawSticks(m_model, boxBallMode()); }
-
-void TForm1::ShowValueLabels() {
-    for (int i = 0; i < kValueLabelCount; ++i) m_valueLabels[i]->setText(text(formatReal(m_model.profile[i])));
-}
-
-void TForm1::showPeaks(const double* values) {
-    for (int pass = 0; pass < 6; ++pass) m_peakLabels[pass]->setText(text(formatTracked(values[pass])));
-}
-
-void TForm1::PlotHistory() { chart().plotHistory(m_model, m_ui->Showgraph1->isChecked()); }
-
-// --- Shared with the panels ------------------------------------------------------
-
-void TForm1::RefreshParameterPanel() { parameterPanel().RefreshParameterPanel(); }
-
-void TForm1::UpdateDiscriminant() { parameterPanel().UpdateDiscriminant(); }
-
-void TForm1::syncStickSet() { initialPanel().syncStickSet(); }
-
-// --- Start-up and close ------------------------------------------------------------
-
-void TForm1::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
-}
-
-void TForm1::FormShow() {
-    auto& ui = *m_ui;
-    auto& panel = parameterPanel().ui();
-    ui.Showgraph1->setChecked(false);
-    ui.Makebb1->setChecked(false);
-    ui.Havecellsoliton1->setChecked(false);
-    panel.CheckBox2->setChecked(false);
-    panel.CheckBox3->setChecked(false);
-    panel.CheckBox4->setChecked(false);
-
-    panel.UpDown1->setPosition(m_model.nDivisor);
-    panel.UpDown2->setPosition(m_model.kExponent);
-    ui.UpDown3->setPosition(m_model.stepsPerTick);
-
-    syncStickSet();
-
-    ui.Button7->setEnabled(false);
-    ui.Button2->setEnabled(false);
-
-    m_model.smallCMode = false;
-    panel.RadioGroup3->setItemIndex(0);
-    panel.RadioGroup4->setItemIndex(1);
-    panel.CheckBox1->setChecked(false);
-
-    panel.Label38->setText(text(formatReal(m_model.coefA)));
-    panel.Label39->setText(text(formatReal(m_model.coefB)));
-    panel.Label40->setText(text(formatReal(m_model.coefC)));
-
-    const double startPeaks[6] = {2.25, 2, 1.5, 1, 0.5, 0.25};
-    for (int pass = 0; pass < 6; ++pass) m_peakLabels[pass]->setText(text(formatReal(startPeaks[pass])));
-
-    ui.Edit1->setText(QString::number(m_model.verticalScale));
-    panel.Edit2->setText(QString::number(m_model.startKExponent));
-
-    m_model.coefA = 1.001;
-    m_model.coefC = 0.612;
-    RefreshParameterPanel();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    // What the laboratory always did on the way out; none of it outlives the program.
-    Button2Click();
-    m_examples->Button17Click();
-    Button7Click();
-    Button2Click();
-    m_timer1.setEnabled(false);
-    m_timer2.setEnabled(false);
+    apply(m_lab.close());
     QMainWindow::closeEvent(event);
 }
 

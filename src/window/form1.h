@@ -4,10 +4,11 @@
 #include <array>
 #include <memory>
 
-#include "model/model_state.h"
+#include "lab/lab.h"
 #include "window/lab_timer.h"
 
 class QLabel;
+class QLineEdit;
 
 namespace Ui {
 class TForm1;
@@ -15,41 +16,37 @@ class TForm1;
 
 namespace lattirune {
 
-enum class StepFault;
 class MessageSink;
 class ClientArea;
 class SumChart;
 class ParameterPanel;
 class InitialPanel;
-class ExamplesControls;
-class BoxBallControls;
-class ExploreControls;
 class StorageControls;
 class SpaceTimeControls;
 class ExportControls;
+class UpDown;
 class TForm2;
 class TForm3;
 
-// The laboratory's main window. It owns the controls and the timers; the
-// model lives in the ModelState it is given. The operations that several
-// subsystems share (Go, Stop, preview, the drawing calls, the panel refresh)
-// are public so the subsystems' controllers and the batch program reach them.
+// The laboratory's main window: a view of one Lab and its controller. Every
+// user action goes to the laboratory as one call; what the call did comes
+// back as an Outcome, and apply() turns it and the laboratory's state into
+// drawing, control states, timers and message boxes. No control's value is
+// read back as the source of anything.
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TForm1(ModelState& model, QWidget* parent = nullptr);
+    explicit TForm1(Lab& lab, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    ModelState& model() { return m_model; }
-    Ui::TForm1& ui() { return *m_ui; }
+    Lab& lab() { return m_lab; }
+    ModelState& model() { return m_lab.model(); }
     LabTimer& Timer1() { return m_timer1; }
     LabTimer& Timer2() { return m_timer2; }
     ClientArea& clientArea();
     SumChart& chart();
     ParameterPanel& parameterPanel();
     InitialPanel& initialPanel();
-    ExamplesControls& examples() { return *m_examples; }
-    BoxBallControls& boxBall() { return *m_boxBall; }
     SpaceTimeControls& spaceTime() { return *m_spaceTime; }
     ExportControls& exports() { return *m_exports; }
 
@@ -58,32 +55,23 @@ public:
     void showMessage(const QString& caption, const QString& text);
     MessageSink& messageSink() { return *m_sink; }
 
-    // --- Run control ---------------------------------------------------------
-    void Timer1Timer();
-    void Button7Click();   // "Go"
-    void Button2Click();   // "Stop"
-    void LiftStopTick();   // stopTick = 1000000, shown in the hidden Edit22
-    // previewPending set and Timer1 enabled: the next tick draws only.
-    void requestPreview();
-    // "Go" enabled, "Stop" disabled.
-    void makeReady();
-    bool boxBallMode() const;
+    // Shows what one operation of the laboratory did and the state it left.
+    void apply(const Outcome& outcome);
 
-    // --- Drawing -------------------------------------------------------------
-    void ClearSquare();
-    void HideHints();
+    // --- Run control, as the buttons and the run timer reach it --------------------
+    void Timer1Timer() { apply(m_lab.tick()); }
+    void Button7Click() { apply(m_lab.go()); }
+    void Button2Click() { apply(m_lab.stop()); }
+    void LiftStopTick() { apply(m_lab.liftStopTick()); }
+    void RefreshParameterPanel() { apply(m_lab.refreshParameterPanel()); }
+    void requestPreview() { apply(m_lab.requestPreview()); }
+    void makeReady() { apply(m_lab.makeReady()); }
+    // A press on the bare client area.
+    void FormMouseDown(int x, int y);
+    bool boxBallMode() const { return m_lab.controls().boxBallMode; }
+
+    // Draws the model's sticks into the square as it is now.
     void DrawSticks();
-    void ShowValueLabels();
-    void PlotHistory();
-    void showPeaks(const double* values);  // the six peak labels, pass order
-
-    // --- Shared with the panels ----------------------------------------------
-    void RefreshParameterPanel();
-    void UpdateDiscriminant();
-    void syncStickSet();
-
-    // Start-up: what the show handler does, once.
-    void FormShow();
 
 signals:
     // The end of every tick that drew the model (not one that stopped at the
@@ -92,30 +80,28 @@ signals:
     void runStarted();
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void connectManagePanel();
+    void connectInputs();
+    void connectButtons();
     void connectMenus();
-    void Havecellsoliton1Click();
-    void reportFault(StepFault fault);
+    // Brings every control into line with the laboratory; inputs only where
+    // their text changed (all of them when all is set).
+    void render(std::bitset<kInputCount> inputs);
+    void renderLabels();
 
-    ModelState& m_model;
+    Lab& m_lab;
     std::unique_ptr<Ui::TForm1> m_ui;
     LabTimer m_timer1{5};
     LabTimer m_timer2{200};
-    LabTimer m_timer3{1};
-    LabTimer m_timer4{2};
     MessageSink* m_sink = nullptr;
     std::unique_ptr<MessageSink> m_boxSink;
-    bool m_shown = false;
+    std::array<QLineEdit*, kInputCount> m_inputs{};
+    std::array<UpDown*, kSpinnerCount> m_spinners{};
     std::array<QLabel*, 30> m_valueLabels{};
-    std::array<QLabel*, 6> m_peakLabels{};  // pass order
+    std::array<QLabel*, 6> m_peakLabels{};  // largest first
     std::array<QLabel*, 5> m_hintLabels{};
-    std::unique_ptr<ExamplesControls> m_examples;
-    std::unique_ptr<BoxBallControls> m_boxBall;
-    std::unique_ptr<ExploreControls> m_explore;
     std::unique_ptr<StorageControls> m_storage;
     std::unique_ptr<ExportControls> m_exports;
     std::unique_ptr<SpaceTimeControls> m_spaceTime;

@@ -14,12 +14,14 @@ struct MenuRoute {
 };
 
 // Runs each handler when its item is chosen (`triggered`, so a check mark set
-// from code runs nothing).
+// from code runs nothing). A route to an item the window lacks is a
+// programming error that must not pass unnoticed.
 template <class Receiver, std::size_t N>
 void connectMenuRoutes(QWidget& window, Receiver* receiver, const MenuRoute<Receiver> (&routes)[N]) {
     for (const MenuRoute<Receiver>& route : routes) {
-        if (auto* item = window.findChild<QAction*>(QString::fromLatin1(route.action)))
-            QObject::connect(item, &QAction::triggered, receiver, route.handler);
+        auto* item = window.findChild<QAction*>(QString::fromLatin1(route.action));
+        if (!item) qFatal("no menu item %s", route.action);
+        QObject::connect(item, &QAction::triggered, receiver, route.handler);
     }
 }
 

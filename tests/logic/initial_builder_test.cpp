@@ -22,8 +22,6 @@ int seventhDraw() {
 
 class BuilderTest : public ::testing::Test {
 protected:
-    void SetUp() override { randomSource() = RandomSource{}; }
-
     // Marks every place of the profile so that writes show up.
     void fillProfile(double value) {
         for (double& y : state.profile) y = value;
@@ -93,7 +91,7 @@ TEST_F(BuilderTest, NoiseWithoutSitesChangesNoValue) {
     AddNoise(state);
     EXPECT_EQ(state.tickCount, 0);
     for (double y : state.profile) ASSERT_EQ(y, 0.5);
-    EXPECT_EQ(randomSource().draw(), kFirstDraws[0]) << "no draw may be taken";
+    EXPECT_EQ(state.random.draw(), kFirstDraws[0]) << "no draw may be taken";
 }
 
 TEST_F(BuilderTest, NoiseStopsAtTheEndOfTheProfile) {
@@ -106,7 +104,7 @@ TEST_F(BuilderTest, NoiseStopsAtTheEndOfTheProfile) {
     // One draw per place of the profile, no more.
     RandomSource fresh;
     for (int i = 0; i < kSiteCapacity; ++i) fresh.draw();
-    EXPECT_EQ(randomSource().draw(), fresh.draw());
+    EXPECT_EQ(state.random.draw(), fresh.draw());
 }
 
 TEST_F(BuilderTest, StickSetAddsOrPlacesAndSkipsAbsentAndFarSites) {
@@ -142,7 +140,6 @@ TEST_F(BuilderTest, RandomSticksRightAfterStart) {
         {3, {16, 10, 2, -1, -1, -1}, {225, 200, 150, 0, 0, 0}},
     };
     for (const Row& row : rows) {
-        randomSource() = RandomSource{};
         ModelState fresh;
         fresh.pointCount = 20;  // the sites are drawn mod 30 whatever N is
         fresh.profile[16] = 3.0;
@@ -153,7 +150,7 @@ TEST_F(BuilderTest, RandomSticksRightAfterStart) {
         }
         EXPECT_EQ(fresh.profile[16], 3.0) << "the profile is not touched";
         // All six draws are taken whatever the button.
-        EXPECT_EQ(randomSource().draw(), seventhDraw()) << "button " << row.m;
+        EXPECT_EQ(fresh.random.draw(), seventhDraw()) << "button " << row.m;
     }
 }
 

@@ -24,7 +24,6 @@ const Preset& preset(const std::string& item) {
 class PresetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        randomSource() = RandomSource{};
         // Leftovers from an earlier experiment must not show through.
         for (double& y : state.profile) y = 5.0;
     }
@@ -200,7 +199,7 @@ TEST_F(PresetTest, SDrawsAmongTheFirstThirtySitesAndSmooths) {
     expectRing({{16, 0.5}, {10, 1.0}, {2, 1.5}, {7, 0.26}});
 
     // The whole preset smooths that profile once with the exploring menu's 0.33.
-    randomSource() = RandomSource{};
+    state.random = RandomSource{};
     run(preset("------- S"));
     for (int k = 0; k < kStickCount; ++k) EXPECT_EQ(state.stickSite[k], sites[k]) << "all six stay listed";
     expectRing({{1, 1.5 * 0.33}, {2, 1.5 * 0.33}, {3, 1.5 * 0.33},
@@ -239,9 +238,9 @@ TEST_F(PresetTest, RandomFillWrapsOnceAndStaysInTheProfile) {
 
     for (double& y : state.profile) y = 5.0;
     state.randomCount = -5000;  // no draws; the whole ring is zeroed
-    const int next = RandomSource{randomSource()}.draw();
+    const int next = RandomSource{state.random}.draw();
     RandomFill(state);
-    EXPECT_EQ(randomSource().draw(), next);
+    EXPECT_EQ(state.random.draw(), next);
     for (int i = 0; i < 30; ++i) EXPECT_EQ(state.profile[i], 0.0);
     for (int i = 30; i < kSiteCapacity; ++i) ASSERT_EQ(state.profile[i], 5.0);
 

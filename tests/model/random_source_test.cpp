@@ -40,16 +40,5 @@ TEST(RandomSourceTest, DrawsStayWithin15Bits) {
     EXPECT_GT(highest, 32757);
 }
 
-TEST(RandomSourceTest, SharedSourceIsOneInstanceAndCanBeReset) {
-    RandomSource& shared = randomSource();
-    EXPECT_EQ(&shared, &randomSource());
-    randomSource() = RandomSource{};
-    EXPECT_EQ(randomSource().draw(), 346);
-    EXPECT_EQ(shared.draw(), 130);  // same generator through either reference
-    randomSource() = RandomSource{};
-    EXPECT_EQ(randomSource().draw(), 346);
-    randomSource() = RandomSource{};
-}
-
 }  // namespace
 }  // namespace lattirune

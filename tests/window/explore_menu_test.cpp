@@ -29,7 +29,7 @@ protected:
 
     std::vector<unsigned char> snapshot() const {
         std::vector<unsigned char> raw(sizeof(ModelState));
-        std::memcpy(raw.data(), model.get(), sizeof(ModelState));
+        std::memcpy(raw.data(), model, sizeof(ModelState));
         return raw;
     }
 };

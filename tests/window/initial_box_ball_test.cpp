@@ -3,7 +3,6 @@
 #include <QTest>
 #include <set>
 
-#include "initial/box_ball_controls.h"
 #include "model/box_ball.h"
 #include "window_fixture.h"
 
@@ -55,7 +54,7 @@ TEST_F(BoxBallPatternsTest, PatternsWorkWithTheAutomatonOff) {
 }
 
 TEST_F(BoxBallPatternsTest, ClicksToggleCellsOnlyWithTheAutomatonOn) {
-    form->boxBall().FormMouseDown(290, 10);
+    form->FormMouseDown(290, 10);
     EXPECT_TRUE(occupied().empty());
     EXPECT_FALSE(form->Timer1().isEnabled());
 
@@ -63,11 +62,11 @@ TEST_F(BoxBallPatternsTest, ClicksToggleCellsOnlyWithTheAutomatonOn) {
     QTest::mouseClick(form->centralWidget(), Qt::LeftButton, {}, QPoint(290, 10));
     EXPECT_EQ(occupied(), (std::set<int>{1, 2, 8, 48}));
     EXPECT_TRUE(form->Timer1().isEnabled());
-    form->boxBall().FormMouseDown(290, 100);
+    form->FormMouseDown(290, 100);
     EXPECT_EQ(occupied(), (std::set<int>{1, 2, 8}));
-    form->boxBall().FormMouseDown(330, 400);
+    form->FormMouseDown(330, 400);
     EXPECT_EQ(occupied(), (std::set<int>{1, 2, 8, 55}));
-    form->boxBall().FormMouseDown(7000, 10);
+    form->FormMouseDown(7000, 10);
     EXPECT_EQ(occupied(), (std::set<int>{1, 2, 8, 55}));
 }
 
@@ -75,7 +74,7 @@ TEST_F(BoxBallPatternsTest, ClickDuringARunHaltsItAfterOneTick) {
     switchOn();
     form->Button7Click();
     tick();
-    form->boxBall().FormMouseDown(200, 10);
+    form->FormMouseDown(200, 10);
     EXPECT_EQ(tick(5), 1);
     EXPECT_FALSE(enabled("Button7")) << "the buttons stay as during the run";
     EXPECT_TRUE(enabled("Button2"));
@@ -84,7 +83,7 @@ TEST_F(BoxBallPatternsTest, ClickDuringARunHaltsItAfterOneTick) {
 TEST_F(BoxBallPatternsTest, EmptyingTheLastCellStopsTheNextTick) {
     switchOn();
     form->Button7Click();
-    for (int x : {6, 12, 48}) form->boxBall().FormMouseDown(x, 10);
+    for (int x : {6, 12, 48}) form->FormMouseDown(x, 10);
     ASSERT_TRUE(occupied().empty());
     tick();
     EXPECT_TRUE(enabled("Button7"));

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 
-#include "initial/examples_controls.h"
 #include "window/radio_group.h"
 #include "window_fixture.h"
 
@@ -117,12 +116,12 @@ TEST_F(ExamplesTest, NoAndTheSameItemAgainDoNothing) {
     choose(6);
     tick();
     const auto before = profile();
-    const auto source = randomSource().state();
+    const auto source = model->random.state();
     for (const int item : {6, 0}) {
         model->profile[3] = 7.0;
         choose(item);
         EXPECT_EQ(model->profile[3], 7.0) << "item " << item;
-        EXPECT_EQ(randomSource().state(), source) << "item " << item;
+        EXPECT_EQ(model->random.state(), source) << "item " << item;
         EXPECT_FALSE(form->Timer1().isEnabled()) << "item " << item;
         model->profile[3] = before[3];
     }
@@ -130,7 +129,7 @@ TEST_F(ExamplesTest, NoAndTheSameItemAgainDoNothing) {
 
     // After another item the same one runs again, with the next draws.
     choose(6);
-    EXPECT_NE(randomSource().state(), source);
+    EXPECT_NE(model->random.state(), source);
     EXPECT_TRUE(form->Timer1().isEnabled());
 }
 

@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QRadioButton>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -152,24 +153,22 @@ TEST_F(ParameterPanelTest, NetStateForEveryCombinationOfSwitchesAndMode) {
     }
 }
 
-TEST_F(ParameterPanelTest, ModeFlagAndRadioGroupApartFollowTheirOwnRules) {
-    // M alone: only the b value hides.
+TEST_F(ParameterPanelTest, TheModeIsOneFactForTheChoiceAndThePanel) {
+    // The model's mode is what the radio group shows and what the rows follow.
     model->smallCMode = true;
     form->RefreshParameterPanel();
+    EXPECT_EQ(group("RadioGroup3")->itemIndex(), 1);
     EXPECT_FALSE(shown("Label39"));
-    EXPECT_TRUE(shown("Label40"));
-    EXPECT_TRUE(enabled("Button36"));
-    EXPECT_FALSE(enabled("Edit2"));
-
-    // No selection counts as the small-c side.
-    model->smallCMode = false;
-    group("RadioGroup3")->setItemIndex(-1);
-    form->RefreshParameterPanel();
-    EXPECT_FALSE(model->smallCMode);
-    EXPECT_FALSE(shown("Label17"));
+    EXPECT_FALSE(shown("Label40"));
     EXPECT_FALSE(enabled("Button36"));
     EXPECT_TRUE(enabled("Edit2"));
-    EXPECT_TRUE(enabled("Edit3"));
+
+    // Choosing the normal form changes the model, and the panel follows it.
+    group("RadioGroup3")->button(0)->click();
+    EXPECT_FALSE(model->smallCMode);
+    EXPECT_TRUE(shown("Label17"));
+    EXPECT_TRUE(enabled("Button36"));
+    EXPECT_FALSE(enabled("Edit2"));
 }
 
 TEST_F(ParameterPanelTest, SwitchingATermBackOnRestartsItBeforeTheDiscriminant) {

@@ -32,7 +32,7 @@ protected:
     }
     std::vector<unsigned char> snapshot() const {
         std::vector<unsigned char> raw(sizeof(ModelState));
-        std::memcpy(raw.data(), model.get(), sizeof(ModelState));
+        std::memcpy(raw.data(), model, sizeof(ModelState));
         return raw;
     }
     // Takes the one message a test expects and leaves none behind.

@@ -13,7 +13,6 @@
 #include <memory>
 
 #include "model/model_state.h"
-#include "model/random_source.h"
 #include "window/form1.h"
 #include "window/message_sink.h"
 
@@ -49,16 +48,15 @@ inline QApplication& testApplication() {
     return *app;
 }
 
-// A freshly started laboratory: new model in its load state, a fresh random
-// source, the window shown (so the show handler has run), timers that fire
-// only when the test fires them.
+// A freshly started laboratory with its window shown, timers that fire only
+// when the test fires them.
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testApplication();
-        randomSource() = RandomSource{};
-        model = std::make_unique<ModelState>();
-        form = std::make_unique<TForm1>(*model);
+        lab = std::make_unique<Lab>();
+        model = &lab->model();
+        form = std::make_unique<TForm1>(*lab);
         form->setMessageSink(&sink);
         form->show();
     }
@@ -96,7 +94,8 @@ protected:
     // A user's choice of a menu item.
     void trigger(const char* name) { widget<QAction>(name)->trigger(); }
 
-    std::unique_ptr<ModelState> model;
+    std::unique_ptr<Lab> lab;
+    ModelState* model = nullptr;
     std::unique_ptr<TForm1> form;
     RecordingSink sink;
     bool unexpectedMessagesAllowed = false;

@@ -23,7 +23,6 @@ class ExportSessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testing::testApplication();
-        randomSource() = RandomSource{};
         ASSERT_TRUE(folder.isValid());
         previous = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(folder.path()));

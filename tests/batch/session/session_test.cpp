@@ -23,7 +23,6 @@ class SessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testing::testApplication();
-        randomSource() = RandomSource{};
         session = std::make_unique<Session>(out);
     }
 

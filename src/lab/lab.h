@@ -1,0 +1,183 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "explore/travel_time.h"
+#include "lab/inputs.h"
+#include "lab/outcome.h"
+#include "model/model_state.h"
+
+namespace lattirune {
+
+struct Preset;
+
+// The equation's three terms, each with its coefficient and its switch.
+enum class Term { A, B, C };
+
+// What a coefficient button does to its coefficient.
+enum class CoefficientAction {
+    Negate,            // "-"
+    Divide,            // "<": divided by the adjust factor
+    Multiply,          // ">": multiplied by the adjust factor
+    ZeroDiscriminant,  // "D=0": solved so that b*b - 4ac = 0
+};
+
+// The buttons of the profile builder.
+enum class BuilderAction {
+    Clear, Smooth, Constant, Step, Ramp, Noise, RandomPlacedSet, AddSticks,
+    OneStick, TwoSticks, ThreeSticks, NegateHeights, ShrinkHeights, GrowHeights, ShowSticks,
+};
+
+// The profile and equation tools of the exploring menu.
+enum class ProfileTool { Smooth, Smooth100, Average, Constant, ScaleUp, ScaleDown };
+
+// Items of the "EXAMPLES" list: 0 is "No", 1 ... 16 the prepared experiments.
+inline constexpr int kExampleItems = 17;
+
+// The numbers and texts on the laboratory's face that only certain moments
+// write: they keep what was last written, not what the model holds now.
+struct ShownValues {
+    std::int32_t steps = 0;              // "Nsteps="
+    double sum = 0.0;                    // "Sy="
+    bool sumTracked = false;             // written by the tracking block: "0" for |S| <= 0.01
+    std::array<double, 6> peaks = {};    // the six peak sums, largest first
+    std::array<double, 30> values = {};  // y(0) ... y(29) at the end of the last tick
+    bool valuesShown = false;            // false until the first tick wrote the values
+};
+
+// What the chart S(t) shows since "Stop" last plotted it: the sum of every
+// tick of the run, or ln y over the sites while "Show graph A(y)" is checked.
+// Point i is (i, values[i]).
+struct ChartData {
+    bool logProfile = false;
+    std::vector<double> values;
+};
+
+// The state of the laboratory besides the model: the switches, selections
+// and run flags that a window shows as controls.
+struct LabControls {
+    std::array<std::string, kInputCount> inputs;  // the input texts as typed or written
+    std::array<int, kSpinnerCount> spinners{};     // spinner positions
+    bool boxBallMode = false;    // the box-ball automaton instead of the lattice
+    bool showLogGraph = false;   // "Stop" plots ln y over the sites instead of S(t)
+    int exampleIndex = -1;       // the selected "EXAMPLES" item, -1 for none
+    int adjustIndex = -1;        // the factor of "<" and ">": 1.01, 1.1 or 2; -1 none
+    bool running = false;        // ticks are delivered (the run or a pending preview)
+    bool goEnabled = false;      // "Go" can be pressed
+    bool stopEnabled = false;    // "Stop" can be pressed
+    bool recording = false;      // the frame recorder writes a frame every 200 ms
+    int tickInterval = 5;        // milliseconds between ticks ("delay ="); <= 0 never ticks
+    bool hintsShown = true;      // the red hints that invite a first choice
+    bool markersShown = false;   // the run markers "^" and "END"
+    ShownValues shown;
+    ChartData chart;
+};
+
+// One laboratory: the model and everything a run needs, with every action a
+// user can take as a method. Each action returns what happened as an
+// Outcome; nothing here knows a window. Laboratories share nothing, so
+// several can run at once on different threads.
+class Lab {
+public:
+    // The model's load state, then the start-up the window's first showing
+    // runs: a = 1.001, k = 30, the stick set shown, "Go" and "Stop" disabled.
+    Lab();
+
+    ModelState& model() { return m_model; }
+    const ModelState& model() const { return m_model; }
+    const LabControls& controls() const { return m_controls; }
+
+    // --- Run control -------------------------------------------------------------
+    // One tick of the run timer: sum, guards, stop conditions, one step of
+    // the lattice (stepsPerTick steps) or of the box-ball row, peaks.
+    Outcome tick();
+    Outcome go();                 // "Go"
+    Outcome stop();               // "Stop": plots the chart, "Go" enabled again
+    Outcome liftStopTick();       // the step limit back to 1000000
+    Outcome requestPreview();     // the next tick draws without stepping, then the timer stops
+    Outcome makeReady();          // "Go" enabled, "Stop" disabled
+    Outcome clearSquare();        // "Clear"
+    Outcome hideHints();          // hides the five hint labels
+    Outcome growScale();          // "A*=" x 1.5
+    Outcome shrinkScale();        // "A*=" / 1.5, at least 1
+    Outcome setBoxBallMode(bool on);
+    Outcome setShowLogGraph(bool on);
+    Outcome close();              // what the laboratory does on the way out
+
+    // --- Inputs --------------------------------------------------------------------
+    Outcome typeInput(Input input, std::string_view text);
+    Outcome spin(Spinner spinner, bool up);
+
+    // --- Equation ------------------------------------------------------------------
+    Outcome coefficientButton(Term term, CoefficientAction action);
+    Outcome setTermDropped(Term term, bool dropped);
+    Outcome setSmallCMode(bool on);
+    Outcome setAdjustIndex(int index);
+    Outcome setAllowNegative(bool on);
+    Outcome setFlowReversed(bool on);
+    Outcome updateDiscriminant();
+    Outcome refreshParameterPanel();
+
+    // --- Initial conditions -----------------------------------------------------
+    Outcome selectExample(int item);  // runs the item's experiment if it is a new choice
+    Outcome runExample(int item);     // runs item 1 ... 16 whatever was selected
+    Outcome builder(BuilderAction action);
+    Outcome syncStickSet();
+    Outcome runPattern(int pattern);  // a box-ball pattern, in menu order
+    Outcome clickSquare(int x);       // a press at client x: toggles a cell in box-ball mode
+
+    // --- Exploring ------------------------------------------------------------------
+    Outcome applyTool(ProfileTool tool);
+    Outcome travelTime(TravelTimeItem item);
+
+    // --- State file and frames ------------------------------------------------------
+    Outcome writeAll();    // saves data.cfg in the working directory
+    Outcome readAll();     // loads data.cfg from the working directory
+    Outcome startRecording();
+    Outcome stopRecording();
+    // One frame of the recording: pixels is the top-left 320 x 304 of the
+    // window, top row first, stride pixels apart, each 0xAARRGGBB.
+    Outcome recordFrame(const std::uint32_t* pixels, std::size_t stride);
+
+private:
+    // Operations call one another; the events of the inner ones stay
+    // pending until the outermost one hands them over.
+    class Call {
+    public:
+        explicit Call(Lab& lab);
+        ~Call();
+        Call(const Call&) = delete;
+        Call& operator=(const Call&) = delete;
+        Outcome done();
+
+    private:
+        Lab& m_lab;
+    };
+
+    void message(std::string caption, std::string text);
+    void endRun(StopReason reason);  // the tick's and the tools' stop: no "Go", no chart
+    void stopRun(StopReason reason);  // "Stop" in full
+    void plotHistory();
+    void reportFault(int fault);
+    void runPreset(const Preset& preset);
+    void beginPreset();
+    void writeInput(Input input, std::string text);
+    void applyInputRule(Input input);
+    void setSpinner(Spinner spinner, std::int32_t position);
+    void showMarkers();
+    void startUp();
+    void stopRecordingWith(std::string why);
+
+    ModelState m_model;
+    LabControls m_controls;
+    Outcome m_outcome;
+    int m_depth = 0;
+};
+
+}  // namespace lattirune

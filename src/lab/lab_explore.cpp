@@ -1,0 +1,62 @@
+// The tools of the exploring menu and the travel-time measurement.
+#include "explore/transforms.h"
+#include "explore/travel_time.h"
+#include "initial/builder.h"
+#include "lab/lab.h"
+
+namespace lattirune {
+
+namespace {
+
+struct ToolRow {
+    ProfileTool tool;
+    void (*operation)(ModelState&);
+    bool rescalesEquation;  // the panel shows the new coefficients
+};
+
+constexpr ToolRow kTools[] = {
+    {ProfileTool::Smooth, SmoothingPass, false},
+    {ProfileTool::Smooth100, SmoothRepeatedly, false},
+    {ProfileTool::Average, MakeAverage, false},
+    {ProfileTool::Constant, MakeConstant, false},
+    {ProfileTool::ScaleUp, ScaleUp, true},
+    {ProfileTool::ScaleDown, ScaleDown, true},
+};
+
+}  // namespace
+
+Outcome Lab::applyTool(ProfileTool tool) {
+    Call call(*this);
+    for (const ToolRow& row : kTools) {
+        if (row.tool != tool) continue;
+        row.operation(m_model);
+        if (row.rescalesEquation) refreshParameterPanel();
+        requestPreview();
+    }
+    return call.done();
+}
+
+Outcome Lab::travelTime(TravelTimeItem item) {
+    Call call(*this);
+    ModelState& m = m_model;
+    beginPreset();
+
+    ArmTravelTime(m);
+    refreshParameterPanel();  // "c SMALL" selected
+    SetTravelTimeEquation(m);
+    refreshParameterPanel();
+
+    PlaceTravelTimePulses(m, item);
+    syncStickSet();
+
+    // "Speed =" keeps showing 10, but the measurement counts single steps so
+    // the arrival is timed to the step.
+    m.stepsPerTick = 1;
+    liftStopTick();
+    makeReady();
+    // previewPending is false: the first tick already advances the pulse.
+    m_controls.running = true;
+    return call.done();
+}
+
+}  // namespace lattirune

@@ -1,0 +1,108 @@
+// The state file and the frame recorder of the laboratory.
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "lab/lab.h"
+#include "model/lattice.h"
+#include "storage/file_io.h"
+#include "storage/frame_recorder.h"
+#include "storage/state_file.h"
+
+namespace lattirune {
+
+namespace {
+
+// The largest file the reader can use; anything after it is ignored anyway.
+constexpr std::size_t kLargestStateFile = kStateHeaderSize + sizeof(double) * kSiteCapacity;
+
+}  // namespace
+
+Outcome Lab::writeAll() {
+    Call call(*this);
+    const std::vector<std::uint8_t> bytes = EncodeState(m_model);
+    std::string error;
+    if (!writeFileAtomically(kStateFileName, bytes, error)) {
+        message("Write All", "The settings could not be saved to " + shownPath(kStateFileName) + ": " + error +
+                                 ". The file keeps what it held before.");
+    }
+    return call.done();
+}
+
+Outcome Lab::readAll() {
+    Call call(*this);
+    std::string error;
+    const auto bytes = readRegularFile(kStateFileName, kLargestStateFile, error);
+    if (!bytes) {
+        message("Read All", "The settings could not be loaded from " + shownPath(kStateFileName) + ": " + error + ".");
+        return call.done();
+    }
+    const StateDecodeResult result = DecodeState(*bytes, m_model);
+    if (!result) {
+        message("Read All", shownPath(kStateFileName) + " was not loaded, nothing has changed: " + result.reason);
+        return call.done();
+    }
+    // Shows the loaded values and recomputes sitePitch; a, b and c stay as
+    // they were, the file does not hold them.
+    refreshParameterPanel();
+    requestPreview();
+    return call.done();
+}
+
+Outcome Lab::startRecording() {
+    Call call(*this);
+    m_model.recordTick = 0;
+    deleteOldFrames();
+    // A failure here shows up as the first frame's write error.
+    std::error_code ignored;
+    std::filesystem::create_directories(kFrameFolder, ignored);
+    m_controls.recording = true;
+    return call.done();
+}
+
+Outcome Lab::stopRecording() {
+    Call call(*this);
+    m_controls.recording = false;
+    return call.done();
+}
+
+void Lab::stopRecordingWith(std::string why) {
+    m_controls.recording = false;
+    message("Record", std::move(why));
+}
+
+Outcome Lab::recordFrame(const std::uint32_t* pixels, std::size_t stride) {
+    Call call(*this);
+    ModelState& m = m_model;
+    const std::string name = frameFileName(m.recordTick);
+    std::strncpy(m.frameFileName, name.c_str(), sizeof m.frameFileName - 1);
+    m.frameFileName[sizeof m.frameFileName - 1] = '\0';
+
+    // The template is read afresh for every frame, so a replaced template
+    // takes effect at once; a missing or unusable one gives way to the
+    // recorder's own header.
+    std::string templateError;
+    const auto templateBytes = readRegularFile(kTemplatePath, kTemplateBufferSize, templateError);
+    const FrameTemplate frameTemplate =
+        templateBytes ? chooseFrameTemplate(*templateBytes) : missingFrameTemplate();
+    const std::vector<std::uint8_t> frame = assembleFrame(frameTemplate, pixels, stride);
+
+    std::string error;
+    if (!writeFileAtomically(m.frameFileName, frame, error)) {
+        stopRecordingWith("Frame " + std::to_string(m.recordTick) + " could not be written to " +
+                          shownPath(m.frameFileName) + ": " + error + ". The recording has stopped.");
+        return call.done();
+    }
+    ++m.recordTick;
+    // The lattice rests after every 24th frame.
+    if (m.recordTick % kFramesPerRest != 0) {
+        if (const StepFault fault = LatticeStep(m); fault != StepFault::None) {
+            stopRecordingWith("After frame " + std::to_string(m.recordTick - 1) + ": " + describe(fault) +
+                              " The recording has stopped.");
+        }
+    }
+    return call.done();
+}
+
+}  // namespace lattirune

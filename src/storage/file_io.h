@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+// Reading and writing whole files so that nothing is lost and nothing hangs:
+// a write lands completely or leaves the old file as it was, and a read
+// touches regular files only, so a named pipe or a device cannot block it.
+namespace lattirune {
+
+// The file as the user would look for it: its absolute path.
+std::string shownPath(const std::string& name);
+
+// Up to maxBytes from the start of a regular file. Anything else (missing,
+// a folder, a pipe, a device) gives no bytes and the reason in words.
+std::optional<std::vector<std::uint8_t>> readRegularFile(const std::string& path, std::size_t maxBytes,
+                                                         std::string& error);
+
+// Writes bytes to path completely or not at all: into a new file beside it,
+// every write and the flush to the disk checked, then renamed over path.
+// On failure the temporary file is removed, path keeps what it held, and
+// error says why ("No space left on device").
+bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error);
+
+// The fault-injection point of the write path, for tests: when set, each
+// write(2) call is replaced by it (it returns what write would).
+using WriteCall = long (*)(int fd, const void* data, std::size_t size);
+void setWriteCallForTesting(WriteCall call);
+
+}  // namespace lattirune

@@ -2,6 +2,8 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Warnings as errors: ON in CI and the developer targets below.
+WERROR ?= OFF
 
 .PHONY: deps configure build run test sanitize bench fuzz install clean
 
@@ -9,7 +11,7 @@ deps:
 	./scripts/install-deps
 
 configure: deps
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DCMAKE_COMPILE_WARNING_AS_ERROR=$(WERROR)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -21,18 +23,18 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 sanitize: deps
-	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DLATTIRUNE_SANITIZE=ON
+	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DLATTIRUNE_SANITIZE=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS)
 
 bench: deps
-	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DLATTIRUNE_BENCH=ON -DLATTIRUNE_GUI=OFF
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DLATTIRUNE_BENCH=ON -DLATTIRUNE_GUI=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 	cmake --build build-bench -j $(JOBS) --target lattirune_bench
 	./build-bench/bench/lattirune_bench
 
 fuzz: deps
-	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLATTIRUNE_FUZZ=ON -DLATTIRUNE_GUI=OFF
+	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLATTIRUNE_FUZZ=ON -DLATTIRUNE_GUI=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 	cmake --build build-fuzz -j $(JOBS)
 	mkdir -p build-fuzz/corpus
 	./build-fuzz/fuzz/state_file_fuzzer -max_total_time=$${FUZZ_SECONDS:-600} build-fuzz/corpus

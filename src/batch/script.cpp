@@ -345,7 +345,7 @@ std::optional<std::string> checkCommand(Command& command, const ControlCatalog& 
         const int width = catalog.clientWidth();
         const int height = catalog.clientHeight();
         if (command.x < width && command.y < height) return std::nullopt;
-        return "(" + std::to_string(command.x) + ", " + std::to_string(command.y) + ") is outside the client area (" +
+        return std::string("(") + std::to_string(command.x) + ", " + std::to_string(command.y) + ") is outside the client area (" +
                std::to_string(width) + " x " + std::to_string(height) + ")";
     };
 

@@ -288,7 +288,7 @@ std::optional<ScriptError> Session::execute(const Command& command) {
             const QImage picture(QString::fromStdString(command.name));
             if (picture.isNull()) return ScriptError{command.line, "cannot read picture \"" + command.name + "\""};
             if (!picture.rect().contains(command.x, command.y)) {
-                return ScriptError{command.line, "(" + std::to_string(command.x) + ", " + std::to_string(command.y) +
+                return ScriptError{command.line, std::string("(") + std::to_string(command.x) + ", " + std::to_string(command.y) +
                                                      ") is outside the picture (" + std::to_string(picture.width()) +
                                                      " x " + std::to_string(picture.height()) + ")"};
             }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "batch/script.h"
+#include "case_names.h"
 
 namespace lattirune::batch {
 namespace {
@@ -36,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FileCommandCase{"spacetime out/st.png", Op::SpaceTime, "out/st.png"},
                       FileCommandCase{"size st.png", Op::PictureSize, "st.png"},
                       FileCommandCase{"pixel 3 4 st.png", Op::Pixel, "st.png", 3, 4},
-                      FileCommandCase{"pixel 3 4", Op::Pixel, "", 3, 4}));
+                      FileCommandCase{"pixel 3 4", Op::Pixel, "", 3, 4}),
+    [](const auto& info) { return caseName(info.index, info.param.line); });
 
 struct RefusedCase {
     std::string line;
@@ -60,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"spacetime \"\"", "empty FILE"},
                       RefusedCase{"size", "missing argument; usage: size FILE"},
                       RefusedCase{"pixel 1 2 \"\"", "empty FILE"},
-                      RefusedCase{"pixel 1 2 a.png b", "too many arguments; usage: pixel X Y [FILE]"}));
+                      RefusedCase{"pixel 1 2 a.png b", "too many arguments; usage: pixel X Y [FILE]"}),
+    [](const auto& info) { return caseName(info.index, info.param.line); });
 
 // A catalog with a small client area: a pixel of a picture file is not
 // held to it, a pixel of the window is.

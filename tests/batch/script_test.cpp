@@ -6,6 +6,7 @@
 
 #include "batch/model_fields.h"
 #include "batch/script.h"
+#include "case_names.h"
 
 namespace lattirune::batch {
 namespace {
@@ -50,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
         LexCase{"type Edit1 \"open", {}, "unterminated quote"},
         LexCase{R"(type Edit1 "escaped end\")", {}, "unterminated quote"},
         LexCase{"type Edit1 \"a\"b", {}, "a closing quote must end the word"},
-        LexCase{"type Edit1 a\"b\"", {}, "a quote may only open a word"}));
+        LexCase{"type Edit1 a\"b\"", {}, "a quote may only open a word"}),
+    [](const auto& info) { return caseName(info.index, info.param.line); });
 
 // --- Parser --------------------------------------------------------------------
 
@@ -101,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseError{"screenshot \"\"", 1, "empty FILE"},
         ParseError{"close now", 1, "too many arguments; usage: close"},
         ParseError{"close\n# fine\n\ntick\n", 4, "nothing may follow close (line 1)"},
-        ParseError{"tick\ntype Edit1 \"x", 2, "unterminated quote"}));
+        ParseError{"tick\ntype Edit1 \"x", 2, "unterminated quote"}),
+    [](const auto& info) { return caseName(info.index, info.param.script); });
 
 TEST(ParseScript, ReadsEveryCommandWithItsArguments) {
     const ParsedScript parsed = parseScript(
@@ -254,7 +257,8 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"tick\nprint Timer1", "Timer1 has no text (it has enabled, interval)"},
         CheckCase{"tick\nprint Timer2.visible", "Timer2 has no property \"visible\" (it has enabled, interval)"},
         CheckCase{"tick\nprint Series7.first", "Series7 has no property \"first\" (it has count)"},
-        CheckCase{"tick\nprint coefA.visible", "unknown control \"coefA\""}));
+        CheckCase{"tick\nprint coefA.visible", "unknown control \"coefA\""}),
+    [](const auto& info) { return caseName(info.index, info.param.script); });
 
 TEST(CheckScript, FillsInWhatEachPrintedNameMeans) {
     ParsedScript parsed = parseScript("print tickCount Label5 Button7.enabled RadioGroup5.index Series7.count");

@@ -23,6 +23,4 @@ double LineFit::slope() const {
     return coSpread / stepSpread;
 }
 
-double LineFit::at(double step) const { return meanPosition + slope() * (step - meanStep); }
-
 }  // namespace lattirune

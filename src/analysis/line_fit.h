@@ -18,8 +18,6 @@ struct LineFit {
     void add(std::int64_t step, double position, double amplitude);
     // Sites per step; NaN without two distinct steps.
     double slope() const;
-    // The fitted line at step; NaN without two distinct steps.
-    double at(double step) const;
 };
 
 }  // namespace lattirune

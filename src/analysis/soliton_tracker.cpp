@@ -104,7 +104,7 @@ double SolitonTracker::gateOf(const Record& r) const {
     if (m_geometry == Geometry::Row)
         return m_settings.gateDistance + 2.0 * r.referenceAmplitude;
     // A hidden track's prediction misses the shift its collision gives it.
-    return r.visible ? m_settings.gateDistance
+    return r.seenLastCall ? m_settings.gateDistance
                      : m_settings.gateDistance + m_settings.collisionDistance;
 }
 
@@ -211,6 +211,7 @@ void SolitonTracker::linkPeaks(std::int64_t step) {
     const std::size_t peakCount = m_peaks.size();
     for (Record& r : m_alive) {
         r.predicted = r.position + velocityOf(r) * double(step - r.lastSeenStep);
+        r.seenLastCall = r.visible;
         r.visible = false;
     }
     m_trackTaken.assign(trackCount, 0);

@@ -30,9 +30,10 @@ struct TrackerSettings {
     // for many ticks; without this margin each crossing would count as a
     // collision of its own.
     double releaseDistance = 5.0;
-    // In box-ball rows contact has its exact meaning instead of both: the gap
-    // in front of the rear block is shorter than the rear block, so that the
-    // next step cannot move it freely.
+    // In box-ball rows neither distance applies: two blocks are in contact
+    // when the gap in front of the rear one is shorter than the rear block,
+    // so that the next step cannot move it freely.
+
     // Sightings kept per track (24 bytes each) before they are thinned out
     // (see Track::points); at least 2.
     std::size_t maxPointsPerTrack = 4096;
@@ -45,33 +46,41 @@ struct TrackerSettings {
 // Follows the solitons of one run from tick to tick.
 //
 // Each call finds the solitons of the profile or row and links them to the
-// tracks of the previous calls: every track predicts its position at the new
-// step from its speed so far, and the peaks are shared out, cheapest first, by
-// the cost |distance| / gate + amplitudeWeight * relative amplitude mismatch,
-// among the pairs within the gate. Positions are unwrapped across the ring's
-// seam: a track that passes site N - 1 goes on at N, N + 1, ...
+// tracks of the previous calls. Every track predicts its position at the new
+// step from its speed so far (a box-ball block starts at its length per step,
+// a lattice pulse at rest). A track on its own takes the nearest peak within
+// the gate of its prediction, nearest pairs first. Two tracks in contact with
+// each other only share the peaks near either of them by height: the taller
+// track (by its amplitude before the contact) takes the taller peak. So when
+// a tall pulse overtakes a small one, the tall track stays with the tall
+// pulse, whether the two swap places in a jump or stay put and trade heights
+// as KdV solitons of close heights do. Three or more tracks in contact go by
+// the nearest peak: their heights mix too much for an order to mean anything.
+// Positions are unwrapped across the ring's seam: a track that passes site
+// N - 1 goes on at N, N + 1, ...
 //
 // A track that gets no peak is hidden while its predicted position stays in
-// contact with a track that did get one (two peaks merged into one during a
-// collision); it takes a peak again when the merged peak splits, and the
-// amplitude term gives the taller half to the taller track. A track that gets
-// no peak and is near no other ends at its last sighting; a peak that no track
-// takes starts a new track.
+// contact with a track that did get one (the two peaks merged into one); the
+// taller of the two keeps the merged peak, and the hidden one takes the
+// smaller peak again when the merged one splits. A track that gets no peak
+// and is near no other ends at its last sighting; a peak that no track takes
+// starts a new track.
 //
-// Two tracks are in contact when they are within the collision distance or
-// have passed each other since the last call; a contact that ends with both
-// tracks alive is a collision of each with the other. A sighting outside any
-// contact is isolated (in box-ball rows also: the block does not reach the
-// row's end in its next step); speeds and phase shifts are fitted to isolated
-// sightings only.
+// Two tracks come into contact within the collision distance, or when they
+// passed each other since the last call, and leave it beyond the release
+// distance; a contact that ends with both tracks alive is a collision of each
+// with the other. A sighting outside any contact is isolated (in box-ball rows
+// also: the block's next free step stays within the row); speeds and phase
+// shifts are fitted to isolated sightings only.
 //
 // A call at the same step as the previous one is ignored (a preview draws
 // without stepping). A call at an earlier step, on another number of sites or
 // in the other mode starts a new run: every track alive ends first.
 //
-// Memory: 24 bytes per kept sighting, at most maxPointsPerTrack per track,
-// plus about 150 bytes per track and 64 per contact; at most maxEndedTracks
-// ended tracks are kept. Instances share nothing: one per laboratory.
+// Memory: 24 bytes per kept sighting, at most maxPointsPerTrack (4096) per
+// track, so at most 96 KiB of points per track; besides about 250 bytes per
+// track and 100 per contact. At most maxEndedTracks ended tracks are kept.
+// Instances share nothing: one per laboratory.
 class SolitonTracker {
 public:
     explicit SolitonTracker(const TrackerSettings& settings = {});
@@ -130,6 +139,7 @@ private:
         double previousFramePosition = 0.0;
         bool hasPrevious = false;      // previousFramePosition is from the call before
         bool visible = true;           // took a peak in this call
+        bool seenLastCall = true;      // took a peak in the call before
         bool inContact = false;        // in contact at this call (after the contact pass)
         bool touching = false;         // scratch of the contact pass
         bool touchesVisible = false;

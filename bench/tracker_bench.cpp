@@ -1,0 +1,123 @@
+// Cost of following solitons: one observe call per tick of a run, which must
+// stay far below the 80 ... 400 microseconds that a tick spends drawing.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "analysis/soliton_tracker.h"
+#include "model/box_ball.h"
+#include "model/lattice.h"
+#include "model/model_state.h"
+
+namespace {
+
+using lattirune::ModelState;
+using lattirune::SolitonTracker;
+
+constexpr int kSites = 1024;
+constexpr int kFrames = 512;
+
+// Ticks of a real run on the longest ring: six pulses of the usual heights
+// spread round it, twenty steps per tick. The frames are made once, so that
+// the timing holds the tracker only; after the last frame the tracker is
+// reset and the run starts again (one call in 512 pays for six new tracks).
+const std::vector<double>& latticeFrames() {
+    static const std::vector<double> frames = [] {
+        auto state = std::make_unique<ModelState>();
+        state->pointCount = kSites;
+        state->smallCMode = true;
+        state->dropA = true;
+        state->coefA = 0.0;
+        state->stepsPerTick = 20;
+        const double heights[] = {2.25, 2.0, 1.5, 1.0, 0.5, 0.26};
+        for (int k = 0; k < 6; ++k)
+            state->profile[(k * kSites) / 6] = heights[k];
+        std::vector<double> out(std::size_t(kSites) * kFrames);
+        for (int f = 0; f < kFrames; ++f) {
+            std::copy_n(state->profile, kSites, out.begin() + std::ptrdiff_t(f) * kSites);
+            lattirune::LatticeStep(*state);
+        }
+        return out;
+    }();
+    return frames;
+}
+
+void BM_ObserveProfile(benchmark::State& bench) {
+    const std::vector<double>& frames = latticeFrames();
+    SolitonTracker tracker;
+    int frame = 0;
+    std::size_t tracked = 0;
+    for (auto _ : bench) {
+        if (frame == kFrames) {
+            frame = 0;
+            tracked = tracker.tracks().size();
+            tracker.reset();
+        }
+        tracker.observe(std::span<const double>(frames.data() + std::size_t(frame) * kSites, kSites),
+                        std::int64_t(frame) * 20);
+        ++frame;
+    }
+    bench.counters["tracks per run"] = double(tracked);
+    bench.counters["bytes per point"] = double(sizeof(lattirune::TrackPoint));
+}
+BENCHMARK(BM_ObserveProfile)->Name("Tracker/observe 1024 sites, 6 pulses")->Unit(benchmark::kMicrosecond);
+
+// The box-ball row of 1024 boxes with blocks of 1 ... 6 balls, longest at
+// the back so that they overtake each other; restarted before the longest
+// reaches the end.
+void BM_ObserveCells(benchmark::State& bench) {
+    constexpr int kSteps = 100;
+    static const std::vector<std::uint8_t> frames = [] {
+        auto state = std::make_unique<ModelState>();
+        state->pointCount = kSites;
+        int at = 10;
+        for (int length = 6; length >= 1; --length) {
+            for (int i = 0; i < length; ++i)
+                state->cells[at + i] = 1;
+            at += 2 * length + 60;
+        }
+        std::vector<std::uint8_t> out(std::size_t(kSites) * kSteps);
+        for (int s = 0; s < kSteps; ++s) {
+            std::copy_n(state->cells, kSites, out.begin() + std::ptrdiff_t(s) * kSites);
+            lattirune::BoxBallStep(*state);
+        }
+        return out;
+    }();
+    SolitonTracker tracker;
+    int step = 0;
+    for (auto _ : bench) {
+        if (step == kSteps) {
+            step = 0;
+            tracker.reset();
+        }
+        tracker.observeCells(
+            std::span<const std::uint8_t>(frames.data() + std::size_t(step) * kSites, kSites), step);
+        ++step;
+    }
+}
+BENCHMARK(BM_ObserveCells)->Name("Tracker/observeCells 1024 boxes, 6 blocks")->Unit(benchmark::kMicrosecond);
+
+// The report after a run of 512 ticks: six tracks of 512 points each.
+void BM_TracksReport(benchmark::State& bench) {
+    const std::vector<double>& frames = latticeFrames();
+    SolitonTracker tracker;
+    for (int frame = 0; frame < kFrames; ++frame)
+        tracker.observe(std::span<const double>(frames.data() + std::size_t(frame) * kSites, kSites),
+                        std::int64_t(frame) * 20);
+    std::size_t points = 0;
+    for (auto _ : bench) {
+        const auto tracks = tracker.tracks();
+        points = 0;
+        for (const auto& t : tracks)
+            points += t.points.size();
+        benchmark::DoNotOptimize(points);
+    }
+    bench.counters["points"] = double(points);
+}
+BENCHMARK(BM_TracksReport)->Name("Tracker/tracks() report")->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,107 @@
+#include "analysis/soliton_peaks.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lattirune {
+
+double ProfileBackground(std::span<const double> values, std::vector<double>& sample) {
+    const std::size_t n = values.size();
+    if (n == 0)
+        return 0.0;
+    const std::size_t count = std::min<std::size_t>(n, kBackgroundSampleSites);
+    sample.resize(count);
+    for (std::size_t k = 0; k < count; ++k)
+        sample[k] = values[(k * n) / count];
+    // The median of an odd count, the upper middle of an even one.
+    const auto middle = sample.begin() + std::ptrdiff_t(count / 2);
+    std::nth_element(sample.begin(), middle, sample.end());
+    return *middle;
+}
+
+void FindProfilePeaks(std::span<const double> profile, const PeakRule& rule, PeakScratch& scratch,
+                      std::vector<SolitonPeak>& peaks) {
+    peaks.clear();
+    const int n = static_cast<int>(profile.size());
+    if (n < 3)
+        return;
+
+    // The ring twice over, so that a scan may start anywhere and read its
+    // neighbours without wrapping an index.
+    std::vector<double>& values = scratch.values;
+    values.resize(2 * std::size_t(n) + 1);
+    for (int i = 0; i < n; ++i) {
+        const double v = profile[std::size_t(i)];
+        values[std::size_t(i)] = std::isfinite(v) ? v : 0.0;
+    }
+    std::copy_n(values.begin(), n + 1, values.begin() + n);
+    const double background =
+        ProfileBackground(std::span<const double>(values.data(), std::size_t(n)), scratch.sample);
+
+    // The scan starts on a lowest site and ends on it again, so that no
+    // plateau runs across the scan's ends: each plateau is met at its left end.
+    const int lowest = int(std::min_element(values.begin(), values.begin() + n) - values.begin());
+    const double* y = values.data() + lowest;  // y[0 ... n], y[n] == y[0]
+
+    double largest = 0.0;
+    for (int k = 1; k < n; ++k) {
+        const double top = y[k];
+        const double left = y[k - 1];
+        if (!(top > left))
+            continue;
+        const int first = k;
+        while (k + 1 < n && y[k + 1] == top)
+            ++k;
+        // At k + 1 == n this is the lowest site again, below top.
+        const double right = y[k + 1];
+        if (!(right < top))
+            continue;
+
+        const int width = k - first + 1;
+        double position;
+        double window;
+        if (width == 1) {
+            // Both neighbours are below the top, so the curvature is negative
+            // and the vertex lies within half a site.
+            position = first + 0.5 * (left - right) / ((left - 2.0 * top) + right);
+            window = (left + top) + right;
+        } else {
+            const int middle = first + (width - 1) / 2;
+            position = first + 0.5 * (width - 1);
+            window = (y[middle - 1] + top) + y[middle + 1];
+        }
+        const double amplitude = window - 3.0 * background;
+        if (!(amplitude > 0.0))
+            continue;
+        position += lowest;
+        if (position >= n)
+            position -= n;
+        largest = std::max(largest, amplitude);
+        peaks.push_back({position, amplitude});
+    }
+
+    const double threshold = std::max(rule.absoluteFloor, rule.relativeFloor * largest);
+    std::erase_if(peaks, [threshold](const SolitonPeak& p) { return !(p.amplitude >= threshold); });
+    // The scan began at the lowest site, not at site 0.
+    std::sort(peaks.begin(), peaks.end(),
+              [](const SolitonPeak& a, const SolitonPeak& b) { return a.position < b.position; });
+}
+
+void FindBallBlocks(std::span<const std::uint8_t> cells, std::vector<SolitonPeak>& peaks) {
+    peaks.clear();
+    const std::size_t n = cells.size();
+    std::size_t p = 0;
+    while (p < n) {
+        if (cells[p] == 0) {
+            ++p;
+            continue;
+        }
+        const std::size_t start = p;
+        while (p < n && cells[p] != 0)
+            ++p;
+        const double length = double(p - start);
+        peaks.push_back({double(start) + 0.5 * (length - 1.0), length});
+    }
+}
+
+}  // namespace lattirune

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+// Finding the solitons of one profile or one box-ball row, without any memory
+// of earlier ones.
+namespace lattirune {
+
+// One soliton as seen in a single profile or row.
+struct SolitonPeak {
+    double position = 0.0;   // site, refined between sites; 0 <= position < N
+    double amplitude = 0.0;  // profile: window excess (see FindProfilePeaks); row: balls in the block
+};
+
+// Which local maxima of a profile count as solitons.
+struct PeakRule {
+    // Profile units: the smallest window excess that counts, whatever the
+    // other peaks are. Keeps rounding ripples of a flat ring out.
+    double absoluteFloor = 1e-3;
+    // 0 ... 1: the smallest window excess as a fraction of the profile's
+    // largest one. Keeps the ripples that collisions shed out, and keeps in
+    // the pulse of 0.26 that "4) Make 6 solitons" sets beside one of 2.25.
+    double relativeFloor = 0.05;
+};
+
+// Working rows of FindProfilePeaks, kept by the caller between calls so that
+// a call allocates nothing once they have grown to the ring's size.
+struct PeakScratch {
+    std::vector<double> values;  // the profile with values that are not finite read as 0
+    std::vector<double> sample;  // sites whose median is the background
+};
+
+// At most this many sites, evenly spread over the ring, give the background.
+inline constexpr int kBackgroundSampleSites = 63;
+
+// The level the solitons stand on: the median of at most 63 evenly spread
+// sites (all of them on a ring of up to 63). Solitons cover a few sites each,
+// so they move the median of a ring that is mostly background very little,
+// whatever their heights. Empty values give 0.
+double ProfileBackground(std::span<const double> values, std::vector<double>& sample);
+
+// The solitons of a ring profile y(0 ... N-1), in increasing position.
+//
+// A peak is a site (or a run of equal sites, a plateau) higher than both of
+// its ring neighbours. Its window is the site and its two neighbours (for a
+// plateau: the middle site, the left one of two middles); its amplitude is the
+// window's sum less three times the background. The lattice's pulses are one
+// or two sites wide and hop from site to site; the window sum stays near the
+// pulse's height throughout a hop, while the top value drops to about half.
+// A peak counts when its amplitude is at least both absoluteFloor and
+// relativeFloor times the largest amplitude of the profile.
+//
+// Position: a single-site peak is refined by the vertex of the parabola
+// through it and its neighbours (at most half a site off the site); a plateau
+// sits at its centre. Rings of fewer than three sites hold no peaks: a site
+// needs two distinct neighbours to stand out. Values that are not finite are
+// read as 0.
+void FindProfilePeaks(std::span<const double> profile, const PeakRule& rule, PeakScratch& scratch,
+                      std::vector<SolitonPeak>& peaks);
+
+// The blocks of consecutive balls of a box-ball row cells[0 ... N-1], left to
+// right. The row is no ring (balls leave at its right end), so a block never
+// spans the ends. Position: the block's centre; amplitude: its length.
+void FindBallBlocks(std::span<const std::uint8_t> cells, std::vector<SolitonPeak>& peaks);
+
+}  // namespace lattirune

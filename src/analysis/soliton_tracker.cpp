@@ -1,0 +1,575 @@
+#include "analysis/soliton_tracker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace lattirune {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Weight of the newest isolated sighting in a track's reference amplitude.
+constexpr double kAmplitudeSmoothing = 0.25;
+
+// Below this many tracks every pair is tested; the sorted sweep only pays
+// for itself on crowded profiles.
+constexpr std::size_t kAllPairsBelow = 12;
+
+std::uint64_t pairKey(int a, int b) {
+    const auto low = static_cast<std::uint32_t>(std::min(a, b));
+    const auto high = static_cast<std::uint32_t>(std::max(a, b));
+    return (std::uint64_t{low} << 32) | high;
+}
+
+}  // namespace
+
+SolitonTracker::SolitonTracker(const TrackerSettings& settings) : m_settings(settings) {
+    m_settings.maxPointsPerTrack = std::max<std::size_t>(m_settings.maxPointsPerTrack, 2);
+}
+
+void SolitonTracker::observe(std::span<const double> profile, std::int64_t step) {
+    if (repeatsLastCall(Geometry::Ring, profile.size(), step))
+        return;
+    FindProfilePeaks(profile, m_settings.peaks, m_scratch, m_peaks);
+    advance(Geometry::Ring, static_cast<int>(profile.size()), step);
+}
+
+void SolitonTracker::observeCells(std::span<const std::uint8_t> cells, std::int64_t step) {
+    if (repeatsLastCall(Geometry::Row, cells.size(), step))
+        return;
+    FindBallBlocks(cells, m_peaks);
+    advance(Geometry::Row, static_cast<int>(cells.size()), step);
+}
+
+void SolitonTracker::reset() {
+    m_geometry = Geometry::None;
+    m_sites = 0;
+    m_lastStep = 0;
+    m_nextId = 1;
+    m_alive.clear();
+    m_ended.clear();
+    m_pairs.clear();
+}
+
+bool SolitonTracker::repeatsLastCall(Geometry geometry, std::size_t sites, std::int64_t step) const {
+    return geometry == m_geometry && sites == std::size_t(m_sites) && step == m_lastStep;
+}
+
+void SolitonTracker::advance(Geometry geometry, int sites, std::int64_t step) {
+    if (m_geometry != Geometry::None &&
+        (geometry != m_geometry || sites != m_sites || step < m_lastStep))
+        endAll();
+    m_geometry = geometry;
+    m_sites = sites;
+    m_lastStep = step;
+
+    linkPeaks(step);
+    findContacts(step);
+    updateContacts(step);
+    updatePairs();
+    retireEnded();
+    for (Record& r : m_alive) {
+        r.previousFramePosition = r.framePosition;
+        r.hasPrevious = true;
+    }
+}
+
+// --- Geometry ----------------------------------------------------------------
+
+double SolitonTracker::wrapOffset(double d) const {
+    if (m_geometry != Geometry::Ring || m_sites <= 0)
+        return d;
+    const double n = m_sites;
+    d = std::fmod(d, n);
+    if (d >= 0.5 * n)
+        d -= n;
+    else if (d < -0.5 * n)
+        d += n;
+    return d;
+}
+
+double SolitonTracker::ringPosition(double u) const {
+    if (m_geometry != Geometry::Ring || m_sites <= 0)
+        return u;
+    const double n = m_sites;
+    double p = std::fmod(u, n);
+    if (p < 0.0)
+        p += n;
+    return p >= n ? p - n : p;
+}
+
+double SolitonTracker::gateOf(const Record& r) const {
+    if (m_geometry == Geometry::Row)
+        return m_settings.gateDistance + 2.0 * r.referenceAmplitude;
+    // A hidden track's prediction misses the shift its collision gives it.
+    return r.seenLastCall ? m_settings.gateDistance
+                     : m_settings.gateDistance + m_settings.collisionDistance;
+}
+
+double SolitonTracker::priorSpeed(const Record& r) const {
+    // A free box-ball block moves its length each step. Pulses of the lattice
+    // have no speed law that holds for every equation: they start still.
+    return m_geometry == Geometry::Row ? r.referenceAmplitude : 0.0;
+}
+
+double SolitonTracker::velocityOf(const Record& r) const {
+    const LineFit& current = r.stretches.back();
+    const double spread = r.pastStepSpread + current.stepSpread;
+    if (spread > 0.0)
+        return (r.pastCoSpread + current.coSpread) / spread;
+    // No isolated stretch yet (a track born in a crowd): its motion so far.
+    if (r.allSightings.stepSpread > 0.0)
+        return r.allSightings.slope();
+    return priorSpeed(r);
+}
+
+// --- Linking -----------------------------------------------------------------
+
+void SolitonTracker::findGroups() {
+    // Tracks joined by a contact of the last call, by union-find over the
+    // indices of m_alive. m_pairs holds exactly the pairs in contact then.
+    const std::size_t count = m_alive.size();
+    m_group.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+        m_group[i] = i;
+    const auto root = [this](std::size_t i) {
+        while (m_group[i] != i) {
+            m_group[i] = m_group[m_group[i]];
+            i = m_group[i];
+        }
+        return i;
+    };
+    m_byId.clear();
+    for (std::size_t i = 0; i < count; ++i)
+        m_byId.push_back({m_alive[i].id, i});
+    std::sort(m_byId.begin(), m_byId.end());
+    const auto indexOf = [this](int id) {
+        return std::lower_bound(m_byId.begin(), m_byId.end(), std::pair{id, std::size_t{0}})->second;
+    };
+    for (const PairContact& pair : m_pairs) {
+        const std::size_t a = root(indexOf(int(pair.key >> 32)));
+        const std::size_t b = root(indexOf(int(pair.key & 0xffffffffu)));
+        if (a != b)
+            m_group[std::max(a, b)] = std::min(a, b);
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        m_group[i] = root(i);
+}
+
+void SolitonTracker::takePeak(std::size_t track, std::size_t peak, double offset, std::int64_t step) {
+    m_trackTaken[track] = 1;
+    m_peakTaken[peak] = 1;
+    Record& r = m_alive[track];
+    r.framePosition = r.predicted + offset;
+    r.position = r.framePosition;
+    r.amplitude = m_peaks[peak].amplitude;
+    r.lastSeenStep = step;
+    r.visible = true;
+    r.hiddenCalls = 0;
+    keepPoint(r, {step, r.position, r.amplitude});
+    r.allSightings.add(step, r.position, r.amplitude);
+}
+
+template <typename Visit>
+void SolitonTracker::forPeaksNear(double predicted, double gate, Visit&& visit) const {
+    // Peaks are in increasing position: only those within the gate are
+    // visited, in up to two ranges when the gate crosses the seam.
+    const auto range = [&](double low, double high) {
+        const auto first =
+            std::lower_bound(m_peaks.begin(), m_peaks.end(), low,
+                             [](const SolitonPeak& peak, double value) { return peak.position < value; });
+        for (auto it = first; it != m_peaks.end() && it->position <= high; ++it) {
+            const auto p = std::size_t(it - m_peaks.begin());
+            const double offset = wrapOffset(it->position - predicted);
+            if (std::abs(offset) <= gate)
+                visit(p, offset);
+        }
+    };
+    const double n = m_sites;
+    if (m_geometry == Geometry::Row) {
+        range(predicted - gate, predicted + gate);
+    } else if (2.0 * gate >= n) {
+        range(0.0, n);
+    } else {
+        const double q = ringPosition(predicted);
+        if (q - gate < 0.0) {
+            range(q - gate + n, n);
+            range(0.0, q + gate);
+        } else if (q + gate >= n) {
+            range(q - gate, n);
+            range(0.0, q + gate - n);
+        } else {
+            range(q - gate, q + gate);
+        }
+    }
+}
+
+void SolitonTracker::linkPeaks(std::int64_t step) {
+    const std::size_t trackCount = m_alive.size();
+    const std::size_t peakCount = m_peaks.size();
+    for (Record& r : m_alive) {
+        r.predicted = r.position + velocityOf(r) * double(step - r.lastSeenStep);
+        r.seenLastCall = r.visible;
+        r.visible = false;
+    }
+    m_trackTaken.assign(trackCount, 0);
+    m_peakTaken.assign(peakCount, 0);
+    findGroups();
+    // Group members next to each other: m_order holds the tracks by group.
+    m_order.resize(trackCount);
+    for (std::size_t t = 0; t < trackCount; ++t)
+        m_order[t] = t;
+    std::sort(m_order.begin(), m_order.end(), [this](std::size_t a, std::size_t b) {
+        return m_group[a] != m_group[b] ? m_group[a] < m_group[b] : a < b;
+    });
+    m_groupSize.assign(trackCount, 0);
+    for (std::size_t t = 0; t < trackCount; ++t)
+        ++m_groupSize[m_group[t]];
+    const auto inPair = [this](std::size_t t) { return m_groupSize[m_group[t]] == 2; };
+
+    // Every track but those of a pair in contact takes the nearest peak
+    // within its gate, nearest first; ties go to the older track and the
+    // lower peak.
+    m_candidates.clear();
+    for (std::size_t t = 0; t < trackCount; ++t) {
+        if (inPair(t))
+            continue;
+        forPeaksNear(m_alive[t].predicted, gateOf(m_alive[t]), [&](std::size_t p, double offset) {
+            m_candidates.push_back({std::abs(offset), t, p, offset});
+        });
+    }
+    const auto cheaper = [this](const Candidate& a, const Candidate& b) {
+        if (a.cost != b.cost)
+            return a.cost < b.cost;
+        if (a.track != b.track)
+            return m_alive[a.track].id < m_alive[b.track].id;
+        return a.peak < b.peak;
+    };
+    std::sort(m_candidates.begin(), m_candidates.end(), cheaper);
+    for (const Candidate& c : m_candidates)
+        if (!m_trackTaken[c.track] && !m_peakTaken[c.peak])
+            takePeak(c.track, c.peak, c.offset, step);
+
+    // Two tracks in contact with each other only share the peaks around them
+    // by amplitude: the taller track (by its amplitude from before the
+    // contact) takes the taller peak. Positions cannot tell who is who while
+    // a tall pulse overtakes a small one: the two swap places in a jump, or
+    // stay put and trade heights. In a crowd of three or more, heights mix
+    // too much to go by and the nearest peak decides, as above.
+    for (std::size_t first = 0; first < trackCount;) {
+        const std::size_t g = m_group[m_order[first]];
+        const std::size_t end = first + m_groupSize[g];
+        if (m_groupSize[g] != 2) {
+            first = end;
+            continue;
+        }
+        m_members.assign(m_order.begin() + std::ptrdiff_t(first), m_order.begin() + std::ptrdiff_t(end));
+        first = end;
+        m_groupPeaks.clear();
+        // The peaks near either track: the taller one may have to jump to
+        // where the other was.
+        for (const std::size_t t : m_members) {
+            forPeaksNear(m_alive[t].predicted, gateOf(m_alive[t]), [&](std::size_t p, double) {
+                if (!m_peakTaken[p])
+                    m_groupPeaks.push_back(p);
+            });
+        }
+        std::sort(m_groupPeaks.begin(), m_groupPeaks.end());
+        m_groupPeaks.erase(std::unique(m_groupPeaks.begin(), m_groupPeaks.end()), m_groupPeaks.end());
+        std::sort(m_members.begin(), m_members.end(), [this](std::size_t a, std::size_t b) {
+            const Record& ra = m_alive[a];
+            const Record& rb = m_alive[b];
+            return ra.referenceAmplitude != rb.referenceAmplitude
+                       ? ra.referenceAmplitude > rb.referenceAmplitude
+                       : ra.id < rb.id;
+        });
+        std::sort(m_groupPeaks.begin(), m_groupPeaks.end(), [this](std::size_t a, std::size_t b) {
+            return m_peaks[a].amplitude != m_peaks[b].amplitude ? m_peaks[a].amplitude > m_peaks[b].amplitude
+                                                                 : a < b;
+        });
+        const std::size_t shared = std::min(m_members.size(), m_groupPeaks.size());
+        for (std::size_t k = 0; k < shared; ++k) {
+            const std::size_t t = m_members[k];
+            const std::size_t p = m_groupPeaks[k];
+            takePeak(t, p, wrapOffset(m_peaks[p].position - m_alive[t].predicted), step);
+        }
+    }
+
+    for (Record& r : m_alive) {
+        if (r.visible)
+            continue;
+        r.framePosition = r.predicted;
+        ++r.hiddenCalls;
+    }
+
+    for (std::size_t p = 0; p < peakCount; ++p) {
+        if (m_peakTaken[p])
+            continue;
+        const SolitonPeak& peak = m_peaks[p];
+        Record r;
+        r.id = m_nextId++;
+        r.firstStep = step;
+        r.lastSeenStep = step;
+        r.stretches.emplace_back();
+        r.position = peak.position;
+        r.amplitude = peak.amplitude;
+        r.referenceAmplitude = peak.amplitude;
+        r.predicted = peak.position;
+        r.framePosition = peak.position;
+        keepPoint(r, {step, r.position, r.amplitude});
+        r.allSightings.add(step, r.position, r.amplitude);
+        m_alive.push_back(std::move(r));
+    }
+}
+
+void SolitonTracker::keepPoint(Record& r, const TrackPoint& point) const {
+    const std::int64_t index = r.sightings++;
+    if (index % r.keepEvery != 0)
+        return;
+    if (r.points.size() >= m_settings.maxPointsPerTrack) {
+        // Keep every other point and every second sighting from now on: the
+        // kept points stay evenly spread over the whole track.
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < r.points.size(); i += 2)
+            r.points[kept++] = r.points[i];
+        r.points.resize(kept);
+        r.keepEvery *= 2;
+        if (index % r.keepEvery != 0)
+            return;
+    }
+    r.points.push_back(point);
+}
+
+// --- Contacts ----------------------------------------------------------------
+
+void SolitonTracker::findContacts(std::int64_t step) {
+    for (PairContact& pair : m_pairs)
+        pair.seen = false;
+    const std::size_t count = m_alive.size();
+    double largestMove = 0.0;
+    double longest = 0.0;
+    for (Record& r : m_alive) {
+        r.touching = false;
+        r.touchesVisible = false;
+        if (r.hasPrevious)
+            largestMove = std::max(largestMove, std::abs(r.framePosition - r.previousFramePosition));
+        longest = std::max({longest, r.amplitude, r.referenceAmplitude});
+        // A box-ball block whose next free step would take balls past the
+        // row's end is not moving freely.
+        if (m_geometry == Geometry::Row && r.visible) {
+            const double start = r.framePosition - 0.5 * (r.amplitude - 1.0);
+            if (start + 2.0 * r.amplitude > m_sites)
+                r.touching = true;
+        }
+    }
+
+    // Tracks in position order; a pair further apart than the reach can be
+    // neither in contact nor have passed each other since the last call.
+    const bool ring = m_geometry == Geometry::Ring;
+    const double n = m_sites;
+    const double contactReach =
+        ring ? std::max(m_settings.collisionDistance, m_settings.releaseDistance) : 2.0 * longest + 1.0;
+    const double reach = std::max(contactReach, 2.0 * largestMove) + 1.0;
+    // On a ring shorter than twice the reach, a sweep would meet a pair from
+    // both of its tracks: every pair is tested instead, as on few tracks.
+    if (count < kAllPairsBelow || (ring && 2.0 * reach >= n)) {
+        for (std::size_t i = 0; i < count; ++i)
+            for (std::size_t j = i + 1; j < count; ++j)
+                testPair(m_alive[i], m_alive[j], step);
+    } else {
+        m_order.resize(count);
+        for (std::size_t i = 0; i < count; ++i)
+            m_order[i] = i;
+        std::sort(m_order.begin(), m_order.end(), [this](std::size_t a, std::size_t b) {
+            return ringPosition(m_alive[a].framePosition) < ringPosition(m_alive[b].framePosition);
+        });
+        for (std::size_t i = 0; i < count; ++i) {
+            Record& a = m_alive[m_order[i]];
+            const double from = ringPosition(a.framePosition);
+            const std::size_t ahead = ring ? count - 1 : count - 1 - i;
+            for (std::size_t k = 1; k <= ahead; ++k) {
+                Record& b = m_alive[m_order[(i + k) % count]];
+                double distance = ringPosition(b.framePosition) - from;
+                if (ring && distance < 0.0)
+                    distance += n;
+                if (distance > reach)
+                    break;
+                testPair(a, b, step);
+            }
+        }
+    }
+
+    // A hidden track lives on only inside the peak of a track that is seen.
+    for (Record& r : m_alive) {
+        if (!r.visible && (!r.touchesVisible || r.hiddenCalls > m_settings.maxHiddenCalls))
+            r.alive = false;
+    }
+}
+
+void SolitonTracker::testPair(Record& a, Record& b, std::int64_t step) {
+    const std::uint64_t key = pairKey(a.id, b.id);
+    const auto it = std::lower_bound(m_pairs.begin(), m_pairs.end(), key,
+                                     [](const PairContact& p, std::uint64_t k) { return p.key < k; });
+    const bool wasInContact = it != m_pairs.end() && it->key == key;
+
+    const double offset = wrapOffset(a.framePosition - b.framePosition);
+    const double distance = std::abs(offset);
+    bool contact;
+    if (m_geometry == Geometry::Row) {
+        const double lengthA = a.visible ? a.amplitude : a.referenceAmplitude;
+        const double lengthB = b.visible ? b.amplitude : b.referenceAmplitude;
+        const double gap = distance - 0.5 * (lengthA + lengthB);
+        contact = gap < (offset < 0.0 ? lengthA : lengthB);
+    } else {
+        const double limit = wasInContact
+                                 ? std::max(m_settings.collisionDistance, m_settings.releaseDistance)
+                                 : m_settings.collisionDistance;
+        contact = distance < limit;
+    }
+    if (!contact && a.hasPrevious && b.hasPrevious) {
+        // Passed each other since the last call: the offset went through 0.
+        const double before = wrapOffset(a.previousFramePosition - b.previousFramePosition);
+        const double after = before + ((a.framePosition - a.previousFramePosition) -
+                                       (b.framePosition - b.previousFramePosition));
+        contact = before * after <= 0.0;
+    }
+    if (!contact)
+        return;
+
+    a.touching = true;
+    b.touching = true;
+    a.touchesVisible = a.touchesVisible || b.visible;
+    b.touchesVisible = b.touchesVisible || a.visible;
+    if (wasInContact) {
+        it->seen = true;
+        if (distance < it->closestDistance) {
+            it->closestDistance = distance;
+            it->closestStep = step;
+        }
+    } else {
+        m_pairs.insert(it, PairContact{key, step, distance, true});
+    }
+}
+
+void SolitonTracker::updateContacts(std::int64_t step) {
+    for (Record& r : m_alive) {
+        if (!r.alive)
+            continue;
+        if (r.touching) {
+            if (r.inContact) {
+                r.contacts.back().lastStep = step;
+            } else {
+                r.contacts.push_back({step, step});
+                r.pastCoSpread += r.stretches.back().coSpread;
+                r.pastStepSpread += r.stretches.back().stepSpread;
+                r.stretches.emplace_back();
+            }
+        } else if (r.visible) {
+            r.stretches.back().add(step, r.position, r.amplitude);
+            r.referenceAmplitude += kAmplitudeSmoothing * (r.amplitude - r.referenceAmplitude);
+        }
+        r.inContact = r.touching;
+    }
+}
+
+SolitonTracker::Record* SolitonTracker::aliveRecord(int id) {
+    for (Record& r : m_alive)
+        if (r.id == id)
+            return r.alive ? &r : nullptr;
+    return nullptr;
+}
+
+void SolitonTracker::updatePairs() {
+    std::erase_if(m_pairs, [this](const PairContact& pair) {
+        const int low = int(pair.key >> 32);
+        const int high = int(pair.key & 0xffffffffu);
+        Record* a = aliveRecord(low);
+        Record* b = aliveRecord(high);
+        if (a == nullptr || b == nullptr)
+            return true;  // one of them ended: merged for good or gone, no collision
+        if (pair.seen)
+            return false;
+        // Apart again: a collision of each with the other, filed under the
+        // contact of each track that held their closest approach.
+        for (auto [self, other] : {std::pair{a, b}, std::pair{b, a}}) {
+            std::size_t k = self->contacts.size();
+            while (k > 0 && self->contacts[k - 1].firstStep > pair.closestStep)
+                --k;
+            self->collisions.push_back({other->id, pair.closestStep, k > 0 ? k - 1 : 0});
+        }
+        return true;
+    });
+}
+
+void SolitonTracker::retireEnded() {
+    auto ended = std::stable_partition(m_alive.begin(), m_alive.end(),
+                                       [](const Record& r) { return r.alive; });
+    for (auto it = ended; it != m_alive.end(); ++it) {
+        m_ended.push_back(std::move(*it));
+        if (m_ended.size() > m_settings.maxEndedTracks)
+            m_ended.pop_front();
+    }
+    m_alive.erase(ended, m_alive.end());
+}
+
+void SolitonTracker::endAll() {
+    for (Record& r : m_alive)
+        r.alive = false;
+    m_pairs.clear();
+    retireEnded();
+}
+
+// --- Reports -----------------------------------------------------------------
+
+Track SolitonTracker::toTrack(const Record& r) const {
+    Track t;
+    t.id = r.id;
+    t.firstStep = r.firstStep;
+    t.lastStep = r.lastSeenStep;
+    t.alive = r.alive;
+    t.points = r.points;
+
+    std::int64_t isolated = 0;
+    double amplitudeSum = 0.0;
+    double coSpread = 0.0;
+    double stepSpread = 0.0;
+    for (const LineFit& s : r.stretches) {
+        isolated += s.count;
+        amplitudeSum += s.meanAmplitude * double(s.count);
+        coSpread += s.coSpread;
+        stepSpread += s.stepSpread;
+    }
+    t.meanAmplitude = isolated > 0 ? amplitudeSum / double(isolated) : r.allSightings.meanAmplitude;
+    t.speed = stepSpread > 0.0 ? coSpread / stepSpread : kNaN;
+
+    for (const CollisionMark& mark : r.collisions) {
+        const LineFit& before = r.stretches[mark.contact];
+        const LineFit& after = r.stretches[mark.contact + 1];
+        // Two parallel lines, one through each stretch, with the slope fitted
+        // to both together: the shift is the offset between them.
+        const double spread = before.stepSpread + after.stepSpread;
+        double shift = kNaN;
+        if (before.count > 0 && after.count > 0 && spread > 0.0) {
+            const double slope = (before.coSpread + after.coSpread) / spread;
+            shift = (after.meanPosition - before.meanPosition) -
+                    slope * (after.meanStep - before.meanStep);
+        }
+        t.collisions.push_back({mark.otherId, mark.step, shift});
+    }
+    return t;
+}
+
+std::vector<Track> SolitonTracker::tracks() const {
+    std::vector<Track> out;
+    out.reserve(m_ended.size() + m_alive.size());
+    for (const Record& r : m_ended)
+        out.push_back(toTrack(r));
+    for (const Record& r : m_alive)
+        out.push_back(toTrack(r));
+    std::sort(out.begin(), out.end(), [](const Track& a, const Track& b) { return a.id < b.id; });
+    return out;
+}
+
+}  // namespace lattirune

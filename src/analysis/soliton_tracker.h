@@ -1,0 +1,208 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "analysis/line_fit.h"
+#include "analysis/soliton_peaks.h"
+#include "analysis/track.h"
+
+namespace lattirune {
+
+struct TrackerSettings {
+    PeakRule peaks;  // which maxima of a profile are solitons (box-ball blocks always are)
+
+    // Sites: how far from its predicted position a track still takes a peak.
+    // In box-ball rows the track's length is added twice over, the most a
+    // collision can move a block away from its free path.
+    double gateDistance = 3.0;
+    // Sites between two profile tracks below which they come into contact.
+    // The lattice's pulses are one or two sites wide and move each other only
+    // when about two sites apart; four leaves room for the half site by which
+    // a hopping pulse's position wobbles.
+    double collisionDistance = 4.0;
+    // Sites two profile tracks in contact must move apart before the contact
+    // ends. Pulses that drift apart slowly wobble across any single threshold
+    // for many ticks; without this margin each crossing would count as a
+    // collision of its own.
+    double releaseDistance = 5.0;
+    // In box-ball rows neither distance applies: two blocks are in contact
+    // when the gap in front of the rear one is shorter than the rear block,
+    // so that the next step cannot move it freely.
+
+    // Sightings kept per track (24 bytes each) before they are thinned out
+    // (see Track::points); at least 2.
+    std::size_t maxPointsPerTrack = 4096;
+    // Ended tracks kept; beyond it the oldest is dropped.
+    std::size_t maxEndedTracks = 1000;
+    // Calls a track may stay hidden inside a neighbour's peak before it ends.
+    int maxHiddenCalls = 1000;
+};
+
+// Follows the solitons of one run from tick to tick.
+//
+// Each call finds the solitons of the profile or row and links them to the
+// tracks of the previous calls. Every track predicts its position at the new
+// step from its speed so far (a box-ball block starts at its length per step,
+// a lattice pulse at rest). A track on its own takes the nearest peak within
+// the gate of its prediction, nearest pairs first. Two tracks in contact with
+// each other only share the peaks near either of them by height: the taller
+// track (by its amplitude before the contact) takes the taller peak. So when
+// a tall pulse overtakes a small one, the tall track stays with the tall
+// pulse, whether the two swap places in a jump or stay put and trade heights
+// as KdV solitons of close heights do. Three or more tracks in contact go by
+// the nearest peak: their heights mix too much for an order to mean anything.
+// Positions are unwrapped across the ring's seam: a track that passes site
+// N - 1 goes on at N, N + 1, ...
+//
+// A track that gets no peak is hidden while its predicted position stays in
+// contact with a track that did get one (the two peaks merged into one); the
+// taller of the two keeps the merged peak, and the hidden one takes the
+// smaller peak again when the merged one splits. A track that gets no peak
+// and is near no other ends at its last sighting; a peak that no track takes
+// starts a new track.
+//
+// Two tracks come into contact within the collision distance, or when they
+// passed each other since the last call, and leave it beyond the release
+// distance; a contact that ends with both tracks alive is a collision of each
+// with the other. A sighting outside any contact is isolated (in box-ball rows
+// also: the block's next free step stays within the row); speeds and phase
+// shifts are fitted to isolated sightings only.
+//
+// A call at the same step as the previous one is ignored (a preview draws
+// without stepping). A call at an earlier step, on another number of sites or
+// in the other mode starts a new run: every track alive ends first.
+//
+// Memory: 24 bytes per kept sighting, at most maxPointsPerTrack (4096) per
+// track, so at most 96 KiB of points per track; besides about 250 bytes per
+// track and 100 per contact. At most maxEndedTracks ended tracks are kept.
+// Instances share nothing: one per laboratory.
+class SolitonTracker {
+public:
+    explicit SolitonTracker(const TrackerSettings& settings = {});
+
+    // One tick of a lattice run: profile y(0 ... N-1) on a ring of N sites,
+    // step the lattice's step count.
+    void observe(std::span<const double> profile, std::int64_t step);
+    // One tick of a box-ball run: cells[0 ... N-1], 0 empty; a soliton is a
+    // block of consecutive balls.
+    void observeCells(std::span<const std::uint8_t> cells, std::int64_t step);
+
+    // Every track kept, ended and alive, in order of id.
+    std::vector<Track> tracks() const;
+    // Forgets every track; ids start again at 1.
+    void reset();
+
+    const TrackerSettings& settings() const { return m_settings; }
+
+private:
+    enum class Geometry { None, Ring, Row };
+
+    // Steps of one contact of a track with any other (overlapping contacts
+    // with several tracks make one).
+    struct Contact {
+        std::int64_t firstStep;
+        std::int64_t lastStep;
+    };
+    struct CollisionMark {
+        int otherId;
+        std::int64_t step;
+        std::size_t contact;  // index of the track's contact it belongs to
+    };
+    struct Record {
+        int id = 0;
+        std::int64_t firstStep = 0;
+        std::int64_t lastSeenStep = 0;
+        std::vector<TrackPoint> points;
+        std::int64_t keepEvery = 1;    // sightings per kept point
+        std::int64_t sightings = 0;
+        std::vector<Contact> contacts;
+        // Isolated stretches: stretches[k] lies before contacts[k], the last
+        // one after the last contact (always contacts.size() + 1 of them).
+        std::vector<LineFit> stretches;
+        double pastCoSpread = 0.0;     // LineFit::coSpread of the stretches before the last
+        double pastStepSpread = 0.0;   // LineFit::stepSpread of the stretches before the last
+        LineFit allSightings;          // every sighting: the fallback of speed and amplitude
+        std::vector<CollisionMark> collisions;
+        bool alive = true;
+
+        // Following.
+        double position = 0.0;         // unwrapped position at lastSeenStep
+        double amplitude = 0.0;        // amplitude at lastSeenStep
+        double referenceAmplitude = 0.0;  // smoothed over isolated sightings; frozen in contact
+        double predicted = 0.0;        // unwrapped position expected at this call's step
+        double framePosition = 0.0;    // this call's position: seen, or predicted while hidden
+        double previousFramePosition = 0.0;
+        bool hasPrevious = false;      // previousFramePosition is from the call before
+        bool visible = true;           // took a peak in this call
+        bool seenLastCall = true;      // took a peak in the call before
+        bool inContact = false;        // in contact at this call (after the contact pass)
+        bool touching = false;         // scratch of the contact pass
+        bool touchesVisible = false;
+        int hiddenCalls = 0;
+    };
+    // Two tracks in contact now.
+    struct PairContact {
+        std::uint64_t key;             // low id << 32 | high id: the sort key of m_pairs
+        std::int64_t closestStep;
+        double closestDistance;
+        bool seen;                     // scratch: still in contact at this call
+    };
+    struct Candidate {
+        double cost;
+        std::size_t track;
+        std::size_t peak;
+        double offset;
+    };
+
+    bool repeatsLastCall(Geometry geometry, std::size_t sites, std::int64_t step) const;
+    void advance(Geometry geometry, int sites, std::int64_t step);
+    void linkPeaks(std::int64_t step);
+    void findGroups();
+    void takePeak(std::size_t track, std::size_t peak, double offset, std::int64_t step);
+    template <typename Visit>
+    void forPeaksNear(double predicted, double gate, Visit&& visit) const;
+    void findContacts(std::int64_t step);
+    void testPair(Record& a, Record& b, std::int64_t step);
+    void updateContacts(std::int64_t step);
+    void updatePairs();
+    void retireEnded();
+    void endAll();
+    Record* aliveRecord(int id);
+
+    double wrapOffset(double d) const;
+    double ringPosition(double u) const;
+    double gateOf(const Record& r) const;
+    double priorSpeed(const Record& r) const;
+    double velocityOf(const Record& r) const;
+    void keepPoint(Record& r, const TrackPoint& point) const;
+    Track toTrack(const Record& r) const;
+
+    TrackerSettings m_settings;
+    Geometry m_geometry = Geometry::None;
+    int m_sites = 0;
+    std::int64_t m_lastStep = 0;
+    int m_nextId = 1;
+    std::vector<Record> m_alive;
+    std::deque<Record> m_ended;
+    std::vector<PairContact> m_pairs;
+
+    // Working rows, kept between calls so that calls do not allocate.
+    PeakScratch m_scratch;
+    std::vector<SolitonPeak> m_peaks;
+    std::vector<Candidate> m_candidates;
+    std::vector<std::uint8_t> m_peakTaken;
+    std::vector<std::uint8_t> m_trackTaken;
+    std::vector<std::size_t> m_order;
+    std::vector<std::size_t> m_group;                  // union-find parent, then group root, per track
+    std::vector<std::pair<int, std::size_t>> m_byId;  // (id, index in m_alive), sorted
+    std::vector<std::size_t> m_groupSize;              // tracks per group root
+    std::vector<std::size_t> m_members;
+    std::vector<std::size_t> m_groupPeaks;
+};
+
+}  // namespace lattirune

@@ -50,44 +50,84 @@ void ClientArea::mousePressEvent(QMouseEvent* event) {
     emit pressed(at.x(), at.y(), event->button());
 }
 
+void ClientArea::forgetDrawnColumns() { std::fill(m_drawnStick.begin(), m_drawnStick.end(), -1); }
+
 void ClientArea::clearSquare(int extent) {
     QPainter painter(&m_image);
     painter.fillRect(QRect(0, 0, extent, extent), m_face);
+    forgetDrawnColumns();
     update(QRect(0, 0, extent, extent));
 }
 
-void ClientArea::fillColumn(int x, int from, int to, int width, QRgb colour) {
-    // A line from `from` up to but not including `to`, the pen centred on x.
-    // Sticks of negative values go up from the top edge and never show.
-    const int top = std::max(std::min(from, to), 0);
-    const int bottom = std::min(std::max(from, to), m_image.height());
-    const int left = std::max(0, x - width / 2);
-    const int right = std::min(m_image.width(), x - width / 2 + width);
-    if (top >= bottom || left >= right) return;
-    // One detach check for the whole column instead of one per row.
+void ClientArea::fillColumn(int x, int from, int to, QRgb colour) {
+    // Rows from up to but not including to, in one pixel column.
+    from = std::max(from, 0);
+    to = std::min(to, m_image.height());
+    if (from >= to) return;
     uchar* const bits = m_image.bits();
     const qsizetype stride = m_image.bytesPerLine();
-    for (int y = top; y < bottom; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
-        std::fill(row + left, row + right, colour);
-    }
+    for (int y = from; y < to; ++y) reinterpret_cast<QRgb*>(bits + y * stride)[x] = colour;
 }
 
 void ClientArea::drawSticks(const ModelState& model, bool boxBall) {
+    // Each site draws a silver guide line over the square's height, then its
+    // maroon stick from the top edge, pen width centred on its x; where
+    // columns overlap the later site paints over the earlier one. So inside
+    // the square a pixel column shows the last site that covers it, and
+    // below the square (where no guide line reaches) any stick that got
+    // there. Working that out first lets each pixel be painted at most once.
     const int n = siteCount(model);
     const int extent = model.canvasExtent;
-    QRect painted;
+    const int width = m_image.width();
+    if (int(m_drawnStick.size()) != width) {
+        m_drawnStick.assign(std::size_t(width), -1);
+        m_drawnBelow.assign(std::size_t(width), 0);
+    }
+    std::vector<int> stick(std::size_t(width), -1);  // -1: no site covers the column
+    std::vector<int> below(std::size_t(width), 0);
+    const int pen = model.penWidth;
     for (int i = 0; i < n; ++i) {
         const int x = truncatedPixels(i * model.sitePitch + 5.0);
-        fillColumn(x, 0, extent, model.penWidth, kSilver);
         const int h = boxBall ? model.cells[i] * model.verticalScale
                               : truncatedPixels((model.profile[i] - model.baselineOffset) * model.verticalScale);
-        fillColumn(x, 0, h, model.penWidth, kMaroon);
-        painted |= QRect(x - model.penWidth / 2, 0, model.penWidth, std::max(extent, h));
+        const int left = std::max(0, x - pen / 2);
+        const int right = std::min(width, x - pen / 2 + pen);
+        for (int c = left; c < right; ++c) {
+            stick[std::size_t(c)] = std::clamp(h, 0, extent);
+            below[std::size_t(c)] = std::max(below[std::size_t(c)], h);
+        }
     }
-    // Repaint only the columns: the rest of the window has not changed, and
-    // repainting all of it would cost more than the lattice step itself.
-    update(painted);
+
+    int changedLeft = width;
+    int changedRight = -1;
+    int changedBottom = 0;
+    for (int c = 0; c < width; ++c) {
+        const int now = stick[std::size_t(c)];
+        if (now < 0) continue;
+        int& before = m_drawnStick[std::size_t(c)];
+        int& reached = m_drawnBelow[std::size_t(c)];
+        const int bottom = below[std::size_t(c)];
+        if (now == before && bottom <= reached) continue;
+        if (before < 0) {
+            fillColumn(c, 0, now, kMaroon);
+            fillColumn(c, now, extent, kSilver);
+        } else if (now > before) {
+            fillColumn(c, before, now, kMaroon);
+        } else {
+            fillColumn(c, now, before, kSilver);
+        }
+        if (bottom > reached) {
+            fillColumn(c, std::max(extent, reached), bottom, kMaroon);
+            reached = bottom;
+        }
+        before = now;
+        changedLeft = std::min(changedLeft, c);
+        changedRight = std::max(changedRight, c);
+        changedBottom = std::max({changedBottom, extent, bottom});
+    }
+    // Repaint only the changed columns: the rest of the window has not
+    // changed, and repainting all of it would cost more than the step itself.
+    if (changedRight >= changedLeft) update(QRect(changedLeft, 0, changedRight - changedLeft + 1, changedBottom));
 }
 
 }  // namespace lattirune

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QImage>
 #include <QWidget>
+#include <vector>
 
 #include "model/model_state.h"
 
@@ -37,10 +38,19 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    void fillColumn(int x, int from, int to, int width, QRgb colour);
+    void fillColumn(int x, int from, int to, QRgb colour);
+    void forgetDrawnColumns();
 
     QImage m_image;
     QColor m_face;
+    // What the last drawSticks left in each pixel column of the square: the
+    // bottom of its maroon part (0 for none), or -1 where the column was not
+    // drawn since the square last changed otherwise. A tick paints only the
+    // pixels whose colour changes.
+    std::vector<int> m_drawnStick;
+    // Below the square nothing paints over a maroon stick: the lowest pixel
+    // painted maroon there so far, per column.
+    std::vector<int> m_drawnBelow;
 };
 
 }  // namespace lattirune

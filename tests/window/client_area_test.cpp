@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include "display/client_area.h"
+#include "window_fixture.h"
+
+namespace lattirune::testing {
+namespace {
+
+// The drawing as the laboratory always made it: every site, in order, a
+// silver guide line over the square's height, then its maroon stick; each
+// line from its start up to but not including its end, pen centred on x.
+void paintEverySite(QImage& image, const ModelState& m, bool boxBall) {
+    const auto line = [&image](int x, int from, int to, int pen, QRgb colour) {
+        const int top = std::max(std::min(from, to), 0);
+        const int bottom = std::min(std::max(from, to), image.height());
+        for (int y = top; y < bottom; ++y)
+            for (int c = std::max(0, x - pen / 2); c < std::min(image.width(), x - pen / 2 + pen); ++c)
+                image.setPixel(c, y, colour);
+    };
+    const auto pixels = [](double v) {
+        return std::isnan(v) ? 0 : static_cast<int>(std::clamp(std::trunc(v), -1.0e6, 1.0e6));
+    };
+    for (int i = 0; i < siteCount(m); ++i) {
+        const int x = pixels(i * m.sitePitch + 5.0);
+        line(x, 0, m.canvasExtent, m.penWidth, qRgb(192, 192, 192));
+        const int h = boxBall ? m.cells[i] * m.verticalScale
+                              : pixels((m.profile[i] - m.baselineOffset) * m.verticalScale);
+        line(x, 0, h, m.penWidth, qRgb(128, 0, 0));
+    }
+}
+
+class ClientAreaTest : public WindowTest {};
+
+TEST_F(ClientAreaTest, TicksPaintTheSamePixelsAsDrawingEverySiteInOrder) {
+    ClientArea& area = form->clientArea();
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> value(-0.5, 4.0);
+    for (const int n : {1, 7, 30, 76, 199, 1024}) {
+        for (const bool boxBall : {false, true}) {
+            SCOPED_TRACE("N = " + std::to_string(n) + (boxBall ? ", box-ball" : ", lattice"));
+            setPointCount(*model, n);
+            area.clearSquare(model->canvasExtent);
+            QImage expected = area.image().copy();
+            // Several ticks in a row: each draws over what the last one left.
+            for (int tick = 0; tick < 6; ++tick) {
+                for (int i = 0; i < n; ++i) {
+                    model->profile[i] = tick == 3 && i % 5 == 0 ? std::nan("") : value(random);
+                    model->cells[i] = random() % 2;
+                }
+                model->baselineOffset = tick == 4 ? 0.5 : 0.0;
+                paintEverySite(expected, *model, boxBall);
+                area.drawSticks(*model, boxBall);
+                ASSERT_EQ(area.image(), expected) << "tick " << tick;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace lattirune::testing

@@ -62,9 +62,10 @@ struct Figures {
 };
 
 Figures measure(bool diagram, double seconds) {
-    ModelState model;
+    Lab lab;
+    ModelState& model = lab.model();
     QuietSink sink;
-    TForm1 form(model);
+    TForm1 form(lab);
     form.setMessageSink(&sink);
     form.show();
     QCoreApplication::processEvents();

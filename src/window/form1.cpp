@@ -184,10 +184,22 @@ void TForm1::DrawSticks() { clientArea().drawSticks(model(), boxBallMode()); }
 
 // --- Showing the laboratory ----------------------------------------------------------
 
-void TForm1::apply(const Outcome& outcome) {
+void TForm1::Timer1Timer() {
+    // A tick changes the model and the run, never the equation's panel or
+    // the inputs: showing it needs only the run's part of the window.
+    showOutcome(m_lab.tick(), false);
+}
+
+void TForm1::apply(const Outcome& outcome) { showOutcome(outcome, true); }
+
+void TForm1::showOutcome(const Outcome& outcome, bool wholeWindow) {
     if (outcome.clearedSquare) clientArea().clearSquare(model().canvasExtent);
     if (outcome.drewSticks) DrawSticks();
-    render(outcome.changedInputs);
+    if (wholeWindow) {
+        render(outcome.changedInputs);
+    } else {
+        renderRun();
+    }
     if (outcome.chartReplotted) chart().plot(m_lab.controls().chart);
     // The timers are in their new state before a box can wait for the user.
     for (const Message& message : outcome.messages) showMessage(text(message.caption), text(message.text));
@@ -208,9 +220,6 @@ void TForm1::render(std::bitset<kInputCount> inputs) {
     }
     for (std::size_t i = 0; i < kSpinnerCount; ++i) m_spinners[i]->setPosition(controls.spinners[i]);
 
-    ui.Button7->setEnabled(controls.goEnabled);
-    ui.Button2->setEnabled(controls.stopEnabled);
-    for (QLabel* label : m_hintLabels) label->setVisible(controls.hintsShown);
     ui.Label57->setVisible(controls.markersShown);
     ui.Label58->setVisible(controls.markersShown);
     {
@@ -220,11 +229,19 @@ void TForm1::render(std::bitset<kInputCount> inputs) {
     ui.Havecellsoliton1->setChecked(controls.boxBallMode);
     ui.Makebb1->setChecked(model().flowSign == -1);
     ui.Showgraph1->setChecked(controls.showLogGraph);
+    parameterPanel().render(m_lab);
+    m_timer1.setInterval(controls.tickInterval);
+    renderRun();
+}
+
+void TForm1::renderRun() {
+    const LabControls& controls = m_lab.controls();
+    auto& ui = *m_ui;
+    ui.Button7->setEnabled(controls.goEnabled);
+    ui.Button2->setEnabled(controls.stopEnabled);
+    for (QLabel* label : m_hintLabels) label->setVisible(controls.hintsShown);
     ui.StopRecording1->setEnabled(controls.recording);
     renderLabels();
-    parameterPanel().render(m_lab);
-
-    m_timer1.setInterval(controls.tickInterval);
     m_timer1.setEnabled(controls.running);
     m_timer2.setEnabled(controls.recording);
 }

@@ -59,7 +59,7 @@ public:
     void apply(const Outcome& outcome);
 
     // --- Run control, as the buttons and the run timer reach it --------------------
-    void Timer1Timer() { apply(m_lab.tick()); }
+    void Timer1Timer();
     void Button7Click() { apply(m_lab.go()); }
     void Button2Click() { apply(m_lab.stop()); }
     void LiftStopTick() { apply(m_lab.liftStopTick()); }
@@ -89,7 +89,11 @@ private:
     // Brings every control into line with the laboratory; inputs only where
     // their text changed (all of them when all is set).
     void render(std::bitset<kInputCount> inputs);
+    // The part of render() that a tick can change: run controls, hints,
+    // timers and the numbers beside the square.
+    void renderRun();
     void renderLabels();
+    void showOutcome(const Outcome& outcome, bool wholeWindow);
 
     Lab& m_lab;
     std::unique_ptr<Ui::TForm1> m_ui;

@@ -1,0 +1,58 @@
+// The CPU of one tick of the window: the engine's tick, the drawing, the
+// labels and the repaint it asks for, at one lattice step per tick.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include "lab/lab.h"
+#include "window/form1.h"
+#include "window/lab_timer.h"
+
+namespace lattirune {
+namespace {
+
+QApplication& application() {
+    static int argc = 1;
+    static char name[] = "gui_tick_bench";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        LabTimer::setManualMode(true);
+        return new QApplication(argc, argv);
+    }();
+    return *app;
+}
+
+// Six solitons of "4) Make 6 solitons" spread round a ring of N sites.
+void BM_WindowTick(benchmark::State& state) {
+    application();
+    const int n = int(state.range(0));
+    Lab lab;
+    TForm1 form(lab);
+    form.show();
+    QCoreApplication::processEvents();
+    ModelState& m = lab.model();
+    setPointCount(m, n);
+    m.smallCMode = true;
+    m.dropA = true;
+    m.coefA = 0.0;
+    m.nDivisor = 21;
+    m.kExponent = 20;
+    m.stepsPerTick = 1;
+    m.trackInvariants = true;
+    const double heights[] = {2.25, 2.0, 1.5, 1.0, 0.5, 0.26};
+    for (int i = 0; i < n; ++i) m.profile[i] = 0.0;
+    for (int k = 0; k < 6; ++k) m.profile[(10 + k * n / 6) % n] = heights[k];
+    form.LiftStopTick();
+    form.Button7Click();
+    for (auto _ : state) {
+        form.Timer1().fire();
+        QCoreApplication::processEvents();
+    }
+    state.counters["steps"] = double(m.tickCount);
+}
+BENCHMARK(BM_WindowTick)->Arg(199)->Arg(1024)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace lattirune

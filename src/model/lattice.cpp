@@ -4,6 +4,10 @@
 #include <cfenv>
 #include <cmath>
 #include <cstring>
+#include <utility>
+
+#include "model/lattice_kernel.h"
+#include "model/lattice_level.h"
 
 namespace lattirune {
 
@@ -13,56 +17,44 @@ namespace {
 // zero) and inexact results are ordinary arithmetic and never count.
 constexpr int kFaultFlags = FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID;
 
-// Coefficients of one call, read once. `linear` is coefB or 1/n, `constant`
-// is 0, coefC or exp(-k): the same values the per-site formula would compute,
-// so hoisting them changes no bit of the result.
-struct Coefficients {
-    double quadratic = 0.0;
-    double linear = 0.0;
-    double constant = 0.0;
-    double sign = 1.0;
+// Two rows for the kernels, each with its ghost cells (see KernelJob). Site 0
+// of a row sits on a 64-byte boundary; the ghost cell before it is the last
+// double of the lead. They live on the stack of one call (16 KB), so that
+// engines on other threads each have their own and ModelState stays as it is.
+constexpr int kRowLead = 8;
+constexpr int kRowStride = kSiteCapacity + 2 * kRowLead;
+
+struct StepRows {
+    alignas(64) double storage[2][kRowStride];
 };
 
-// d = s*((A + B) + C)*(yL - yR) with A = (a*y)*y and B = b*y. A switched-off
-// term is the literal 0.0 rather than a zero coefficient: 0*y is -0 for
-// negative y and NaN for infinite y, and either would change the sum.
-template <bool kUseA, bool kUseB>
-inline double increment(const Coefficients& k, double yL, double y, double yR) {
-    const double a = kUseA ? (k.quadratic * y) * y : 0.0;
-    const double b = kUseB ? k.linear * y : 0.0;
-    return k.sign * ((a + b) + k.constant) * (yL - yR);
+std::int32_t wrappingAdd(std::int32_t count, std::int32_t steps) {
+    // The count wraps like the 32-bit counter it is instead of overflowing.
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(count) +
+                                     static_cast<std::uint32_t>(steps));
 }
 
-// New values of all n sites into next. The ring's two end sites are split off
-// so that the interior loop has plain neighbours and can be vectorised; every
-// site still sees exactly the operations of the formula above.
-template <bool kUseA, bool kUseB>
-void computeNext(const Coefficients& k, const double* __restrict y, double* __restrict next,
-                 int n) {
-    if (n <= 0)
-        return;
-    if (n < 3) {
-        // One or two sites: both neighbours of a site are the same site.
-        for (int i = 0; i < n; ++i) {
-            const int left = i == 0 ? n - 1 : i - 1;
-            const int right = i == n - 1 ? 0 : i + 1;
-            next[i] = y[i] + increment<kUseA, kUseB>(k, y[left], y[i], y[right]);
-        }
-        return;
-    }
-    next[0] = y[0] + increment<kUseA, kUseB>(k, y[n - 1], y[0], y[1]);
-    for (int i = 1; i < n - 1; ++i)
-        next[i] = y[i] + increment<kUseA, kUseB>(k, y[i - 1], y[i], y[i + 1]);
-    next[n - 1] = y[n - 1] + increment<kUseA, kUseB>(k, y[n - 2], y[n - 1], y[0]);
-}
-
-// Copies the step's result back, setting every value that is not >= 0
-// (negative, or not a number) to 0.
-void copyClamped(const double* __restrict next, double* __restrict y, int n) {
-    for (int i = 0; i < n; ++i) {
-        const double v = next[i];
-        y[i] = v >= 0.0 ? v : 0.0;
-    }
+// The job of one call. `linear` is coefB or 1/n, `constant` is 0, coefC or
+// exp(-k): the same values the per-site formula would compute, so hoisting
+// them changes no bit of the result. Only the coefficients that the formula
+// uses are computed, so that 1/0 with the b term switched off is no fault, as
+// it would not be per site.
+KernelJob jobFor(const ModelState& state, int n, StepRows& rows) {
+    KernelJob job;
+    job.rows[0] = rows.storage[0] + kRowLead;
+    job.rows[1] = rows.storage[1] + kRowLead;
+    job.siteCount = n;
+    job.quadratic = state.coefA;
+    job.sign = static_cast<double>(state.flowSign);
+    job.useQuadratic = !state.dropA;
+    job.useLinear = !state.dropB;
+    job.clamp = !state.allowNegative;
+    if (!state.dropB)
+        job.linear = state.smallCMode ? 1.0 / static_cast<double>(state.nDivisor) : state.coefB;
+    if (!state.dropC)
+        job.constant = state.smallCMode ? std::exp(-static_cast<double>(state.kExponent))
+                                        : state.coefC;
+    return job;
 }
 
 StepFault pendingFault() {
@@ -78,28 +70,64 @@ StepFault pendingFault() {
     return StepFault::None;
 }
 
-template <bool kUseA, bool kUseB>
-StepFault runSteps(ModelState& state, const Coefficients& k, int n) {
-    for (std::int32_t step = 0; step < state.stepsPerTick; ++step) {
-        // The count wraps like the 32-bit counter it is instead of overflowing.
-        state.tickCount =
-            static_cast<std::int32_t>(static_cast<std::uint32_t>(state.tickCount) + 1u);
-        computeNext<kUseA, kUseB>(k, state.profile, state.nextProfile, n);
-        // Flags raised by this step's increments (or by the coefficients, on
-        // the first step) abandon it before anything is copied back.
-        if (const StepFault fault = pendingFault(); fault != StepFault::None)
-            return fault;
-        if (state.allowNegative) {
-            std::memcpy(state.profile, state.nextProfile, sizeof(double) * std::size_t(n));
-        } else {
-            copyClamped(state.nextProfile, state.profile, n);
-            // Comparing a NaN signals "invalid"; that is the clamp doing its
-            // job, not a fault of the next step.
-            if (std::fetestexcept(FE_INVALID))
-                std::feclearexcept(FE_INVALID);
-        }
+// All steps of the call in one go, with one look at the flags at the end.
+// Returns whether every step completed; state.profile and tickCount are
+// left alone unless so, to be the start of the call for the replay.
+bool runAllSteps(ModelState& state, KernelJob job, LatticeKernel kernel) {
+    const int n = job.siteCount;
+    if (n > 0) {
+        std::memcpy(job.rows[0], state.profile, sizeof(double) * std::size_t(n));
+        job.steps = state.stepsPerTick;
+        kernel(job);
     }
-    return StepFault::None;
+    if (pendingFault() != StepFault::None)
+        return false;
+    if (n > 0)
+        std::memcpy(state.profile, job.rows[state.stepsPerTick % 2], sizeof(double) * std::size_t(n));
+    state.tickCount = wrappingAdd(state.tickCount, state.stepsPerTick);
+    return true;
+}
+
+// Sets every value that is not >= 0 (negative, or not a number) to 0.
+void clampRow(double* row, int n) {
+    for (int i = 0; i < n; ++i) {
+        const double v = row[i];
+        row[i] = v >= 0.0 ? v : 0.0;
+    }
+    // Comparing a NaN signals "invalid"; that is the clamp doing its job, not
+    // a fault of the next step.
+    if (std::fetestexcept(FE_INVALID))
+        std::feclearexcept(FE_INVALID);
+}
+
+// The same steps again from the start of the call, one at a time with a look
+// at the flags after each, to stop at the step that faults. The clamp runs
+// apart, after the look, so that only the step's arithmetic can fault. The
+// job's coefficients must have been worked out after the flags were cleared:
+// a coefficient at fault abandons the first step, as it would per site.
+StepFault replayStepwise(ModelState& state, KernelJob job, LatticeKernel kernel) {
+    const int n = job.siteCount;
+    const bool clamp = job.clamp;
+    job.clamp = false;
+    job.steps = 1;
+    if (n > 0)
+        std::memcpy(job.rows[0], state.profile, sizeof(double) * std::size_t(n));
+    StepFault fault = StepFault::None;
+    for (std::int32_t step = 0; step < state.stepsPerTick; ++step) {
+        state.tickCount = wrappingAdd(state.tickCount, 1);
+        if (n > 0)
+            kernel(job);
+        fault = pendingFault();
+        if (fault != StepFault::None)
+            break;
+        std::swap(job.rows[0], job.rows[1]);
+        if (clamp)
+            clampRow(job.rows[0], n);
+    }
+    // rows[0] holds the last complete step, or the start if there was none.
+    if (n > 0)
+        std::memcpy(state.profile, job.rows[0], sizeof(double) * std::size_t(n));
+    return fault;
 }
 
 }  // namespace
@@ -128,12 +156,15 @@ std::int32_t RingIndex(const ModelState& state, std::int32_t i) {
     return i;
 }
 
-StepFault LatticeStep(ModelState& state) {
+StepFault LatticeStep(ModelState& state) { return LatticeStepAt(state, bestLatticeLevel()); }
+
+StepFault LatticeStepAt(ModelState& state, LatticeLevel level) {
     if (state.stepsPerTick <= 0)
         return StepFault::None;
     // pointCount is held within 1 ... 1024 by its writers; the clamp only keeps
     // a bad value from reaching past the arrays.
     const int n = siteCount(state);
+    const LatticeKernel kernel = latticeKernel(level);
 
     // The caller's exception flags are put back afterwards: the flags raised in
     // here (inexact, underflow) are nobody else's business.
@@ -141,24 +172,19 @@ StepFault LatticeStep(ModelState& state) {
     std::fegetexceptflag(&callerFlags, FE_ALL_EXCEPT);
     std::feclearexcept(FE_ALL_EXCEPT);
 
-    Coefficients k;
-    k.quadratic = state.coefA;
-    k.sign = static_cast<double>(state.flowSign);
-    // Only the coefficients that the formula uses are computed, so that 1/0
-    // with the b term switched off is no fault, as it would not be per site.
-    if (!state.dropB)
-        k.linear = state.smallCMode ? 1.0 / static_cast<double>(state.nDivisor) : state.coefB;
-    if (!state.dropC)
-        k.constant = state.smallCMode ? std::exp(-static_cast<double>(state.kExponent))
-                                      : state.coefC;
-
-    StepFault fault;
-    if (state.dropA)
-        fault = state.dropB ? runSteps<false, false>(state, k, n)
-                            : runSteps<false, true>(state, k, n);
-    else
-        fault = state.dropB ? runSteps<true, false>(state, k, n)
-                            : runSteps<true, true>(state, k, n);
+    // Faults are rare and end a run, so the steps are first run without
+    // looking; only when the flags show that some step may have faulted are
+    // they run again, one by one, to find which. The arithmetic is the same
+    // both times, and so are the flags it raises.
+    StepRows rows;
+    // A coefficient at fault abandons the first step: nothing to run in one go.
+    const KernelJob job = jobFor(state, n, rows);
+    const bool complete = pendingFault() == StepFault::None && runAllSteps(state, job, kernel);
+    StepFault fault = StepFault::None;
+    if (!complete) {
+        std::feclearexcept(FE_ALL_EXCEPT);
+        fault = replayStepwise(state, jobFor(state, n, rows), kernel);
+    }
 
     std::fesetexceptflag(&callerFlags, FE_ALL_EXCEPT);
     return fault;

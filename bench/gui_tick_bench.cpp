@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLineEdit>
 
+#include "display/sum_chart.h"
 #include "lab/lab.h"
 #include "window/form1.h"
 #include "window/lab_timer.h"
@@ -46,13 +47,41 @@ void BM_WindowTick(benchmark::State& state) {
     for (int k = 0; k < 6; ++k) m.profile[(10 + k * n / 6) % n] = heights[k];
     form.LiftStopTick();
     form.Button7Click();
+    const bool repaint = state.range(1) != 0;
+    // On the real timer the labels and the repaint wait for the frame clock,
+    // which never fires here: what is left is the tick handler's own work.
+    LabTimer::setManualMode(repaint);
     for (auto _ : state) {
         form.Timer1().fire();
-        QCoreApplication::processEvents();
+        if (repaint) QCoreApplication::processEvents();
     }
+    LabTimer::setManualMode(true);
     state.counters["steps"] = double(m.tickCount);
 }
-BENCHMARK(BM_WindowTick)->Arg(199)->Arg(1024)->Unit(benchmark::kMicrosecond);
+// Second argument 1: each tick shows its numbers and is followed by the
+// repaints it asked for; 0: a tick between two screen refreshes.
+BENCHMARK(BM_WindowTick)->ArgsProduct({{199, 1024}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace lattirune
+
+namespace lattirune {
+namespace {
+
+// "Stop" after 10,000 ticks: the chart takes every sum of the run.
+void BM_ChartTakesTenThousandSums(benchmark::State& state) {
+    application();
+    SumChart chart;
+    chart.resize(340, 240);
+    chart.show();
+    ChartData data;
+    for (int i = 0; i < 10000; ++i) data.values.push_back(1.95 + 1e-6 * (i % 97));
+    for (auto _ : state) {
+        chart.plot(data);
+        chart.repaint();
+    }
+}
+BENCHMARK(BM_ChartTakesTenThousandSums)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lattirune

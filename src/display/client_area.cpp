@@ -127,7 +127,14 @@ void ClientArea::drawSticks(const ModelState& model, bool boxBall) {
     }
     // Repaint only the changed columns: the rest of the window has not
     // changed, and repainting all of it would cost more than the step itself.
-    if (changedRight >= changedLeft) update(QRect(changedLeft, 0, changedRight - changedLeft + 1, changedBottom));
+    if (changedRight >= changedLeft)
+        m_unpresented |= QRect(changedLeft, 0, changedRight - changedLeft + 1, changedBottom);
+}
+
+void ClientArea::presentSticks() {
+    if (m_unpresented.isEmpty()) return;
+    update(m_unpresented);
+    m_unpresented = QRect();
 }
 
 }  // namespace lattirune

@@ -27,6 +27,8 @@ public:
     // A silver guide line over the square's height and a maroon stick hanging
     // from the top edge, for every site of the lattice or every box of the row.
     void drawSticks(const ModelState& model, bool boxBall);
+    // Asks for the repaint of what drawSticks changed since the last call.
+    void presentSticks();
 
 signals:
     // A mouse button pressed on the bare area, in client pixels.
@@ -51,6 +53,7 @@ private:
     // Below the square nothing paints over a maroon stick: the lowest pixel
     // painted maroon there so far, per column.
     std::vector<int> m_drawnBelow;
+    QRect m_unpresented;  // changed by drawSticks, not yet asked to repaint
 };
 
 }  // namespace lattirune

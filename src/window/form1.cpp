@@ -121,6 +121,10 @@ TForm1::TForm1(Lab& lab, QWidget* parent)
     m_hintLabels = {ui.Label36, ui.Label41, ui.Label42, ui.Label43, ui.Label44};
 
     connect(&m_timer1, &LabTimer::timeout, this, &TForm1::Timer1Timer);
+    // A screen shows some 60 pictures a second; a run ticks up to 200 times.
+    m_frameClock.setSingleShot(true);
+    m_frameClock.setInterval(16);
+    connect(&m_frameClock, &QTimer::timeout, this, &TForm1::present);
     connect(&clientArea(), &ClientArea::pressed, this,
             [this](int x, int y, Qt::MouseButton) { FormMouseDown(x, y); });
     connectInputs();
@@ -241,9 +245,20 @@ void TForm1::renderRun() {
     ui.Button2->setEnabled(controls.stopEnabled);
     for (QLabel* label : m_hintLabels) label->setVisible(controls.hintsShown);
     ui.StopRecording1->setEnabled(controls.recording);
-    renderLabels();
+    if (controls.running && !LabTimer::manualMode()) {
+        if (!m_frameClock.isActive()) m_frameClock.start();
+    } else {
+        // A run that stopped shows its last numbers at once.
+        m_frameClock.stop();
+        present();
+    }
     m_timer1.setEnabled(controls.running);
     m_timer2.setEnabled(controls.recording);
+}
+
+void TForm1::present() {
+    renderLabels();
+    clientArea().presentSticks();
 }
 
 void TForm1::renderLabels() {

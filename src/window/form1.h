@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QTimer>
 #include <array>
 #include <memory>
 
@@ -93,12 +94,16 @@ private:
     // timers and the numbers beside the square.
     void renderRun();
     void renderLabels();
+    // The labels and the square's repaint: at once, or while a run ticks on
+    // the real timer at most once per screen refresh.
+    void present();
     void showOutcome(const Outcome& outcome, bool wholeWindow);
 
     Lab& m_lab;
     std::unique_ptr<Ui::TForm1> m_ui;
     LabTimer m_timer1{5};
     LabTimer m_timer2{200};
+    QTimer m_frameClock;
     MessageSink* m_sink = nullptr;
     std::unique_ptr<MessageSink> m_boxSink;
     std::array<QLineEdit*, kInputCount> m_inputs{};

@@ -43,4 +43,6 @@ void LabTimer::sync() {
 
 void LabTimer::setManualMode(bool manual) { g_manualMode = manual; }
 
+bool LabTimer::manualMode() { return g_manualMode; }
+
 }  // namespace lattirune

@@ -24,6 +24,7 @@ public:
     bool fire();
 
     static void setManualMode(bool manual);
+    static bool manualMode();
 
 signals:
     void timeout();

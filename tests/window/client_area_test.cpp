@@ -63,3 +63,27 @@ TEST_F(ClientAreaTest, TicksPaintTheSamePixelsAsDrawingEverySiteInOrder) {
 
 }  // namespace
 }  // namespace lattirune::testing
+
+namespace lattirune::testing {
+namespace {
+
+// On the real timer a tick leaves the numbers to the next screen refresh;
+// a run that stops shows its last numbers at once.
+TEST_F(ClientAreaTest, NumbersFollowTheScreenWhileRunningAndAtOnceWhenStopped) {
+    model->trackInvariants = true;
+    model->profile[3] = 1.0;
+    model->stopTick = 3;
+    form->Button7Click();
+    LabTimer::setManualMode(false);
+    form->Timer1().fire();
+    form->Timer1().fire();
+    const QString whileRunning = text("Label5");
+    form->Timer1().fire();  // the step limit ends the run
+    LabTimer::setManualMode(true);
+    EXPECT_EQ(whileRunning, "0") << "no refresh came between the ticks";
+    EXPECT_FALSE(form->Timer1().isEnabled());
+    EXPECT_EQ(text("Label5"), "3");
+}
+
+}  // namespace
+}  // namespace lattirune::testing

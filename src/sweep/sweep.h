@@ -145,7 +145,8 @@ using SweepProgress = std::function<bool(std::size_t finished, std::size_t total
 // rows do not depend on the number of threads.
 SweepResult runSweep(const SweepRequest& request, unsigned jobs, const SweepProgress& progress = {});
 
-// One run alone, on the calling thread: what runSweep does for one row.
+// One run alone, on the calling thread: what runSweep does for one row. The
+// request must pass checkSweep.
 SweepRow runSweepPoint(const SweepRequest& request, double value, double value2 = 0.0);
 
 // --- Words and files -----------------------------------------------------------------

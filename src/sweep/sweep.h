@@ -144,6 +144,14 @@ using SweepProgress = std::function<bool(std::size_t finished, std::size_t total
 
 // Runs every value (or pair) on `jobs` threads, 0 meaning one per core. The
 // rows do not depend on the number of threads.
+//
+// One run, as a user would make it in the window: the base set up on a
+// laboratory of its own (a fresh one, or a copy of the snapshot), the values
+// applied, the step limit typed, the base's pending preview tick if it has one
+// (which may already see an arrival or a blow-up: 0 steps), "Go" (the step
+// count starts at 0), then the laboratory's ticks until one ends the run or
+// the step limit is reached. A laboratory that makes no step per tick ends
+// as Limit at once.
 SweepResult runSweep(const SweepRequest& request, unsigned jobs, const SweepProgress& progress = {});
 
 // One run alone, on the calling thread: what runSweep does for one row. The

@@ -1,6 +1,7 @@
 #include "batch/script.h"
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 #include "batch/model_fields.h"
@@ -94,6 +95,7 @@ constexpr Syntax kSyntax[] = {
     {"export-sums", Op::ExportSums, 1, 1, "export-sums FILE"},
     {"spacetime", Op::SpaceTime, 1, 1, "spacetime FILE"},
     {"size", Op::PictureSize, 1, 1, "size FILE"},
+    {"sweep", Op::Sweep, 6, 6, "sweep BASE PARAM FROM TO STEP FILE"},
 };
 
 // A whole number from 0, digits only.
@@ -106,6 +108,49 @@ std::optional<std::int64_t> wholeNumber(const std::string& word, std::int64_t li
 }
 
 std::string quoted(const std::string& word) { return "\"" + word + "\""; }
+
+// A decimal number as the whole word: "-1.5", "2e3"; no blanks, no "inf".
+std::optional<double> realNumber(const std::string& word) {
+    double value = 0.0;
+    const char* end = word.data() + word.size();
+    auto [stop, ec] = std::from_chars(word.data(), end, value);
+    if (word.empty() || ec != std::errc{} || stop != end || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+// The base, the parameter and the values of "sweep BASE PARAM FROM TO STEP FILE",
+// with every value checked as far as it can be before the laboratory exists.
+std::optional<std::string> parseSweep(Command& command, const std::vector<std::string>& args) {
+    std::optional<SweepBase> base = parseSweepBase(args[0]);
+    if (!base) return "unknown BASE " + quoted(args[0]) + " (dettime, dettime2, 1 ... 16, current)";
+    std::optional<SweepParameter> parameter = parseSweepParameter(args[1]);
+    if (!parameter) {
+        return "unknown PARAM " + quoted(args[1]) + " (height1, height2, a, b, c, k, n, points, steps)";
+    }
+    const char* names[] = {"FROM", "TO", "STEP"};
+    double bounds[3] = {};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::optional<double> value = realNumber(args[2 + i]);
+        if (!value) return std::string(names[i]) + " " + quoted(args[2 + i]) + " is not a number";
+        bounds[i] = *value;
+    }
+    std::string error;
+    std::optional<std::vector<double>> values = sweepRange(bounds[0], bounds[1], bounds[2], error);
+    if (!values) return error;
+    command.name = args[5];
+    if (command.name.empty()) return "empty FILE";
+
+    SweepRequest request;
+    request.base = *base;
+    request.first = {*parameter, std::move(*values)};
+    // The values are checked now, before anything runs; the session's
+    // laboratory that "current" copies is checked when the command runs.
+    SweepRequest checked = request;
+    if (checked.base.kind == SweepBaseKind::Current) checked.base = SweepBase{SweepBaseKind::TravelTime};
+    if (auto problem = checkSweep(checked)) return problem;
+    command.sweep = std::move(request);
+    return std::nullopt;
+}
 
 std::optional<std::string> parseArguments(Command& command, const std::vector<std::string>& args) {
     constexpr std::int64_t kIntLimit = std::numeric_limits<std::int32_t>::max();
@@ -189,6 +234,8 @@ std::optional<std::string> parseArguments(Command& command, const std::vector<st
         command.name = args[0];
         if (command.name.empty()) return "empty FILE";
         break;
+    case Op::Sweep:
+        return parseSweep(command, args);
     case Op::Close:
         break;
     }
@@ -386,6 +433,7 @@ std::optional<std::string> checkCommand(Command& command, const ControlCatalog& 
     case Op::ExportSums:
     case Op::SpaceTime:
     case Op::PictureSize:
+    case Op::Sweep:
         return std::nullopt;
     }
     return std::nullopt;
@@ -424,6 +472,19 @@ An argument in double quotes may hold blanks; \" and \\ are its escapes.
                        one line per tick since "Go"
   spacetime FILE       save the space-time diagram (the last 600 ticks) as PNG
   size FILE            print "size FILE = WIDTH x HEIGHT" of the picture FILE
+  sweep BASE PARAM FROM TO STEP FILE
+                       run BASE afresh for each value of PARAM from FROM to
+                       TO by STEP, on all cores, until the pulse reaches site
+                       25 or the sum blows up, a fault or 1000000 steps end it;
+                       print "sweep PARAM VALUE = STEPS END" per value and
+                       write FILE: "#" lines naming BASE and every fixed
+                       parameter, "value,steps,end", one line per value.
+                       END: arrival, limit, blowup or fault. BASE: dettime,
+                       dettime2 (the travel-time set-ups), 1 ... 16 (an
+                       EXAMPLES item), current (a copy of this laboratory).
+                       PARAM: height1, height2 (first and second stick, in
+                       hundredths; the arrival threshold follows height1),
+                       a, b, c, k, n, points, steps
 
 print takes a ModelState field (profile, coefA, ...), a control's text or
 caption (Edit21, Label5, Button7, GroupBox5, Smoosing1), NAME.visible,

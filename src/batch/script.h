@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "sweep/sweep.h"
+
 namespace lattirune::batch {
 
 struct ModelField;
@@ -36,6 +38,7 @@ enum class Op {
     Click, Type, Keys, Clear, Select, Spin, Mouse, Tick, Timer, Print, Pixel, Screenshot, Close,
     ExportProfile, ExportSums, SpaceTime,  // files for other programs
     PictureSize,                           // checks a written picture
+    Sweep,                                 // a parameter sweep on laboratories of its own
 };
 
 // What one name of a print command asks for.
@@ -70,6 +73,9 @@ struct Command {
     int y = 0;
     bool up = false;    // spin
     std::vector<PrintItem> items;  // print
+    // sweep: the base, the parameter and its values; name is the FILE. The
+    // laboratory that "current" copies is the session's when the command runs.
+    std::optional<SweepRequest> sweep;
 };
 
 struct ParsedScript {

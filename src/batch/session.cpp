@@ -23,6 +23,7 @@
 #include <type_traits>
 
 #include "batch/model_fields.h"
+#include "batch/sweep_command.h"
 #include "display/client_area.h"
 #include "display/spacetime_controls.h"
 #include "display/sum_chart.h"
@@ -218,6 +219,7 @@ bool leavesWindowAlone(Op op) {
     case Op::ExportSums:
     case Op::SpaceTime:
     case Op::PictureSize:
+    case Op::Sweep:
         return true;
     default:
         return false;
@@ -317,6 +319,8 @@ std::optional<ScriptError> Session::execute(const Command& command) {
         if (!written) return writeFailed(command, reason);
         break;
     }
+    case Op::Sweep:
+        return runSweepCommand(command, *m_lab, m_out);
     case Op::Screenshot:
         if (!clientImage().save(QString::fromStdString(command.name), "PNG")) {
             return ScriptError{command.line, "cannot write \"" + command.name + "\""};

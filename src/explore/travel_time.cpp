@@ -44,12 +44,15 @@ void SetTravelTimeEquation(ModelState& state) {
 }
 
 void PlaceTravelTimePulses(ModelState& state, TravelTimeItem item) {
+    PlaceTravelTimePulses(state, travelTimeSticks(item));
+}
+
+void PlaceTravelTimePulses(ModelState& state, const std::array<StickSetting, kStickCount>& sticks) {
     const int n = siteCount(state);
     for (int i = 0; i < n; ++i) {
         state.profile[i] = 0.0;
         state.siteAvailable[i] = 1;
     }
-    const auto& sticks = travelTimeSticks(item);
     for (int i = 0; i < kStickCount; ++i) {
         state.stickSite[i] = sticks[i].site;
         state.stickHeight[i] = sticks[i].height;

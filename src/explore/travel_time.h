@@ -33,5 +33,7 @@ void SetTravelTimeEquation(ModelState& state);
 // Clears the ring, marks every site available to the peak finder, loads the
 // item's stick set and raises each stick's site to its height.
 void PlaceTravelTimePulses(ModelState& state, TravelTimeItem item);
+// The same with a stick set of the caller's: an item's set with other heights.
+void PlaceTravelTimePulses(ModelState& state, const std::array<StickSetting, kStickCount>& sticks);
 
 }  // namespace lattirune

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,6 +40,13 @@ enum class ProfileTool { Smooth, Smooth100, Average, Constant, ScaleUp, ScaleDow
 
 // Items of the "EXAMPLES" list: 0 is "No", 1 ... 16 the prepared experiments.
 inline constexpr int kExampleItems = 17;
+
+// Heights, in hundredths, that replace those a set-up gives its first two
+// sticks; an empty one keeps the set-up's own.
+struct FirstStickHeights {
+    std::optional<std::int32_t> first;
+    std::optional<std::int32_t> second;
+};
 
 // The numbers and texts on the laboratory's face that only certain moments
 // write: they keep what was last written, not what the model holds now.
@@ -127,6 +135,9 @@ public:
     // --- Initial conditions -----------------------------------------------------
     Outcome selectExample(int item);  // runs the item's experiment if it is a new choice
     Outcome runExample(int item);     // runs item 1 ... 16 whatever was selected
+    // The same with other heights in the item's stored stick set (items that
+    // place no sticks of their own are run as they are).
+    Outcome runExample(int item, const FirstStickHeights& heights);
     Outcome builder(BuilderAction action);
     Outcome syncStickSet();
     Outcome runPattern(int pattern);  // a box-ball pattern, in menu order
@@ -135,6 +146,9 @@ public:
     // --- Exploring ------------------------------------------------------------------
     Outcome applyTool(ProfileTool tool);
     Outcome travelTime(TravelTimeItem item);
+    // The same set-up with other heights of its first two sticks; the arrival
+    // threshold follows the first.
+    Outcome travelTime(TravelTimeItem item, const FirstStickHeights& heights);
 
     // --- State file and frames ------------------------------------------------------
     Outcome writeAll();    // saves data.cfg in the working directory

@@ -36,7 +36,9 @@ Outcome Lab::applyTool(ProfileTool tool) {
     return call.done();
 }
 
-Outcome Lab::travelTime(TravelTimeItem item) {
+Outcome Lab::travelTime(TravelTimeItem item) { return travelTime(item, FirstStickHeights{}); }
+
+Outcome Lab::travelTime(TravelTimeItem item, const FirstStickHeights& heights) {
     Call call(*this);
     ModelState& m = m_model;
     beginPreset();
@@ -46,7 +48,10 @@ Outcome Lab::travelTime(TravelTimeItem item) {
     SetTravelTimeEquation(m);
     refreshParameterPanel();
 
-    PlaceTravelTimePulses(m, item);
+    auto sticks = travelTimeSticks(item);
+    if (heights.first) sticks[0].height = *heights.first;
+    if (heights.second) sticks[1].height = *heights.second;
+    PlaceTravelTimePulses(m, sticks);
     syncStickSet();
 
     // "Speed =" keeps showing 10, but the measurement counts single steps so

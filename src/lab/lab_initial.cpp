@@ -76,6 +76,17 @@ Outcome Lab::runExample(int item) {
     return call.done();
 }
 
+Outcome Lab::runExample(int item, const FirstStickHeights& heights) {
+    Call call(*this);
+    if (const Preset* preset = presetForItem(item)) {
+        Preset row = *preset;
+        if (heights.first) row.heights[0] = *heights.first;
+        if (heights.second) row.heights[1] = *heights.second;
+        runPreset(row);
+    }
+    return call.done();
+}
+
 void Lab::beginPreset() {
     ModelState& m = m_model;
     BeginPresetModel(m);

@@ -159,6 +159,8 @@ void bindRunControl(LabClass& lab) {
         },
         "The sum S of the profile at the start of each tick since \"Go\", as a new\n"
         "float64 array (the first 10000 ticks of a longer run).");
+    lab.def_property_readonly("total_sum", [](LabHandle& h) { return ready(h).lab.model().totalSum; },
+                              "The sum S of the profile at the start of the latest tick.");
     lab.def_property_readonly("shown_steps", [](LabHandle& h) { return ready(h).lab.controls().shown.steps; },
                               "The step count \"Nsteps=\" shows: written by ticks, not by every step.");
     lab.def_property_readonly("shown_sum", [](LabHandle& h) { return ready(h).lab.controls().shown.sum; },

@@ -3,19 +3,18 @@
 namespace lattirune::python {
 
 std::optional<std::int32_t> measureTravelTime(LabHandle& handle, const TravelTimeHeights& heights) {
+    // The set-up the sweep's travel-time bases use, so that a height measured
+    // here and one swept there are the same run.
     operate(handle, [&](Lab& lab) {
-        return lab.travelTime(heights.second ? TravelTimeItem::PulsePair : TravelTimeItem::SinglePulse);
+        return lab.travelTime(heights.second ? TravelTimeItem::PulsePair : TravelTimeItem::SinglePulse,
+                              FirstStickHeights{heights.first, heights.second});
     });
-    // The set-up raised each stick's site to its height; other heights take
-    // their places the same way.
-    ModelState& m = handle.lab.model();
-    m.stickHeight[0] = heights.first;
-    if (heights.second) m.stickHeight[1] = *heights.second;
-    for (int k = 0; k < (heights.second ? 2 : 1); ++k) m.profile[m.stickSite[k]] = m.stickHeight[k] * 0.01;
-    record(handle, handle.lab.syncStickSet());
+    // The set-up keeps the step count of whatever ran before it; the
+    // measurement counts from here.
+    const std::int32_t start = handle.lab.model().tickCount;
     runToEnd(handle);
     if (handle.lastStop != StopReason::Arrival) return std::nullopt;
-    return handle.lab.controls().shown.steps;
+    return handle.lab.controls().shown.steps - start;
 }
 
 }  // namespace lattirune::python

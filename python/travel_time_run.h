@@ -14,8 +14,9 @@ struct TravelTimeHeights {
 };
 
 // Sets the laboratory up for the measurement with these heights and runs it
-// to its end without the GIL. Returns the step count "Nsteps=" shows at the
-// arrival, or nothing when the run ended another way.
+// to its end without the GIL. Returns the steps from the set-up to the tick
+// that saw the first pulse arrive (what "Nsteps=" shows then, on a fresh
+// laboratory), or nothing when the run ended another way.
 std::optional<std::int32_t> measureTravelTime(LabHandle& handle, const TravelTimeHeights& heights);
 
 }  // namespace lattirune::python

@@ -136,9 +136,10 @@ struct SweepResult {
 // that places no sticks.
 std::optional<std::string> checkSweep(const SweepRequest& request);
 
-// Finished and total runs. Called on the thread that called runSweep, once at
-// the start and again whenever runs have finished; returning false cancels:
-// no new run starts and the running ones stop at their next tick.
+// Finished and total runs. Called on the thread that called runSweep: once at
+// the start, whenever runs have finished, and every quarter of a second while
+// none does. Returning false cancels: no new run starts and the running ones
+// stop at their next tick.
 using SweepProgress = std::function<bool(std::size_t finished, std::size_t total)>;
 
 // Runs every value (or pair) on `jobs` threads, 0 meaning one per core. The

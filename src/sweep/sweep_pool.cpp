@@ -3,6 +3,7 @@
 // cancel flag and the count of finished runs.
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -13,6 +14,8 @@
 namespace lattirune {
 
 namespace {
+
+constexpr std::chrono::milliseconds kProgressPeriod{250};
 
 struct Pool {
     Pool(const SweepRequest& r, std::size_t runs) : request(r), total(runs), rows(runs) {}
@@ -79,11 +82,15 @@ SweepResult runSweep(const SweepRequest& request, unsigned jobs, const SweepProg
     std::size_t reported = 0;
     for (;;) {
         std::unique_lock lock(pool.mutex);
-        pool.changed.wait(lock, [&] { return pool.finished != reported || pool.working == 0; });
+        const bool changed = pool.changed.wait_for(lock, kProgressPeriod, [&] {
+            return pool.finished != reported || pool.working == 0;
+        });
         const std::size_t finished = pool.finished;
         const bool done = pool.working == 0;
         lock.unlock();
-        if (finished != reported) {
+        // Also while nothing finishes, so that the caller can show the time
+        // going by and cancel a long run.
+        if (finished != reported || !changed) {
             reported = finished;
             if (progress && !pool.cancel && !progress(finished, pool.total)) pool.cancel = true;
         }

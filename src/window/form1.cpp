@@ -7,6 +7,7 @@
 
 #include "display/client_area.h"
 #include "display/spacetime_controls.h"
+#include "display/sweep_dialog.h"
 #include "display/sum_chart.h"
 #include "initial/initial_panel.h"
 #include "model/number_text.h"
@@ -132,6 +133,7 @@ TForm1::TForm1(Lab& lab, QWidget* parent)
     m_storage = std::make_unique<StorageControls>(*this);
     m_exports = std::make_unique<ExportControls>(*this);
     m_spaceTime = std::make_unique<SpaceTimeControls>(*this);
+    new SweepControls(*this);  // a child of the window
     m_form2 = std::make_unique<TForm2>(this);
     m_form3 = std::make_unique<TForm3>(this);
 

@@ -1,0 +1,200 @@
+// "Exploring part" ▸ "Sweep…": the dialog, its runs in the background, the
+// plot, the table and the CSV.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineSeries>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+
+#include "display/sweep_dialog.h"
+#include "display/sweep_plot.h"
+#include "window/radio_group.h"
+#include "window_fixture.h"
+
+namespace lattirune::testing {
+namespace {
+
+class SweepDialogTest : public FolderWindowTest {
+protected:
+    SweepDialog& openDialog() {
+        trigger("Sweep1");
+        auto* dialog = form->findChild<SweepDialog*>();
+        EXPECT_NE(dialog, nullptr);
+        return *dialog;
+    }
+    template <typename W>
+    W& control(SweepDialog& dialog, const char* name) {
+        auto* w = dialog.findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return *w;
+    }
+    void setRange(SweepDialog& dialog, const char* from, const char* to, const char* step, const QString& axis = {}) {
+        control<QLineEdit>(dialog, ("sweepFrom" + axis).toLatin1()).setText(from);
+        control<QLineEdit>(dialog, ("sweepTo" + axis).toLatin1()).setText(to);
+        control<QLineEdit>(dialog, ("sweepStep" + axis).toLatin1()).setText(step);
+    }
+    // Presses "Run" and lets the window's event loop go on until the sweep ends.
+    void runToEnd(SweepDialog& dialog, int timeoutMs = 60000) {
+        QSignalSpy ended(&dialog, &SweepDialog::sweepEnded);
+        control<QPushButton>(dialog, "sweepRun").click();
+        ASSERT_TRUE(ended.count() > 0 || ended.wait(timeoutMs)) << "the sweep did not end";
+        EXPECT_FALSE(dialog.isRunning());
+    }
+    QString path(const QString& name) const { return QDir(folder.path()).filePath(name); }
+    QString cell(SweepDialog& dialog, int row, int column) {
+        QTableWidgetItem* item = dialog.table().item(row, column);
+        return item ? item->text() : QString();
+    }
+};
+
+TEST_F(SweepDialogTest, AHeightSweepOfDetTimeFillsTheTableAndTheLine) {
+    SweepDialog& dialog = openDialog();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(dialog.isModal()) << "the window goes on while a sweep runs";
+    EXPECT_EQ(&openDialog(), &dialog) << "one dialog, brought to the front";
+
+    // The default: "det. time", the first stick's height.
+    setRange(dialog, "185", "205", "5");
+    runToEnd(dialog);
+    const QString status = control<QLabel>(dialog, "sweepStatus").text();
+    EXPECT_TRUE(status.startsWith("5 runs in ")) << status.toStdString();
+    EXPECT_TRUE(status.endsWith(": 5 arrived, 0 at the limit, 0 blew up, 0 faulted.")) << status.toStdString();
+
+    QTableWidget& table = dialog.table();
+    ASSERT_EQ(table.rowCount(), 5);
+    EXPECT_EQ(table.horizontalHeaderItem(0)->text(), "height1");
+    EXPECT_EQ(table.horizontalHeaderItem(1)->text(), "steps");
+    EXPECT_EQ(cell(dialog, 2, 0), "195");
+    EXPECT_EQ(cell(dialog, 2, 1), "4962");
+    EXPECT_EQ(cell(dialog, 2, 2), "arrival");
+    EXPECT_EQ(cell(dialog, 0, 1), "5204");
+
+    // The plot: travel time over the height, one dot per run.
+    EXPECT_FALSE(dialog.showsHeatMap());
+    const QList<QPointF> dots = dialog.lineChart().dots()->points();
+    ASSERT_EQ(dots.size(), 5);
+    EXPECT_EQ(dots[2], QPointF(195, 4962));
+    auto& progress = control<QProgressBar>(dialog, "sweepProgress");
+    EXPECT_EQ(progress.value(), progress.maximum());
+    EXPECT_EQ(progress.maximum(), 5);
+
+    // Another quantity replots the same rows.
+    control<QComboBox>(dialog, "sweepQuantity").setCurrentIndex(1);
+    EXPECT_NEAR(dialog.lineChart().dots()->points()[2].y(), 1.95, 1e-5);
+}
+
+TEST_F(SweepDialogTest, TwoParametersMakeAHeatMap) {
+    SweepDialog& dialog = openDialog();
+    setRange(dialog, "150", "250", "50");
+    control<QCheckBox>(dialog, "sweepGrid").setChecked(true);
+    control<QComboBox>(dialog, "sweepParameter2").setCurrentIndex(int(SweepParameter::StepsPerTick));
+    setRange(dialog, "1", "3", "1", "2");
+    runToEnd(dialog);
+
+    ASSERT_EQ(dialog.table().rowCount(), 9);
+    EXPECT_EQ(dialog.table().horizontalHeaderItem(1)->text(), "steps");
+    EXPECT_EQ(dialog.table().horizontalHeaderItem(2)->text(), "steps");
+    EXPECT_TRUE(dialog.showsHeatMap());
+    const QImage& cells = dialog.heatMap().cells();
+    ASSERT_EQ(cells.size(), QSize(3, 3));
+    // The longest travel time, the lowest pulse at the most steps per tick,
+    // is the top of the scale; the shortest its bottom.
+    EXPECT_EQ(cells.pixelColor(0, 0), SweepHeatMap::colourAt(1.0));
+    EXPECT_EQ(cells.pixelColor(2, 2), SweepHeatMap::colourAt(0.0));
+}
+
+TEST_F(SweepDialogTest, CurrentSweepsACopyOfTheWindowsLaboratory) {
+    trigger("dettime1");
+    SweepDialog& dialog = openDialog();
+    auto& base = control<QComboBox>(dialog, "sweepBase");
+    base.setCurrentIndex(base.count() - 1);
+    control<QComboBox>(dialog, "sweepParameter").setCurrentIndex(int(SweepParameter::CoefA));
+    setRange(dialog, "0", "0", "1");
+    runToEnd(dialog);
+    ASSERT_EQ(dialog.table().rowCount(), 1);
+    EXPECT_EQ(cell(dialog, 0, 1), "4962");
+    // The window's own run is where it was.
+    EXPECT_EQ(model->tickCount, 0);
+    EXPECT_TRUE(form->Timer1().isEnabled());
+}
+
+TEST_F(SweepDialogTest, CancelStopsTheRunsAndKeepsTheFinishedOnes) {
+    SweepDialog& dialog = openDialog();
+    // Runs to the step limit of a million: long enough to be caught running.
+    control<QComboBox>(dialog, "sweepParameter").setCurrentIndex(int(SweepParameter::CoefA));
+    setRange(dialog, "1000", "100000", "1000");
+    QSignalSpy ended(&dialog, &SweepDialog::sweepEnded);
+    control<QPushButton>(dialog, "sweepRun").click();
+    ASSERT_TRUE(dialog.isRunning());
+    EXPECT_FALSE(control<QPushButton>(dialog, "sweepRun").isEnabled());
+    EXPECT_TRUE(control<QPushButton>(dialog, "sweepCancel").isEnabled());
+    control<QPushButton>(dialog, "sweepCancel").click();
+    ASSERT_TRUE(ended.wait(60000));
+    EXPECT_TRUE(dialog.result().cancelled);
+    EXPECT_LT(dialog.table().rowCount(), 100);
+    EXPECT_TRUE(control<QLabel>(dialog, "sweepStatus").text().startsWith("Cancelled after"));
+    EXPECT_TRUE(control<QPushButton>(dialog, "sweepRun").isEnabled());
+}
+
+TEST_F(SweepDialogTest, ControlsThatMakeNoSweepSayWhy) {
+    SweepDialog& dialog = openDialog();
+    const struct Row {
+        const char* from;
+        const char* to;
+        const char* step;
+        const char* status;
+    } rows[] = {
+        {"abc", "300", "5", "Not run: \"abc\" (from) is not a number."},
+        {"50", "300", "-5", "Not run: STEP must lead from FROM to TO."},
+        {"50.5", "60", "5", "Not run: height1 = 50.5 is not a whole number."},
+    };
+    for (const Row& row : rows) {
+        setRange(dialog, row.from, row.to, row.step);
+        control<QPushButton>(dialog, "sweepRun").click();
+        EXPECT_FALSE(dialog.isRunning());
+        EXPECT_EQ(control<QLabel>(dialog, "sweepStatus").text(), row.status);
+    }
+    EXPECT_FALSE(control<QPushButton>(dialog, "sweepExport").isEnabled());
+}
+
+TEST_F(SweepDialogTest, ExportWritesTheCsvThatSaysHowToRepeatTheSweep) {
+    SweepDialog& dialog = openDialog();
+    setRange(dialog, "190", "195", "5");
+    runToEnd(dialog);
+    sink.saveAnswer = path("sweep.csv");
+    control<QPushButton>(dialog, "sweepExport").click();
+    ASSERT_EQ(sink.dialogs.size(), 1);
+    EXPECT_TRUE(sink.dialogs[0].startsWith("Export sweep (CSV): "));
+    QFile file(path("sweep.csv"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString csv = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(csv.startsWith("# lattirune sweep\n# base = dettime\n# vary height1 = 190 195\n"));
+    EXPECT_TRUE(csv.contains("\nvalue,steps,end,sum,peak1,peak2,peak3,peak4,peak5,peak6\n190,5080,arrival,"));
+    EXPECT_TRUE(csv.contains("\n195,4962,arrival,"));
+
+    // A file that cannot be written says so.
+    sink.saveAnswer = path("no/such/folder/sweep.csv");
+    unexpectedMessagesAllowed = true;
+    control<QPushButton>(dialog, "sweepExport").click();
+    ASSERT_EQ(sink.messages.size(), 1);
+    EXPECT_TRUE(sink.messages[0].startsWith("Export sweep (CSV): The sweep could not be written to"));
+}
+
+TEST_F(SweepDialogTest, ClosingTheWindowDuringASweepWaitsForItsThreads) {
+    SweepDialog& dialog = openDialog();
+    control<QComboBox>(dialog, "sweepParameter").setCurrentIndex(int(SweepParameter::CoefA));
+    setRange(dialog, "1000", "100000", "1000");
+    control<QPushButton>(dialog, "sweepRun").click();
+    ASSERT_TRUE(dialog.isRunning());
+    form.reset();  // deletes the dialog: it cancels and joins before it is gone
+    SUCCEED();
+}
+
+}  // namespace
+}  // namespace lattirune::testing

@@ -7,8 +7,9 @@ is given.
 
     PYTHONPATH=build/python python3 bench/python_tick.py [--cpp build-bench/bench/lattirune_bench]
 
-Each figure is the best of --repeat runs: the least disturbed by whatever
-else the machine is doing.
+Figures are CPU time of this process (the C++ one: the benchmark's CPU
+time), the best of --repeat runs: on a machine shared with other work the
+wall time says more about the others than about the tick.
 """
 
 import argparse
@@ -30,13 +31,13 @@ def started():
 
 
 def best_of(repeat, run):
-    """The shortest of repeat timings of run(lab) on a freshly started lab, in seconds."""
+    """The least CPU time of repeat runs of run(lab) on a freshly started lab, in seconds."""
     timings = []
     for _ in range(repeat):
         lab = started()
-        began = time.perf_counter()
+        began = time.process_time()
         run(lab)
-        timings.append(time.perf_counter() - began)
+        timings.append(time.process_time() - began)
     return min(timings)
 
 
@@ -56,14 +57,14 @@ def empty_calls(lab):
 
 
 def engine_figure(program):
-    """The C++ benchmark's time for 10,000 ticks, in seconds."""
+    """The C++ benchmark's CPU time for 10,000 ticks (median of five), in seconds."""
     output = subprocess.run(
         [program, "--benchmark_filter=BM_LabMakeSixSolitons10000Ticks", "--benchmark_format=json",
          "--benchmark_repetitions=5", "--benchmark_report_aggregates_only=true"],
         check=True, capture_output=True, text=True).stdout
     for run in json.loads(output)["benchmarks"]:
         if run.get("aggregate_name") == "median":
-            return run["real_time"] * {"ms": 1e-3, "us": 1e-6, "ns": 1e-9, "s": 1.0}[run["time_unit"]]
+            return run["cpu_time"] * {"ms": 1e-3, "us": 1e-6, "ns": 1e-9, "s": 1.0}[run["time_unit"]]
     raise RuntimeError("the benchmark printed no median")
 
 

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <pybind11/pybind11.h>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "analysis/soliton_tracker.h"
+#include "lab/lab.h"
+
+// One laboratory as Python holds it, and the two ways Python code calls it:
+// short operations that hold the GIL, and long runs that let it go.
+namespace lattirune::python {
+
+struct LabHandle {
+    Lab lab;
+    SolitonTracker tracker;                  // follows the runs while tracking is on
+    bool tracking = false;                   // every delivered tick feeds the tracker
+    StopReason lastStop = StopReason::None;  // why the latest run ended; None while one runs
+    std::vector<Message> messages;           // the message boxes the latest call raised
+    // A long call of some thread is running on this laboratory without the
+    // GIL. Read and written only with the GIL held, so no atomic is needed.
+    bool busy = false;
+};
+
+// The handle, unless a long call of another thread is using it: then the
+// caller gets a RuntimeError instead of a data race.
+LabHandle& ready(LabHandle& handle);
+
+// Takes in what one engine operation reported: its messages and stop reason,
+// the tracker's sighting of a tick.
+void record(LabHandle& handle, const Outcome& outcome);
+
+// A short operation: op(lab) returns the engine's Outcome.
+template <typename Operation>
+void operate(LabHandle& handle, Operation&& op) {
+    ready(handle).messages.clear();
+    record(handle, std::forward<Operation>(op)(handle.lab));
+}
+
+// Marks the handle busy for a long call; the GIL is released by the caller
+// after this is made, so the mark is cleared with the GIL held again.
+class LongCall {
+public:
+    explicit LongCall(LabHandle& handle);
+    ~LongCall();
+    LongCall(const LongCall&) = delete;
+    LongCall& operator=(const LongCall&) = delete;
+
+private:
+    LabHandle& m_handle;
+};
+
+// Delivers up to count ticks of the run timer while the run lasts, without
+// the GIL. Ctrl-C stops it between two blocks of ticks (KeyboardInterrupt).
+// Returns the ticks delivered.
+std::int64_t deliverTicks(LabHandle& handle, std::int64_t count);
+
+// Delivers ticks until the run ends, however long that takes (the step limit
+// of a lifted run is 1000000 steps).
+void runToEnd(LabHandle& handle);
+
+}  // namespace lattirune::python

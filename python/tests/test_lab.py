@@ -1,0 +1,270 @@
+"""The Lab object: its arrays, its attributes, its errors and its files."""
+
+import copy
+import gc
+import inspect
+
+import numpy as np
+import pytest
+
+import lattirune
+from recorded_runs import assert_same_bits
+
+
+def solitons(ticks=300):
+    """ "4) Make 6 solitons" (50 sites) after its preview, "Go" and some ticks."""
+    lab = lattirune.Lab()
+    lab.select_example(6)
+    lab.tick()
+    lab.go()
+    lab.tick(ticks)
+    return lab
+
+
+# --- Arrays ---------------------------------------------------------------------
+
+
+def test_arrays_outlive_their_laboratory_unchanged():
+    lab = solitons()
+    expected = solitons()
+    arrays = {"profile": lab.profile, "cells": lab.cells, "sum_history": lab.sum_history}
+    del lab
+    gc.collect()
+    # Whatever reuses the memory now must not show through the arrays.
+    scribble = [solitons(500) for _ in range(3)]
+    for name, array in arrays.items():
+        np.testing.assert_array_equal(array, getattr(expected, name), err_msg=name)
+    assert arrays["profile"].dtype == np.float64 and arrays["profile"].shape == (50,)
+    assert arrays["cells"].dtype == np.uint8 and arrays["cells"].shape == (50,)
+    assert arrays["sum_history"].shape == (300,)
+    assert scribble
+
+
+def test_writing_to_an_array_leaves_the_laboratory_alone():
+    lab = solitons()
+    before = lab.profile
+    profile = lab.profile
+    profile[:] = 7.0
+    lab.sum_history[:] = 7.0
+    assert_same_bits(lab.profile, before)
+    assert not np.any(lab.sum_history == 7.0)
+
+
+def test_assigned_profile_and_cells_are_what_the_next_tick_starts_from():
+    lab = solitons(0)
+    ramp = np.linspace(0.0, 0.49, 50)
+    lab.profile = ramp
+    assert_same_bits(lab.profile, ramp)
+    lab.tick()
+    assert lab.sum_history[-1] == ramp.sum()  # the tick's sum is of the assigned profile
+    assert not np.array_equal(lab.profile, ramp)  # and the tick stepped from it
+
+    lab.cells = [1, 0] * 25
+    np.testing.assert_array_equal(lab.cells, [1, 0] * 25)
+
+
+def test_a_longer_ring_takes_a_longer_profile():
+    lab = lattirune.Lab()
+    lab.points = 1024
+    assert lab.points == 1024 and lab.profile.shape == (1024,)
+    ramp = np.arange(1024) * 1e-3
+    lab.profile = ramp
+    assert_same_bits(lab.profile, ramp)
+    lab.points = 150  # within the typed range
+    assert lab.points == 150 and lab.profile.shape == (150,)
+
+
+# --- Wrong input ------------------------------------------------------------------
+
+WRONG_INPUT = [
+    ("points 0", lambda lab: setattr(lab, "points", 0), ValueError, "points must be within 1 ... 1024, got 0"),
+    ("points 1025", lambda lab: setattr(lab, "points", 1025), ValueError, "got 1025"),
+    ("points beyond 64 bits", lambda lab: setattr(lab, "points", 2**70), TypeError, ""),
+    ("points as a fraction", lambda lab: setattr(lab, "points", 30.5), TypeError, ""),
+    ("example 17", lambda lab: lab.select_example(17), ValueError, "within 0 ... 16"),
+    ("example -1", lambda lab: lab.select_example(-1), ValueError, "got -1"),
+    ("unknown example", lambda lab: lab.select_example("9) Nothing"), KeyError, "9) Nothing"),
+    ("example as a list", lambda lab: lab.select_example([6]), TypeError, "list"),
+    ("unknown pattern", lambda lab: lab.run_pattern("N9X9"), KeyError, "N9X9"),
+    ("pattern 7", lambda lab: lab.run_pattern(7), ValueError, "within 0 ... 6"),
+    ("profile too short", lambda lab: setattr(lab, "profile", np.zeros(49)), ValueError,
+     "shape (50,) for points = 50; got shape (49,)"),
+    ("profile of two rows", lambda lab: setattr(lab, "profile", np.zeros((2, 50))), ValueError, "got shape (2, 50)"),
+    ("profile of words", lambda lab: setattr(lab, "profile", ["a"] * 50), TypeError, "array of numbers"),
+    ("cells not 0 or 1", lambda lab: setattr(lab, "cells", [0.5] * 50), ValueError, "cell 0 is 0.5"),
+    ("unknown builder action", lambda lab: lab.build("explode"), KeyError, "'clear'"),
+    ("unknown tool", lambda lab: lab.apply_tool("sharpen"), KeyError, "'smooth_100'"),
+    ("unknown term", lambda lab: lab.coefficient_button("d", "negate"), KeyError, "'a', 'b' or 'c'"),
+    ("unknown coefficient action", lambda lab: lab.coefficient_button("a", "square"), KeyError, "'zero_discriminant'"),
+    ("negative tick count", lambda lab: lab.tick(-1), ValueError, "count must be 0 or more"),
+    ("flow sign 0", lambda lab: setattr(lab, "flow_sign", 0), ValueError, "1 or -1"),
+    ("adjust factor 3", lambda lab: setattr(lab, "adjust_factor", 3.0), ValueError, "1.01, 1.1 or 2"),
+    ("a not finite", lambda lab: setattr(lab, "a", float("nan")), ValueError, "finite"),
+    ("k beyond 32 bits", lambda lab: setattr(lab, "k", 2**31), ValueError, "32 bits"),
+    ("negative steps per tick", lambda lab: setattr(lab, "steps_per_tick", -1), ValueError, "0 or more"),
+    ("stick 6", lambda lab: lab.set_stick(6, 0, 100), ValueError, "0 ... 5"),
+    ("stick site 1024", lambda lab: lab.set_stick(0, 1024, 100), ValueError, "-1 (no stick)"),
+    ("read-only tick count", lambda lab: setattr(lab, "tick_count", 5), AttributeError, ""),
+]
+
+
+@pytest.mark.parametrize("action, error, words", [row[1:] for row in WRONG_INPUT], ids=[row[0] for row in WRONG_INPUT])
+def test_wrong_input_raises_and_changes_nothing(action, error, words):
+    lab = solitons(50)
+    before = lab.copy()
+    with pytest.raises(error) as raised:
+        action(lab)
+    assert words in str(raised.value)
+    assert_same_bits(lab.profile, before.profile)
+    assert (lab.points, lab.a, lab.k, lab.tick_count, lab.example) == (
+        before.points, before.a, before.k, before.tick_count, before.example)
+
+
+def test_a_file_that_is_no_state_file_is_refused_and_changes_nothing(tmp_path):
+    lab = solitons(50)
+    before = lab.profile
+    short = tmp_path / "short.cfg"
+    short.write_bytes(b"\x1e\x00\x00\x00")
+    with pytest.raises(ValueError, match="short.cfg was not loaded"):
+        lab.load(short)
+    with pytest.raises(OSError, match="could not be loaded"):
+        lab.load(tmp_path / "missing.cfg")
+    with pytest.raises(OSError, match="could not be saved"):
+        lab.save(tmp_path / "no such folder" / "data.cfg")
+    assert_same_bits(lab.profile, before)
+
+
+# --- Attributes and actions -------------------------------------------------------
+
+
+def test_parameters_read_back_what_was_set():
+    lab = lattirune.Lab()
+    settings = {"a": 0.5, "b": -0.25, "c": 0.125, "k": 33, "n": 7, "points": 77, "steps_per_tick": 12,
+                "stop_tick": 5000, "small_c_mode": True, "drop_b": True, "flow_sign": -1, "clamp": False,
+                "adjust_factor": 2.0, "const_level": 0.25, "step_level": 0.5, "random_amplitude": 20.0,
+                "random_count": 9}
+    for name, value in settings.items():
+        setattr(lab, name, value)
+    assert {name: getattr(lab, name) for name in settings} == settings
+    assert lab.discriminant == pytest.approx(-0.25 * -0.25 - 4 * 0.5 * 0.125, abs=0.001) or lab.discriminant == 0
+
+
+def test_the_start_up_state_is_the_window_s():
+    lab = lattirune.Lab()
+    assert (lab.a, lab.k, lab.points, lab.steps_per_tick) == (1.001, 30, 30, 1)
+    assert not (lab.go_enabled or lab.stop_enabled or lab.running)
+    assert lab.example is None and lab.stop_reason is None
+    assert lab.sticks[0] == (10, 50)
+    # Nothing is delivered without a run or a preview.
+    assert lab.tick(5) == 0
+
+
+def test_coefficient_buttons_work_on_the_equation():
+    lab = lattirune.Lab()
+    lab.a, lab.b, lab.c = 1.0, 0.5, 0.1
+    lab.coefficient_button("a", "negate")
+    assert lab.a == -1.0
+    lab.adjust_factor = 2.0
+    lab.coefficient_button("b", "multiply")
+    assert lab.b == 1.0
+    lab.coefficient_button("c", "zero_discriminant")  # c = b*b / 4a
+    assert lab.c == -0.25 and lab.discriminant == 0.0
+
+
+def test_builder_sticks_and_tools_shape_the_profile():
+    lab = lattirune.Lab()
+    lab.build("clear")
+    lab.set_stick(0, 4, 150)
+    lab.set_stick(1, 20, 75)
+    lab.build("add_sticks")
+    expected = np.zeros(30)
+    expected[4], expected[20] = 1.5, 0.75
+    assert_same_bits(lab.profile, expected)
+    assert lab.sticks[:2] == [(4, 150), (20, 75)]
+    lab.apply_tool("average")
+    assert np.all(lab.profile == lab.profile[0]) and lab.profile[0] == pytest.approx(2.25 / 30)
+    assert lab.running  # the tool's preview is pending
+    assert lab.tick(10) == 1 and not lab.running
+
+
+def test_a_run_reports_why_it_ended_and_what_it_said():
+    lab = solitons(10)
+    assert lab.stop_reason is None and lab.running
+    lab.stop()
+    assert lab.stop_reason == "stop" and lab.go_enabled and not lab.running
+
+    blow_up = lattirune.Lab()
+    blow_up.build("clear")
+    blow_up.profile = np.full(30, 400.0)
+    blow_up.tick()
+    assert blow_up.stop_reason == "blow_up"
+    assert blow_up.messages == [("Warning", "SUM > 10000")]
+
+
+def test_box_ball_mode_steps_the_row():
+    lab = lattirune.Lab()
+    lab.box_ball_mode = True
+    assert lab.points == 50 and lab.cells[:3].tolist() == [0, 1, 1]
+    lab.tick()
+    lab.go()
+    before = lab.cells
+    lab.tick()
+    assert lab.cells.sum() == before.sum() and not np.array_equal(lab.cells, before)
+    lab.click_square(6 * 40)
+    assert lab.cells[40] == 1
+
+
+def test_a_copy_goes_its_own_way():
+    lab = solitons(100)
+    for snapshot in (lab.copy(), copy.copy(lab), copy.deepcopy(lab)):
+        assert_same_bits(snapshot.profile, lab.profile)
+    twin = lab.copy()
+    lab.tick(100)
+    assert twin.tick_count == 500
+    twin.tick(100)
+    assert_same_bits(twin.profile, lab.profile)
+
+
+def test_a_saved_laboratory_loads_into_another(tmp_path):
+    lab = solitons(250)
+    lab.steps_per_tick = 3
+    lab.save(tmp_path / "data.cfg")
+    other = lattirune.Lab()
+    other.load(tmp_path / "data.cfg")
+    assert_same_bits(other.profile, lab.profile)
+    assert (other.points, other.steps_per_tick, other.k, other.n) == (lab.points, 3, lab.k, lab.n)
+    assert other.running  # the loaded state's preview is pending
+
+
+def test_tracking_follows_the_six_solitons():
+    lab = lattirune.Lab()
+    lab.tracking = True
+    lab.select_example(6)
+    lab.tick()
+    lab.go()
+    lab.tick(3000)
+    tracks = lab.tracks
+    assert len(tracks) >= 6
+    tallest = max(tracks, key=lambda track: track.mean_amplitude)
+    assert tallest.mean_amplitude == pytest.approx(2.25, abs=0.1)
+    assert tallest.speed > 0
+    points = tallest.points
+    assert points.dtype.names == ("step", "position", "amplitude")
+    assert np.all(np.diff(points["step"]) > 0)
+    assert points["position"][-1] > points["position"][0]
+    assert lab.tracks_csv().startswith("track,first_step,last_step,amplitude,speed,collisions\n")
+    del lab
+    gc.collect()
+    assert points["step"][-1] == 15000  # five steps a tick; the copy outlives the tracker
+
+
+# --- The manual ---------------------------------------------------------------------
+
+
+def test_every_public_name_has_its_manual_entry():
+    public = [name for name in dir(lattirune.Lab) if not name.startswith("_")]
+    undocumented = [name for name in public if not (inspect.getdoc(getattr(lattirune.Lab, name)) or "").strip()]
+    assert undocumented == []
+    for function in (lattirune.sweep, lattirune.dask_sweep):
+        assert "base" in function.__doc__ and "values" in function.__doc__
+    assert "select_example" in lattirune.Lab.__doc__

@@ -1,0 +1,87 @@
+"""The sweep on this machine's cores: rows, arrays, the CSV file and refusals."""
+
+import numpy as np
+import pytest
+
+import lattirune
+from recorded_runs import assert_same_bits
+
+HEIGHTS = [150, 195, 250]
+
+
+def test_rows_do_not_depend_on_the_threads():
+    on_one = lattirune.sweep("dettime", "height1", HEIGHTS, jobs=1)
+    on_all = lattirune.sweep("dettime", "height1", HEIGHTS)
+    assert on_one == on_all
+    assert on_all[1] == (195, 4962, "arrival")
+    assert all(isinstance(value, int) for value, _, _ in on_all)
+
+
+def test_a_grid_lists_the_second_parameter_inside_the_first():
+    rows = lattirune.sweep("dettime2", "height1", [180, 195], param2="height2", values2=[200, 211])
+    assert [row[:2] for row in rows] == [(180, 200), (180, 211), (195, 200), (195, 211)]
+    assert rows[3] == (195, 211, 4962, "arrival")
+
+
+def test_the_array_holds_the_rows_and_their_measures():
+    rows = lattirune.sweep(6, "a", [1.0, 1.5], step_limit=500)
+    array = lattirune.sweep(6, "a", [1.0, 1.5], step_limit=500, as_array=True, track_speeds=True)
+    assert array.dtype.names == ("value", "steps", "end", "sum", "peaks", "speeds")
+    assert [(row["value"], row["steps"], row["end"]) for row in array] == rows
+    assert array["value"].dtype == np.float64 and array["peaks"].shape == (2, 6)
+
+    # The sum and the largest peak of a run are those of the same run on a Lab.
+    lab = lattirune.Lab()
+    lab.select_example(6)
+    lab.drop_a = False  # the sweep switches the swept term on
+    lab.a = 1.5
+    lab.tick()
+    lab.go()
+    lab.tick(100)  # five steps a tick: the step limit of 500
+    assert_same_bits([array["sum"][1]], [lab.profile.sum()])
+    assert len(array["speeds"][1]) >= 6
+
+
+def test_the_csv_file_says_how_to_repeat_the_sweep(tmp_path):
+    path = tmp_path / "sweep.csv"
+    rows = lattirune.sweep("dettime", "height1", HEIGHTS, csv=path)
+    lines = path.read_text().split("\n")
+    comments = [line for line in lines if line.startswith("# ")]
+    table = [line for line in lines if line and not line.startswith("#")]
+    assert any("dettime" in line for line in comments)
+    assert any("150 195 250" in line for line in comments)
+    assert table == ["value,steps,end"] + [f"{value},{steps},{end}" for value, steps, end in rows]
+
+
+def test_a_lab_as_base_is_swept_as_it_is_now():
+    lab = lattirune.Lab()
+    lab.set_up_travel_time()
+    rows = lattirune.sweep(lab, "height1", [195])
+    assert rows == [(195, 4962, "arrival")]
+    assert lab.tick_count == 0 and lab.running  # untouched: every run used a copy
+
+
+REFUSED = [
+    ("unknown base", dict(base="nowhere"), KeyError, "unknown sweep base 'nowhere'"),
+    ("example 17", dict(base=17), KeyError, "'17'"),
+    ("base 'current' as a word", dict(base="current"), ValueError, "pass the Lab itself"),
+    ("base of a wrong kind", dict(base=1.5), TypeError, "float"),
+    ("unknown parameter", dict(param="speed"), KeyError, "'steps'"),
+    ("no values", dict(values=[]), ValueError, "no values for height1"),
+    ("a fraction of a height", dict(values=[195.5]), ValueError, "not a whole number"),
+    ("points 0", dict(param="points", values=[0]), ValueError, "points = 0 is outside 1 ... 1024"),
+    ("values of two rows", dict(values=[[1], [2]]), ValueError, "one-dimensional"),
+    ("values of words", dict(values=["tall"]), TypeError, "sequence of numbers"),
+    ("values2 without param2", dict(values2=[1]), ValueError, "needs its param2"),
+    ("jobs 0", dict(jobs=0), ValueError, "jobs must be"),
+    ("step limit 0", dict(step_limit=0), ValueError, "step_limit"),
+    ("watched site 1024", dict(watched_site=1024), ValueError, "watched_site"),
+]
+
+
+@pytest.mark.parametrize("change, error, words", [row[1:] for row in REFUSED], ids=[row[0] for row in REFUSED])
+def test_a_wrong_request_is_refused_before_any_run(change, error, words):
+    request = dict(base="dettime", param="height1", values=HEIGHTS) | change
+    with pytest.raises(error) as raised:
+        lattirune.sweep(**request)
+    assert words in str(raised.value)

@@ -501,6 +501,8 @@ QtMessageHandler g_qtHandler = nullptr;
 // program's own messages.
 void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (message == QLatin1String("This plugin does not support propagateSizeHints()")) return;
+    // Nor can it raise the tool windows that open beside the laboratory.
+    if (message == QLatin1String("This plugin does not support raise()")) return;
     g_qtHandler(type, context, message);
 }
 

@@ -12,13 +12,6 @@
 
 namespace lattirune {
 
-namespace {
-
-// Milliseconds between two showings while a run goes.
-constexpr int kShowEvery = 50;
-
-}  // namespace
-
 BoxBallControls::BoxBallControls(TForm1& form) : m_form(form) {
     if (auto* menu = m_form.findChild<QMenu*>(QStringLiteral("Japwork1"))) {
         menu->addSeparator()->setObjectName(QStringLiteral("BoxBallSeparator1"));
@@ -34,8 +27,6 @@ BoxBallControls::BoxBallControls(TForm1& form) : m_form(form) {
         add(tr("Enter row…"), "Enterrow1", &BoxBallControls::Enterrow1Click);
         add(tr("Soliton content"), "Solitoncontent1", &BoxBallControls::Solitoncontent1Click);
     }
-    m_later.setSingleShot(true);
-    connect(&m_later, &QTimer::timeout, this, &BoxBallControls::refreshNow);
     connect(&m_form, &TForm1::applied, this, &BoxBallControls::applied);
 }
 
@@ -99,18 +90,11 @@ void BoxBallControls::applied() {
         }
         return;
     }
-    if (!m_window || !m_window->isVisible()) return;
-    if (!controls.running || !m_sinceShown.isValid() || m_sinceShown.elapsed() >= kShowEvery) {
-        refreshNow();
-    } else if (!m_later.isActive()) {
-        m_later.start(int(kShowEvery - m_sinceShown.elapsed()));
-    }
+    if (m_window && m_window->isVisible()) refreshNow();
 }
 
 void BoxBallControls::refreshNow() {
     if (!m_window) return;
-    m_later.stop();
-    m_sinceShown.start();
     const Lab& lab = m_form.lab();
     m_window->render(lab.boxBallReadout(), siteCount(lab.model()), QString::fromStdString(ExperimentName(lab)));
 }

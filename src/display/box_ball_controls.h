@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QObject>
-#include <QTimer>
 #include <memory>
 
 class QAction;
@@ -18,8 +16,7 @@ class CapacityDialog;
 // "Carrier capacity…", "Enter row…" and "Soliton content", and the tool
 // window "Box-ball solitons". The window opens by itself when box-ball mode
 // is switched on and closes when it is switched off; in between it follows
-// every tick (at most twenty times a second while a run goes, and at once
-// when it stops).
+// every operation and every tick (box-ball runs tick once a second).
 class BoxBallControls : public QObject {
     Q_OBJECT
 public:
@@ -48,8 +45,6 @@ private:
     std::unique_ptr<RowDialog> m_rowDialog;
     std::unique_ptr<CapacityDialog> m_capacityDialog;
     bool m_boxBallShown = false;  // box-ball mode as last seen
-    QTimer m_later;
-    QElapsedTimer m_sinceShown;
 };
 
 }  // namespace lattirune

@@ -29,7 +29,9 @@ BoxBallWindow::BoxBallWindow(QWidget* parent) : QWidget(parent, Qt::Tool) {
     setWindowTitle(tr("Box-ball solitons"));
     resize(380, 460);
 
+    // Wrapped, so that no text widens the window beyond its place.
     m_counts = new QLabel;
+    m_counts->setWordWrap(true);
     m_content = new QLabel;
     m_content->setWordWrap(true);
     m_content->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -39,6 +41,7 @@ BoxBallWindow::BoxBallWindow(QWidget* parent) : QWidget(parent, Qt::Tool) {
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_loadCaption = new QLabel;
+    m_loadCaption->setWordWrap(true);
     m_load = new CarrierLoadView;
     m_exit = new QLabel;
     m_exit->setWordWrap(true);

@@ -26,7 +26,7 @@ SolitonsControls::SolitonsControls(TForm1& form) : m_form(form) {
     }
     m_later.setSingleShot(true);
     connect(&m_later, &QTimer::timeout, this, &SolitonsControls::refreshNow);
-    connect(&m_form, &TForm1::ticked, this, &SolitonsControls::ticked);
+    connect(&m_form, &TForm1::applied, this, &SolitonsControls::applied);
     connect(&m_form, &TForm1::runStarted, this, &SolitonsControls::refreshNow);
 }
 
@@ -49,7 +49,7 @@ void SolitonsControls::Solitons1Click() {
     }
 }
 
-void SolitonsControls::ticked() {
+void SolitonsControls::applied() {
     if (!m_window || !m_window->isVisible()) return;
     const bool running = m_form.lab().controls().running;
     if (!running || !m_sinceShown.isValid() || m_sinceShown.elapsed() >= kShowEvery) {

@@ -16,7 +16,8 @@ class SolitonsWindow;
 // The window's laboratory always follows solitons (a few microseconds a
 // tick), so the window opened late, and the batch program's export-tracks,
 // see every track of the run so far. The window is shown the tracks at most
-// four times a second while the run goes, and at once when it stops.
+// four times a second while the run goes, and at once after anything else
+// (the run's end, "Go").
 class SolitonsControls : public QObject {
     Q_OBJECT
 public:
@@ -31,7 +32,7 @@ public:
     void refreshNow();
 
 private:
-    void ticked();
+    void applied();
 
     TForm1& m_form;
     std::unique_ptr<SolitonsWindow> m_window;

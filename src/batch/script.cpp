@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "batch/model_fields.h"
+#include "model/box_ball_row_text.h"
 
 namespace lattirune::batch {
 
@@ -96,6 +97,9 @@ constexpr Syntax kSyntax[] = {
     {"spacetime", Op::SpaceTime, 1, 1, "spacetime FILE"},
     {"size", Op::PictureSize, 1, 1, "size FILE"},
     {"sweep", Op::Sweep, 6, 6, "sweep BASE PARAM FROM TO STEP FILE"},
+    {"export-tracks", Op::ExportTracks, 1, 1, "export-tracks FILE"},
+    {"export-spacetime", Op::ExportSpaceTime, 1, 1, "export-spacetime FILE"},
+    {"row", Op::Row, 1, 1, "row TEXT"},
 };
 
 // A whole number from 0, digits only.
@@ -231,11 +235,21 @@ std::optional<std::string> parseArguments(Command& command, const std::vector<st
     case Op::ExportSums:
     case Op::SpaceTime:
     case Op::PictureSize:
+    case Op::ExportTracks:
+    case Op::ExportSpaceTime:
         command.name = args[0];
         if (command.name.empty()) return "empty FILE";
         break;
     case Op::Sweep:
         return parseSweep(command, args);
+    case Op::Row: {
+        // A text that is no row is an error of the script, found before
+        // anything runs.
+        const RowReading reading = ReadRow(args[0]);
+        if (!reading.ok()) return "row " + quoted(args[0]) + ": " + reading.refusal;
+        command.text = args[0];
+        break;
+    }
     case Op::Close:
         break;
     }
@@ -319,6 +333,11 @@ bool hasText(ControlKind kind) {
 std::optional<std::string> resolvePrintItem(PrintItem& item, const ControlCatalog& catalog) {
     if ((item.field = findModelField(item.label))) {
         item.what = PrintWhat::Field;
+        item.control.clear();
+        return std::nullopt;
+    }
+    if (item.label == "solitons" || item.label == "balls") {
+        item.what = item.label == "solitons" ? PrintWhat::Solitons : PrintWhat::Balls;
         item.control.clear();
         return std::nullopt;
     }
@@ -434,6 +453,9 @@ std::optional<std::string> checkCommand(Command& command, const ControlCatalog& 
     case Op::SpaceTime:
     case Op::PictureSize:
     case Op::Sweep:
+    case Op::ExportTracks:
+    case Op::ExportSpaceTime:
+    case Op::Row:
         return std::nullopt;
     }
     return std::nullopt;
@@ -485,12 +507,29 @@ An argument in double quotes may hold blanks; \" and \\ are its escapes.
                        PARAM: height1, height2 (first and second stick, in
                        hundredths; the arrival threshold follows height1),
                        a, b, c, k, n, points, steps
+  export-tracks FILE   write the soliton tracks of the run so far as CSV:
+                       "track,first_step,last_step,amplitude,speed,collisions",
+                       then one line per track (speed in sites per step,
+                       nan when unknown; in box-ball mode the amplitude is
+                       the block's length)
+  export-spacetime FILE
+                       write the space-time matrix as CSV: "step,0,1,...",
+                       then one line per recorded tick since "Go": its step
+                       and its N values (the whole run, up to 160 MiB of
+                       values: 105,280 ticks at N = 199; beyond it the last)
+  row TEXT             set the box-ball cells from TEXT and N to its length,
+                       then preview them as a pattern does; TEXT is a row of
+                       0 and 1 (or . and o) or run lengths "runs:2,2,2,1,2"
+                       (balls first); a TEXT that is no row is a script error
 
 print takes a ModelState field (profile, coefA, ...), a control's text or
 caption (Edit21, Label5, Button7, GroupBox5, Smoosing1), NAME.visible,
 NAME.enabled, NAME.checked, NAME.index (radio group), NAME.position
 (up-down), Timer1.enabled, Timer1.interval (also Timer2), Series7 and
-Series7.count.
+Series7.count, and for the box-ball row: balls (its ball count) and solitons
+(its soliton content, ascending, space separated; nothing after "= " for
+a row without balls; read as a ring while "Periodic row" is checked, and
+"none: REASON" for a ring that has none).
 
 click, type, keys, clear, select and spin on a disabled or hidden control
 do nothing and print "ignored: NAME is disabled" (or "is hidden").

@@ -39,6 +39,8 @@ enum class Op {
     ExportProfile, ExportSums, SpaceTime,  // files for other programs
     PictureSize,                           // checks a written picture
     Sweep,                                 // a parameter sweep on laboratories of its own
+    ExportTracks, ExportSpaceTime,         // the soliton tracks and the space-time matrix as CSV
+    Row,                                   // a box-ball row from text
 };
 
 // What one name of a print command asks for.
@@ -54,6 +56,8 @@ enum class PrintWhat {
     TimerInterval,  // Timer1.interval, Timer2.interval
     Series,         // Series7
     SeriesCount,    // Series7.count
+    Solitons,       // the box-ball row's soliton content
+    Balls,          // the box-ball row's ball count
 };
 
 struct PrintItem {
@@ -67,7 +71,7 @@ struct Command {
     Op op = Op::Close;
     int line = 0;
     std::string name;   // control, timer or file name
-    std::string text;   // type, keys
+    std::string text;   // type, keys, row
     std::int64_t count = 1;  // tick, timer; the item of select
     int x = 0;          // mouse, pixel (name: a picture file instead of the client area)
     int y = 0;

@@ -14,14 +14,17 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <span>
 #include <sstream>
 #include <type_traits>
 
+#include "analysis/track_csv.h"
 #include "batch/model_fields.h"
 #include "batch/sweep_command.h"
 #include "display/client_area.h"
@@ -29,6 +32,7 @@
 #include "display/sum_chart.h"
 #include "model/number_text.h"
 #include "storage/export_controls.h"
+#include "storage/file_io.h"
 #include "window/form1.h"
 #include "window/lab_timer.h"
 #include "window/message_sink.h"
@@ -220,10 +224,30 @@ bool leavesWindowAlone(Op op) {
     case Op::SpaceTime:
     case Op::PictureSize:
     case Op::Sweep:
+    case Op::ExportTracks:
+    case Op::ExportSpaceTime:
         return true;
     default:
         return false;
     }
+}
+
+// The text written whole or not at all; the reason in words when not.
+bool writeText(const std::string& file, const std::string& text, QString* reason) {
+    std::string why;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    if (writeFileAtomically(file, std::span<const std::uint8_t>(bytes, text.size()), why)) return true;
+    *reason = QString::fromStdString(why);
+    return false;
+}
+
+std::string joined(const std::vector<int>& numbers) {
+    std::string out;
+    for (const int n : numbers) {
+        if (!out.empty()) out += ' ';
+        out += std::to_string(n);
+    }
+    return out;
 }
 
 // A write that failed ends the script with exit status 2.
@@ -321,6 +345,19 @@ std::optional<ScriptError> Session::execute(const Command& command) {
     }
     case Op::Sweep:
         return runSweepCommand(command, *m_lab, m_out);
+    case Op::ExportTracks:
+    case Op::ExportSpaceTime: {
+        QString reason;
+        const bool written =
+            command.op == Op::ExportTracks
+                ? writeText(command.name, TracksCsv(m_form->lab().tracker().tracks()), &reason)
+                : m_form->spaceTime().writeCsv(QString::fromStdString(command.name), &reason);
+        if (!written) return writeFailed(command, reason);
+        break;
+    }
+    case Op::Row:
+        m_form->apply(m_form->lab().enterRow(command.text));
+        break;
     case Op::Screenshot:
         if (!clientImage().save(QString::fromStdString(command.name), "PNG")) {
             return ScriptError{command.line, "cannot write \"" + command.name + "\""};
@@ -429,6 +466,14 @@ void Session::printItem(const PrintItem& item) {
     case PrintWhat::SeriesCount:
         value = std::to_string(m_form->chart().series()->count());
         break;
+    case PrintWhat::Solitons: {
+        const BoxBallReadout readout = m_form->lab().boxBallReadout();
+        value = readout.contentProblem.empty() ? joined(readout.content) : "none: " + readout.contentProblem;
+        break;
+    }
+    case PrintWhat::Balls:
+        value = std::to_string(m_form->lab().boxBallReadout().balls);
+        break;
     }
     m_out << item.label << " = " << value << '\n';
 }
@@ -446,8 +491,9 @@ folders video and data. No timer fires by itself: only the script ticks.
 The whole script is checked before anything runs. Exit status: 0 when every
 command ran; 1 when a command could not be carried out (a screenshot that
 could not be written, a picture that could not be read); 2 when the script
-could not be read or has an error, or when export-profile, export-sums or
-spacetime could not write its file (after the lines before it ran).
+could not be read or has an error, or when export-profile, export-sums,
+spacetime, export-tracks or export-spacetime could not write its file
+(after the lines before it ran).
 The window's close handler runs only through the close command.
 
 )";
@@ -459,6 +505,8 @@ QtMessageHandler g_qtHandler = nullptr;
 // program's own messages.
 void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (message == QLatin1String("This plugin does not support propagateSizeHints()")) return;
+    // Nor can it raise the tool windows that open beside the laboratory.
+    if (message == QLatin1String("This plugin does not support raise()")) return;
     g_qtHandler(type, context, message);
 }
 

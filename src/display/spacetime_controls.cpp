@@ -4,9 +4,13 @@
 #include <QImage>
 #include <algorithm>
 
+#include "analysis/spacetime_csv.h"
 #include "display/spacetime_view.h"
 #include "display/spacetime_window.h"
+#include "display/tool_window.h"
+#include "lab/experiment_name.h"
 #include "storage/export_controls.h"
+#include "storage/file_io.h"
 #include "window/form1.h"
 
 namespace lattirune {
@@ -23,13 +27,21 @@ SpaceTimeControls::~SpaceTimeControls() = default;
 void SpaceTimeControls::recordTick() {
     const ModelState& model = m_form.model();
     const int n = siteCount(model);
+    const std::int64_t step = m_form.lab().runStep();
     if (m_form.boxBallMode()) {
         m_cells.assign(model.cells, model.cells + n);
-        m_record.addRow(m_cells.data(), n);
+        m_record.addRow(m_cells.data(), n, step, true);
     } else {
-        m_record.addRow(model.profile, n);
+        m_record.addRow(model.profile, n, step);
     }
-    if (m_window) m_window->view().refresh();
+    if (m_window) {
+        m_window->view().refresh();
+        nameExperiment();
+    }
+}
+
+void SpaceTimeControls::nameExperiment() {
+    if (m_window) m_window->setExperiment(QString::fromStdString(ExperimentName(m_form.lab())));
 }
 
 void SpaceTimeControls::clear() {
@@ -38,9 +50,19 @@ void SpaceTimeControls::clear() {
 }
 
 void SpaceTimeControls::SpaceTime1Click() {
-    if (!m_window) {
+    const bool first = !m_window;
+    if (first) {
         m_window = std::make_unique<SpaceTimeWindow>(m_record, &m_form);
         connect(m_window.get(), &SpaceTimeWindow::saveRequested, this, &SpaceTimeControls::SavePng1Click);
+        connect(m_window.get(), &SpaceTimeWindow::exportRequested, this, &SpaceTimeControls::ExportMatrix1Click);
+        m_window->view().setTrackSource([this] { return m_form.lab().tracker().tracks(); });
+    }
+    nameExperiment();
+    if (first) {
+        // Beside the laboratory, never over its run buttons and examples.
+        placeToolWindow(*m_window, m_form, {m_form.findChild<QWidget*>(QStringLiteral("Button7")),
+                                            m_form.findChild<QWidget*>(QStringLiteral("Button2")),
+                                            m_form.findChild<QWidget*>(QStringLiteral("RadioGroup5"))});
     }
     if (m_window->isVisible()) {
         m_window->raise();
@@ -58,6 +80,25 @@ void SpaceTimeControls::SavePng1Click() {
     if (file.isEmpty()) return;
     QString error;
     if (!savePng(file, &error)) exports.reportFailure(caption, tr("The space-time diagram"), file, error);
+}
+
+void SpaceTimeControls::ExportMatrix1Click() {
+    const QString caption = tr("Export matrix (CSV)");
+    ExportControls& exports = m_form.exports();
+    const QString file = exports.askSaveFileName(caption, QStringLiteral("CSV files (*.csv);;All files (*)"),
+                                                 QStringLiteral("spacetime.csv"));
+    if (file.isEmpty()) return;
+    QString error;
+    if (!writeCsv(file, &error)) exports.reportFailure(caption, tr("The space-time matrix"), file, error);
+}
+
+bool SpaceTimeControls::writeCsv(const QString& file, QString* error) const {
+    const std::string text = SpaceTimeCsv(m_record.history());
+    std::string why;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    if (writeFileAtomically(file.toStdString(), std::span<const std::uint8_t>(bytes, text.size()), why)) return true;
+    if (error) *error = QString::fromStdString(why);
+    return false;
 }
 
 QImage SpaceTimeControls::picture() const { return renderSpaceTime(m_record); }

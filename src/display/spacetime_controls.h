@@ -21,9 +21,10 @@ class SpaceTimeWindow;
 // shows the past ticks when it is opened late, and the batch program saves
 // the diagram without a window. Preview ticks are rows too, so an example
 // shows its starting profile at once; "Go" clears the record, so a run's
-// rows start with its first tick. Ticks ended by the blow-up warning or an
-// arithmetic fault draw nothing and add no row; neither do the lattice steps
-// of the frame recorder, which are not ticks.
+// rows start with its first tick. Each row keeps the step the tick ended at
+// (the lattice's tickCount, or the box-ball steps since "Go"). Ticks ended
+// by the blow-up warning or an arithmetic fault draw nothing and add no row;
+// neither do the lattice steps of the frame recorder, which are not ticks.
 class SpaceTimeControls : public QObject {
     Q_OBJECT
 public:
@@ -39,13 +40,18 @@ public:
     void SpaceTime1Click();
     // The window's "Save as PNG…".
     void SavePng1Click();
+    // The window's "Export matrix (CSV)…".
+    void ExportMatrix1Click();
     // The diagram as saved: see renderSpaceTime.
     QImage picture() const;
     bool savePng(const QString& file, QString* error) const;
+    // Every held row as CSV (see SpaceTimeCsv), written whole or not at all.
+    bool writeCsv(const QString& file, QString* error) const;
 
 private:
     void recordTick();
     void clear();
+    void nameExperiment();
 
     TForm1& m_form;
     SpaceTimeRecord m_record;

@@ -59,9 +59,9 @@ SpaceTimeRecord::SpaceTimeRecord() {
 }
 
 void SpaceTimeRecord::clear() {
-    m_count = 0;
+    m_history.clear();
+    m_pictureRows = 0;
     m_next = 0;
-    m_added = 0;
     m_hasRange = false;
     m_low = 0.0;
     m_high = 1.0;
@@ -69,9 +69,9 @@ void SpaceTimeRecord::clear() {
     m_image.fill(kHeatEmpty);
 }
 
-void SpaceTimeRecord::reshape(int sites) {
+void SpaceTimeRecord::reshape(int sites, bool cells) {
     m_sites = sites;
-    m_values.assign(std::size_t(kRows) * std::size_t(sites), 0.0);
+    m_cells = cells;
     m_image = QImage(sites, kRows, QImage::Format_RGB32);
     clear();
 }
@@ -86,9 +86,13 @@ QRgb SpaceTimeRecord::colour(double value) const {
 }
 
 void SpaceTimeRecord::paintRow(int slot) {
+    // The ring's newest row is in the slot before m_next, and the history
+    // holds at least the rows of the ring.
+    const int age = ((m_next - 1 - slot) % kRows + kRows) % kRows;
+    if (age >= rowCount()) return;
+    const std::span<const double> row = m_history.row(m_history.size() - 1 - std::size_t(age));
     auto* line = reinterpret_cast<QRgb*>(m_image.scanLine(slot));
-    const double* row = m_values.data() + std::size_t(slot) * std::size_t(m_sites);
-    for (int i = 0; i < m_sites; ++i) line[i] = colour(row[i]);
+    for (int i = 0; i < m_sites; ++i) line[i] = colour(row[std::size_t(i)]);
 }
 
 bool SpaceTimeRecord::widenFor(const double* values, int sites) {
@@ -124,26 +128,25 @@ bool SpaceTimeRecord::widenFor(const double* values, int sites) {
     return changed;
 }
 
-void SpaceTimeRecord::addRow(const double* values, int sites) {
+void SpaceTimeRecord::addRow(const double* values, int sites, std::int64_t step, bool cells) {
     if (sites <= 0) return;
-    if (sites != m_sites) reshape(sites);
-    std::copy(values, values + sites, m_values.begin() + std::ptrdiff_t(m_next) * sites);
+    if (sites != m_sites || cells != m_cells) reshape(sites, cells);
+    m_history.add(std::span<const double>(values, std::size_t(sites)), step);
     const bool widened = widenFor(values, sites);
 
-    m_count = std::min(m_count + 1, kRows);
-    m_added += 1;
+    const int slot = m_next;
+    m_next = (m_next + 1) % kRows;
+    m_pictureRows = std::min(m_pictureRows + 1, kRows);
     if (widened) {
         // Rows are held in slots 0 ... count-1 until the ring is full, then in all.
-        for (int slot = 0; slot < m_count; ++slot) paintRow(slot);
+        for (int s = 0; s < m_pictureRows; ++s) paintRow(s);
     } else {
-        paintRow(m_next);
+        paintRow(slot);
     }
-    m_next = (m_next + 1) % kRows;
 }
 
 double SpaceTimeRecord::value(int age, int site) const {
-    const int slot = ((m_next - 1 - age) % kRows + kRows) % kRows;
-    return m_values[std::size_t(slot) * std::size_t(m_sites) + std::size_t(site)];
+    return m_history.row(m_history.size() - 1 - std::size_t(age))[std::size_t(site)];
 }
 
 }  // namespace lattirune

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "analysis/spacetime_history.h"
+
 namespace lattirune {
 
 // The colours of the space-time diagram: a perceptually uniform dark-blue
@@ -24,31 +26,42 @@ double niceCeiling(double value);
 // A step of 1, 2 or 5 times a power of ten that is >= value (value > 0).
 double niceStep(double value);
 
-// The last kRows ticks of the model, one row of y(0) ... y(N-1) per tick,
-// kept twice: as numbers and as one pixel per site in a ring image. Adding a
-// row writes that row's pixels only; the ring scrolls by moving its start.
+// The rows of a run, one row of y(0) ... y(N-1) (or of the box-ball cells)
+// per tick, kept two ways: every row as numbers with its step, in a
+// SpaceTimeHistory (the whole run, up to its memory bound; beyond it the
+// oldest rows make room), and the newest kRows rows as one pixel per site
+// in a ring image, the picture that is saved. Adding a row writes that
+// row's pixels only; the ring scrolls by moving its start.
 //
 // The colour range only grows, and in nice steps: it starts from the first
 // row (0 up to the next nice number above the largest value, or below 0 when
 // values are negative) and widens when a value leaves it. A colour therefore
-// means the same y everywhere in the picture, and the rare widening is the
-// only time every held row is coloured again.
+// means the same y everywhere in the picture and in any view of the rows,
+// and the rare widening is the only time the ring is coloured again.
 class SpaceTimeRecord {
 public:
+    // Rows of the saved picture: the newest ones.
     static constexpr int kRows = 600;
 
     SpaceTimeRecord();
 
     // Forgets every row; the range starts again from the next row.
     void clear();
-    // The newest row. A row of another width than the held ones starts the
-    // record afresh (the number of sites changed).
-    void addRow(const double* values, int sites);
+    // The newest row, recorded at step (lattice steps, or box-ball steps when
+    // cells is set). A row of another width than the held ones, or of cells
+    // after profile values or the other way round, starts the record afresh.
+    void addRow(const double* values, int sites, std::int64_t step, bool cells = false);
+    // The same, counting the rows as their steps (1 for the first row).
+    void addRow(const double* values, int sites) { addRow(values, sites, m_history.added() + 1, m_cells); }
 
     int sites() const { return m_sites; }
-    int rowCount() const { return m_count; }
-    // Rows added since the last clear; the newest row is tick t = rowsAdded().
-    std::int64_t rowsAdded() const { return m_added; }
+    // Rows held: the whole run up to the history's bound.
+    int rowCount() const { return int(m_history.size()); }
+    // Rows added since the last clear; the newest row is number rowsAdded().
+    std::int64_t rowsAdded() const { return m_history.added(); }
+    // True while the rows are box-ball cells.
+    bool cells() const { return m_cells; }
+    const SpaceTimeHistory& history() const { return m_history; }
     double low() const { return m_low; }
     double high() const { return m_high; }
     // age 0 is the newest row, age rowCount() - 1 the oldest held.
@@ -64,20 +77,20 @@ public:
     int splitRow() const { return m_next; }
 
 private:
-    void reshape(int sites);
+    void reshape(int sites, bool cells);
     void paintRow(int slot);
     // Widens the range to hold the finite values of a row; true if it did.
     bool widenFor(const double* values, int sites);
 
     int m_sites = 0;
-    int m_count = 0;
-    int m_next = 0;  // ring slot of the next row
-    std::int64_t m_added = 0;
+    bool m_cells = false;
+    int m_pictureRows = 0;  // rows of the ring written since the last clear, at most kRows
+    int m_next = 0;         // ring slot of the next row
     bool m_hasRange = false;
     double m_low = 0.0;
     double m_high = 1.0;
     double m_toIndex = 255.0;  // 255 / (high - low)
-    std::vector<double> m_values;  // kRows x m_sites, by ring slot
+    SpaceTimeHistory m_history;
     QImage m_image;
 };
 

@@ -1,8 +1,9 @@
 #include "display/spacetime_view.h"
 
-#include <QFontMetrics>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -12,158 +13,19 @@ namespace lattirune {
 
 namespace {
 
-constexpr int kRows = SpaceTimeRecord::kRows;
-constexpr int kSavedMapWidth = 600;
-constexpr int kBarGap = 12;
-constexpr int kBarWidth = 14;
-constexpr int kTickLength = 4;
+// Pixels the pointer may move between press and release for a click.
+constexpr double kClickSlack = 4.0;
+// Zoom per notch of the wheel.
+constexpr double kWheelFactor = 1.25;
 
-QFont labelFont() {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(11);
-    return font;
-}
-
-// The colour scale as a picture: one column, the top row the top colour.
-const QImage& barImage() {
-    static const QImage bar = [] {
-        QImage image(1, 256, QImage::Format_RGB32);
-        for (int r = 0; r < 256; ++r) image.setPixel(0, r, heatTable()[255 - r]);
-        return image;
-    }();
-    return bar;
-}
-
-// A number on the scale: six significant digits hide the rounding of k * step.
-QString scaleNumber(double value, double step) {
-    if (std::abs(value) < step * 1e-9) value = 0.0;
-    return QString::number(value, 'g', 6);
-}
-
-void paintMap(QPainter& painter, const QRect& map, const SpaceTimeRecord& record) {
-    const QImage& image = record.image();
-    const int split = record.splitRow();
-    const double rowHeight = map.height() / double(kRows);
-    // Oldest rows first: the ring from its split point to the end, then its start.
-    const QRectF upper(map.left(), map.top(), map.width(), (kRows - split) * rowHeight);
-    const QRectF lower(map.left(), upper.bottom(), map.width(), map.height() - upper.height());
-    if (split < kRows) painter.drawImage(upper, image, QRectF(0, split, image.width(), kRows - split));
-    if (split > 0) painter.drawImage(lower, image, QRectF(0, 0, image.width(), split));
-}
-
-void paintTickAxis(QPainter& painter, const QRect& map, const SpaceTimeRecord& record, const QFontMetrics& metrics) {
-    if (record.rowCount() == 0) return;
-    const double rowHeight = map.height() / double(kRows);
-    const auto step = static_cast<std::int64_t>(std::max(1.0, niceStep(2.2 * metrics.height() / rowHeight)));
-    const std::int64_t newest = record.rowsAdded();
-    const std::int64_t oldest = newest - record.rowCount() + 1;
-    for (std::int64_t t = (oldest + step - 1) / step * step; t <= newest; t += step) {
-        const double age = double(newest - t);
-        const int y = static_cast<int>(map.top() + (kRows - 0.5 - age) * rowHeight);
-        painter.drawLine(map.left() - kTickLength - 1, y, map.left() - 2, y);
-        painter.drawText(QRect(0, y - metrics.height(), map.left() - kTickLength - 4, 2 * metrics.height()),
-                         Qt::AlignRight | Qt::AlignVCenter, QString::number(t));
-    }
-}
-
-void paintSiteAxis(QPainter& painter, const QRect& map, int sites, const QFontMetrics& metrics) {
-    if (sites <= 0) return;
-    const double siteWidth = map.width() / double(sites);
-    const int step = static_cast<int>(std::max(1.0, niceStep(metrics.horizontalAdvance(QStringLiteral("0000")) /
-                                                             siteWidth)));
-    const int y = map.bottom() + 2;
-    for (int site = 0; site < sites; site += step) {
-        const int x = static_cast<int>(map.left() + (site + 0.5) * siteWidth);
-        painter.drawLine(x, y, x, y + kTickLength - 1);
-        painter.drawText(QRect(x - 40, y + kTickLength, 80, metrics.height()), Qt::AlignHCenter | Qt::AlignTop,
-                         QString::number(site));
-    }
-}
-
-void paintScale(QPainter& painter, const QRect& map, const SpaceTimeRecord& record, const QFontMetrics& metrics,
-                const QColor& ink) {
-    const QRect bar(map.right() + 1 + kBarGap, map.top(), kBarWidth, map.height());
-    painter.drawImage(bar, barImage());
-    painter.setPen(ink);
-    painter.drawRect(bar.adjusted(-1, -1, 0, 0));
-
-    const double low = record.low();
-    const double high = record.high();
-    if (!(high > low) || !std::isfinite(high - low)) return;
-    const double step = niceStep((high - low) * 3.0 * metrics.height() / std::max(1, bar.height()));
-    const double first = std::ceil(low / step - 1e-9);
-    const double last = std::floor(high / step + 1e-9);
-    for (double k = first; k <= last; k += 1.0) {
-        const double value = k * step;
-        const int y = static_cast<int>(std::lround(bar.bottom() - (value - low) / (high - low) * (bar.height() - 1)));
-        painter.drawLine(bar.right() + 1, y, bar.right() + kTickLength, y);
-        painter.drawText(QRect(bar.right() + kTickLength + 3, y - metrics.height(), 200, 2 * metrics.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter, scaleNumber(value, step));
-    }
-}
+QString number(double value) { return QString::number(value, 'g', 6); }
 
 }  // namespace
 
-QRect spaceTimeMapRect(const QRect& area) {
-    return area.adjusted(SpaceTimeMargins::left, SpaceTimeMargins::top, -SpaceTimeMargins::right,
-                         -SpaceTimeMargins::bottom);
-}
-
-void paintSpaceTime(QPainter& painter, const QRect& area, const SpaceTimeRecord& record, const QColor& ink,
-                    const QColor& background) {
-    painter.save();
-    painter.fillRect(area, background);
-    const QRect map = spaceTimeMapRect(area);
-    if (map.width() > 0 && map.height() > 0) {
-        paintMap(painter, map, record);
-
-        painter.setFont(labelFont());
-        const QFontMetrics metrics(painter.font());
-        painter.setPen(ink);
-        painter.drawRect(map.adjusted(-1, -1, 0, 0));
-        paintTickAxis(painter, map, record, metrics);
-        paintSiteAxis(painter, map, record.sites(), metrics);
-        paintScale(painter, map, record, metrics, ink);
-
-        // Which way the axes run: t (ticks) down the left, n (sites) across.
-        painter.drawText(QRect(area.left(), area.top(), SpaceTimeMargins::left - kTickLength - 4, SpaceTimeMargins::top),
-                         Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("t ↓"));
-        painter.drawText(QRect(map.left(), map.bottom() + 4 + metrics.height(), map.width(),
-                               area.bottom() - map.bottom() - 4 - metrics.height()),
-                         Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("n →"));
-        painter.drawText(QRect(map.right() + 1 + kBarGap, area.top(), 200, SpaceTimeMargins::top),
-                         Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("y"));
-    }
-    painter.restore();
-}
-
-int savedSiteWidth(int sites) { return std::max(1, kSavedMapWidth / std::max(1, sites)); }
-
-QImage renderSpaceTime(const SpaceTimeRecord& record) {
-    const int sites = std::max(1, record.sites());
-    const int width = SpaceTimeMargins::left + sites * savedSiteWidth(sites) + SpaceTimeMargins::right;
-    const int height = SpaceTimeMargins::top + kRows + SpaceTimeMargins::bottom;
-    QImage image(width, height, QImage::Format_RGB32);
-    QPainter painter(&image);
-    paintSpaceTime(painter, image.rect(), record, Qt::black, Qt::white);
-    painter.end();
-
-    // The map once more, pixel by pixel: the painter's scaling may put a
-    // column boundary one pixel off, and a saved picture is read by programs.
-    const QRect map = spaceTimeMapRect(image.rect());
-    const QImage& ring = record.image();
-    const int siteWidth = savedSiteWidth(sites);
-    for (int y = 0; y < kRows; ++y) {
-        const int slot = (record.splitRow() + y) % kRows;
-        const auto* from = reinterpret_cast<const QRgb*>(ring.constScanLine(slot));
-        auto* to = reinterpret_cast<QRgb*>(image.scanLine(map.top() + y)) + map.left();
-        for (int site = 0; site < ring.width() && site < sites; ++site) std::fill_n(to + site * siteWidth, siteWidth, from[site]);
-    }
-    return image;
-}
-
 SpaceTimeView::SpaceTimeView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setCursor(Qt::CrossCursor);
     m_frame.setSingleShot(true);
     m_frame.setInterval(16);
     connect(&m_frame, &QTimer::timeout, this, &SpaceTimeView::frameDone);
@@ -173,16 +35,35 @@ SpaceTimeView::SpaceTimeView(QWidget* parent) : QWidget(parent) {
 
 void SpaceTimeView::setRecord(const SpaceTimeRecord* record) {
     m_record = record;
+    m_kindKnown = false;
+    followKind();
     update();
 }
 
+void SpaceTimeView::followKind() {
+    if (!m_record || (m_kindKnown && m_record->cells() == m_cells)) return;
+    // Box-ball runs are short and their rows are steps of a game: all of
+    // the run at once. Lattice runs are long: the newest rows, as saved.
+    m_kindKnown = true;
+    m_cells = m_record->cells();
+    m_framing = m_cells ? Framing::WholeRun : Framing::Newest;
+    m_newestRows = SpaceTimeRecord::kRows;
+    m_siteSpan = 0.0;
+    m_measure.clear();
+}
+
 void SpaceTimeView::refresh() {
+    followKind();
+    if (m_record && !m_measure.empty() && m_record->rowCount() == 0) {
+        m_measure.clear();  // a new run: the points were on the old one
+        setMeasure(QString());
+    }
     if (!isVisible()) return;
     if (m_frame.isActive()) {
         m_pending = true;
         return;
     }
-    // The whole widget: with the ring scrolled, every row of the map moved.
+    // The whole widget: with the rows scrolled, every row of the map moved.
     update();
     m_frame.start();
 }
@@ -194,14 +75,262 @@ void SpaceTimeView::frameDone() {
     m_frame.start();
 }
 
+void SpaceTimeView::setTrackSource(std::function<std::vector<Track>()> source) {
+    m_trackSource = std::move(source);
+    if (m_tracksShown) update();
+}
+
+void SpaceTimeView::setTracksShown(bool on) {
+    m_tracksShown = on;
+    update();
+}
+
+void SpaceTimeView::setSmooth(bool on) {
+    m_smooth = on;
+    update();
+}
+
+void SpaceTimeView::fitWholeRun() {
+    m_framing = Framing::WholeRun;
+    m_siteSpan = 0.0;
+    update();
+}
+
+void SpaceTimeView::followNewest() {
+    m_framing = Framing::Newest;
+    m_newestRows = SpaceTimeRecord::kRows;
+    m_siteSpan = 0.0;
+    update();
+}
+
+SpaceTimeViewport SpaceTimeView::viewport() const {
+    SpaceTimeViewport view;
+    if (!m_record) return view;
+    switch (m_framing) {
+    case Framing::Newest:
+        view = newestRowsViewport(*m_record, m_newestRows);
+        break;
+    case Framing::WholeRun:
+        view = wholeRunViewport(*m_record, kMinimumFitRows);
+        break;
+    case Framing::Free:
+        view.firstRow = m_firstRow;
+        view.rowSpan = m_rowSpan;
+        break;
+    }
+    const double sites = std::max(1, m_record->sites());
+    if (m_siteSpan > 0.0 && m_siteSpan < sites) {
+        view.siteSpan = m_siteSpan;
+        view.firstSite = std::clamp(m_firstSite, 0.0, sites - m_siteSpan);
+    } else {
+        view.siteSpan = sites;
+        view.firstSite = 0.0;
+    }
+    view.smooth = m_smooth;
+    return view;
+}
+
+SpaceTimeMapping SpaceTimeView::mapping() const { return {QRectF(spaceTimeMapRect(rect())), viewport()}; }
+
+void SpaceTimeView::clampFree() {
+    if (m_framing != Framing::Free || !m_record) return;
+    const double added = double(m_record->rowsAdded());
+    const double oldest = added - m_record->rowCount();
+    const double lastStart = added - m_rowSpan;  // the newest row at the bottom
+    m_firstRow = std::clamp(m_firstRow, std::min(oldest, lastStart), std::max(oldest, lastStart));
+    // Moved back down to the newest row: follow the run again.
+    if (m_firstRow >= lastStart) {
+        m_framing = Framing::Newest;
+        m_newestRows = m_rowSpan;
+    }
+}
+
+void SpaceTimeView::zoom(double factor, QPointF anchor, Qt::Orientations axes) {
+    if (!m_record || !(factor > 0.0)) return;
+    const SpaceTimeMapping now = mapping();
+    const QRectF& map = now.map;
+    if (map.width() <= 0 || map.height() <= 0) return;
+
+    if (axes & Qt::Vertical) {
+        const double mostRows = std::max({double(SpaceTimeRecord::kRows), double(m_record->rowCount()), kMinimumFitRows});
+        const double span = std::clamp(now.view.rowSpan * factor, kMinimumRows, mostRows);
+        if (m_framing == Framing::Newest) {
+            m_newestRows = span;  // still following: the newest row stays at the bottom
+        } else {
+            const double fraction = std::clamp((anchor.y() - map.top()) / map.height(), 0.0, 1.0);
+            m_firstRow = now.view.firstRow + fraction * now.view.rowSpan - fraction * span;
+            m_rowSpan = span;
+            m_framing = Framing::Free;
+            clampFree();
+        }
+    }
+    if (axes & Qt::Horizontal) {
+        const double sites = std::max(1, m_record->sites());
+        const double span = std::clamp(now.view.siteSpan * factor, std::min(kMinimumSites, sites), sites);
+        const double fraction = std::clamp((anchor.x() - map.left()) / map.width(), 0.0, 1.0);
+        m_firstSite = std::clamp(now.view.firstSite + fraction * now.view.siteSpan - fraction * span, 0.0, sites - span);
+        m_siteSpan = span >= sites ? 0.0 : span;
+    }
+    update();
+}
+
+void SpaceTimeView::pan(QPointF by) {
+    const SpaceTimeMapping now = mapping();
+    if (m_framing != Framing::Free) {
+        m_firstRow = now.view.firstRow;
+        m_rowSpan = now.view.rowSpan;
+        m_framing = Framing::Free;
+    }
+    m_firstRow -= by.y() / now.rowHeight();
+    if (m_siteSpan > 0.0) m_firstSite = now.view.firstSite - by.x() / now.siteWidth();
+    clampFree();
+    update();
+}
+
+std::optional<SpaceTimeView::Spot> SpaceTimeView::spotAt(QPointF point) const {
+    if (!m_record || m_record->rowCount() == 0) return std::nullopt;
+    const SpaceTimeMapping now = mapping();
+    if (!now.map.contains(point)) return std::nullopt;
+    const SpaceTimeHistory& history = m_record->history();
+    const std::int64_t oldest = m_record->rowsAdded() - m_record->rowCount();
+    Spot spot;
+    spot.site = now.siteAt(point.x());
+    spot.row = static_cast<std::int64_t>(std::floor(now.rowAt(point.y())));
+    const int site = static_cast<int>(std::floor(spot.site));
+    if (site < 0 || site >= m_record->sites() || spot.row < oldest || spot.row >= m_record->rowsAdded())
+        return std::nullopt;
+    const auto index = std::size_t(spot.row - oldest);
+    spot.step = history.step(index);
+    spot.value = history.row(index)[std::size_t(site)];
+    return spot;
+}
+
+void SpaceTimeView::setHover(const QString& text) {
+    if (text == m_hoverText) return;
+    m_hoverText = text;
+    emit hoverChanged(text);
+}
+
+void SpaceTimeView::setMeasure(const QString& text) {
+    m_measureText = text;
+    emit measureChanged(text);
+}
+
+void SpaceTimeView::measureAt(QPointF point) {
+    const std::optional<Spot> spot = spotAt(point);
+    if (!spot) return;
+    if (m_measure.size() == 2) m_measure.clear();
+    m_measure.push_back({spot->site, spot->step});
+    const QString place = m_record->cells() ? tr("box") : tr("site");
+    const QString places = m_record->cells() ? tr("boxes") : tr("sites");
+    if (m_measure.size() == 1) {
+        setMeasure(tr("Speed from %1 %2 at step %3: click a second point on the track.")
+                       .arg(place, number(spot->site))
+                       .arg(spot->step));
+    } else {
+        const MeasurePoint& a = m_measure[0];
+        const MeasurePoint& b = m_measure[1];
+        if (a.step == b.step) {
+            setMeasure(tr("Both points are at step %1: click two points at different steps.").arg(a.step));
+        } else {
+            const double distance = b.site - a.site;
+            const auto steps = double(b.step - a.step);
+            setMeasure(tr("Speed %1 %2 per step: %3 %2 in %4 steps (steps %5 to %6).")
+                           .arg(number(distance / steps), places, number(distance), number(steps))
+                           .arg(a.step)
+                           .arg(b.step));
+        }
+    }
+    update();
+}
+
 void SpaceTimeView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (!m_record) {
         painter.fillRect(rect(), palette().color(QPalette::Window));
         return;
     }
-    paintSpaceTime(painter, rect(), *m_record, palette().color(QPalette::WindowText),
+    paintSpaceTime(painter, rect(), *m_record, viewport(), palette().color(QPalette::WindowText),
                    palette().color(QPalette::Window));
+    const SpaceTimeMapping now = mapping();
+    if (m_tracksShown && m_trackSource) {
+        const std::vector<Track> tracks = m_trackSource();
+        paintTracks(painter, now, *m_record, tracks);
+    }
+    if (!m_measure.empty()) {
+        painter.setClipRect(now.map);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        std::vector<QPointF> points;
+        for (const MeasurePoint& point : m_measure) {
+            if (const std::optional<std::int64_t> row = rowOfStep(*m_record, point.step))
+                points.emplace_back(now.xOfSite(point.site), now.yOfRow(double(*row) + 0.5));
+        }
+        for (const QPen& pen : {QPen(Qt::black, 3.5), QPen(QColor(255, 64, 64), 1.5)}) {
+            painter.setPen(pen);
+            if (points.size() == 2) painter.drawLine(points[0], points[1]);
+            for (const QPointF& at : points) painter.drawEllipse(at, 4.0, 4.0);
+        }
+    }
+}
+
+void SpaceTimeView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    m_pressAt = event->position();
+    m_lastDrag = event->position();
+    m_dragging = false;
+}
+
+void SpaceTimeView::mouseMoveEvent(QMouseEvent* event) {
+    const QPointF at = event->position();
+    if (m_pressAt && (event->buttons() & Qt::LeftButton)) {
+        if (!m_dragging && QLineF(*m_pressAt, at).length() > kClickSlack) m_dragging = true;
+        if (m_dragging) {
+            pan(at - m_lastDrag);
+            m_lastDrag = at;
+        }
+    }
+    const std::optional<Spot> spot = spotAt(at);
+    if (!spot) {
+        setHover(QString());
+        return;
+    }
+    const int site = static_cast<int>(std::floor(spot->site));
+    if (m_record->cells()) {
+        setHover(tr("box %1, step %2: %3").arg(site).arg(spot->step).arg(spot->value != 0.0 ? tr("ball") : tr("empty")));
+    } else {
+        setHover(tr("site %1, step %2: y = %3").arg(site).arg(spot->step).arg(number(spot->value)));
+    }
+}
+
+void SpaceTimeView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    if (m_pressAt && !m_dragging) measureAt(event->position());
+    m_pressAt.reset();
+    m_dragging = false;
+}
+
+void SpaceTimeView::wheelEvent(QWheelEvent* event) {
+    const double notches = event->angleDelta().y() / 120.0;
+    if (notches == 0.0) {
+        event->ignore();
+        return;
+    }
+    Qt::Orientations axes = Qt::Horizontal | Qt::Vertical;
+    if (event->modifiers() & Qt::ControlModifier) axes = Qt::Vertical;
+    if (event->modifiers() & Qt::ShiftModifier) axes = Qt::Horizontal;
+    zoom(std::pow(kWheelFactor, -notches), event->position(), axes);
+    event->accept();
+}
+
+void SpaceTimeView::leaveEvent(QEvent* event) {
+    setHover(QString());
+    QWidget::leaveEvent(event);
 }
 
 }  // namespace lattirune

@@ -1,6 +1,10 @@
 #include "display/spacetime_window.h"
 
+#include <QLabel>
+#include <QStatusBar>
+
 #include "display/spacetime_view.h"
+#include "display/tool_window.h"
 #include "ui_spacetime_window.h"
 
 namespace lattirune {
@@ -8,9 +12,32 @@ namespace lattirune {
 SpaceTimeWindow::SpaceTimeWindow(const SpaceTimeRecord& record, QWidget* parent)
     : QMainWindow(parent, Qt::Tool), m_ui(std::make_unique<Ui::SpaceTimeWindow>()) {
     m_ui->setupUi(this);
-    m_ui->SpaceTimeView1->setRecord(&record);
-    m_ui->SpaceTimeView1->addAction(m_ui->SavePng1);
+    SpaceTimeView& view = *m_ui->SpaceTimeView1;
+    view.setRecord(&record);
+    view.addActions({m_ui->SavePng1, m_ui->ExportMatrix1, m_ui->FitRun1, m_ui->NewestSteps1, m_ui->ShowTracks1,
+                     m_ui->SmoothSites1});
     connect(m_ui->SavePng1, &QAction::triggered, this, &SpaceTimeWindow::saveRequested);
+    connect(m_ui->ExportMatrix1, &QAction::triggered, this, &SpaceTimeWindow::exportRequested);
+    connect(m_ui->SpaceTimeClose1, &QAction::triggered, this, &QWidget::close);
+    connect(m_ui->FitRun1, &QAction::triggered, &view, &SpaceTimeView::fitWholeRun);
+    connect(m_ui->NewestSteps1, &QAction::triggered, &view, &SpaceTimeView::followNewest);
+    // The keys zoom round the middle of the map, both ways.
+    auto zoomBy = [&view](double factor) {
+        view.zoom(factor, QRectF(spaceTimeMapRect(view.rect())).center(), Qt::Horizontal | Qt::Vertical);
+    };
+    connect(m_ui->ZoomIn1, &QAction::triggered, this, [zoomBy] { zoomBy(0.5); });
+    connect(m_ui->ZoomOut1, &QAction::triggered, this, [zoomBy] { zoomBy(2.0); });
+    connect(m_ui->ShowTracks1, &QAction::toggled, &view, &SpaceTimeView::setTracksShown);
+    connect(m_ui->SmoothSites1, &QAction::toggled, &view, &SpaceTimeView::setSmooth);
+
+    m_hover = new QLabel(this);
+    m_measure = new QLabel(this);
+    m_hover->setMinimumWidth(200);
+    statusBar()->addWidget(m_hover);
+    statusBar()->addWidget(m_measure, 1);
+    connect(&view, &SpaceTimeView::hoverChanged, m_hover, &QLabel::setText);
+    connect(&view, &SpaceTimeView::measureChanged, m_measure, &QLabel::setText);
+    addCloseKeys(*this, false);
 }
 
 SpaceTimeWindow::~SpaceTimeWindow() = default;
@@ -18,5 +45,17 @@ SpaceTimeWindow::~SpaceTimeWindow() = default;
 SpaceTimeView& SpaceTimeWindow::view() { return *m_ui->SpaceTimeView1; }
 
 QAction& SpaceTimeWindow::saveAction() { return *m_ui->SavePng1; }
+
+QAction& SpaceTimeWindow::exportAction() { return *m_ui->ExportMatrix1; }
+
+void SpaceTimeWindow::setExperiment(const QString& name) {
+    const QString title = name.isEmpty() ? tr("Space-time diagram") : tr("Space-time diagram — %1").arg(name);
+    if (windowTitle() != title) setWindowTitle(title);
+}
+
+QString SpaceTimeWindow::statusText() const {
+    if (m_measure->text().isEmpty()) return m_hover->text();
+    return m_hover->text().isEmpty() ? m_measure->text() : m_hover->text() + QStringLiteral(" | ") + m_measure->text();
+}
 
 }  // namespace lattirune

@@ -154,9 +154,11 @@ Outcome Lab::tick() {
         stopRun(StopReason::Arrival);
     }
 
-    if (!m.previewPending) {
+    const bool steps = !m.previewPending;
+    bool stepped = steps;
+    if (steps) {
         if (m_controls.boxBallMode) {
-            BoxBallStep(m);
+            stepped = stepBoxBallRow();
         } else if (const StepFault fault = LatticeStep(m); fault != StepFault::None) {
             reportFault(int(fault));
             return call.done();
@@ -184,6 +186,7 @@ Outcome Lab::tick() {
         m.previewPending = false;
         m_controls.running = false;
     }
+    if (stepped) observeSolitons();
     m_outcome.ticked = true;
     return call.done();
 }
@@ -202,6 +205,7 @@ Outcome Lab::go() {
     Call call(*this);
     m_model.tickCount = 0;
     m_model.sumHistoryCount = 0;
+    startRunAnalysis();
     m_controls.goEnabled = false;
     m_controls.stopEnabled = true;
     m_controls.running = true;

@@ -9,9 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/soliton_tracker.h"
 #include "explore/travel_time.h"
+#include "lab/box_ball_readout.h"
 #include "lab/inputs.h"
 #include "lab/outcome.h"
+#include "model/box_ball_carrier.h"
 #include "model/model_state.h"
 
 namespace lattirune {
@@ -85,6 +88,10 @@ struct LabControls {
     bool markersShown = false;   // the run markers "^" and "END"
     ShownValues shown;
     ChartData chart;
+    // The box-ball laboratory beside the original automaton; both at their
+    // defaults the automaton steps exactly as it always did.
+    bool periodicRow = false;                    // "Periodic row": the last box is followed by the first
+    int carrierCapacity = kUnboundedCapacity;    // balls the carrier holds, >= 1; unbounded is the plain step
 };
 
 // One laboratory: the model and everything a run needs, with every action a
@@ -159,6 +166,29 @@ public:
     // window, top row first, stride pixels apart, each 0xAARRGGBB.
     Outcome recordFrame(const std::uint32_t* pixels, std::size_t stride);
 
+    // --- Box-ball laboratory (lab_box_ball.cpp) --------------------------------------
+    Outcome setPeriodicRow(bool on);
+    // kUnboundedCapacity or 1 ... ; anything below 1 is refused with a message.
+    Outcome setCarrierCapacity(int capacity);
+    // A row as text (see ReadRow): the cells and N become the row's, then the
+    // preview tick shows it, as for a pattern. A text that is no row is
+    // refused with a message and changes nothing.
+    Outcome enterRow(std::string_view text);
+    // Ball count, soliton content and the carrier of the row as it is now.
+    BoxBallReadout boxBallReadout() const;
+    // Box-ball steps since "Go" (the automaton leaves tickCount alone).
+    std::int64_t boxBallSteps() const { return m_boxBallSteps; }
+
+    // --- Soliton tracking (lab_solitons.cpp) ------------------------------------------
+    // Off by default, so a laboratory nobody watches pays nothing for it. While
+    // on, every tick that stepped shows the profile (or the row) to the tracker;
+    // "Go" starts its tracks afresh.
+    void setTracking(bool on);
+    bool tracking() const { return m_tracking; }
+    const SolitonTracker& tracker() const { return m_tracker; }
+    // The step count of the mode running: tickCount, or the box-ball steps.
+    std::int64_t runStep() const;
+
 private:
     // Operations call one another; the events of the inner ones stay
     // pending until the outermost one hands them over.
@@ -187,11 +217,19 @@ private:
     void showMarkers();
     void startUp();
     void stopRecordingWith(std::string why);
+    bool stepBoxBallRow();        // false when the step was refused (the run is stopped)
+    void startRunAnalysis();      // "Go": tracks and box-ball steps begin again
+    void observeSolitons();       // the end of a tick that stepped
 
     ModelState m_model;
     LabControls m_controls;
     Outcome m_outcome;
     int m_depth = 0;
+
+    bool m_tracking = false;
+    SolitonTracker m_tracker;
+    std::int64_t m_boxBallSteps = 0;
+    BoxBallStepRecord m_lastBoxBallStep;
 };
 
 }  // namespace lattirune

@@ -17,6 +17,7 @@ enum class StopReason {
     StepLimit,  // the step count met stopTick exactly
     BlowUp,     // the sum reached 10000
     Fault,      // a lattice step overflowed, divided by zero or was invalid
+    RingRefused,  // the periodic row has no step: not fewer balls than half its boxes
 };
 
 // A message box: a caption and a text, answered with OK.

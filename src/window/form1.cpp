@@ -5,7 +5,9 @@
 #include <QMessageBox>
 #include <QSignalBlocker>
 
+#include "display/box_ball_controls.h"
 #include "display/client_area.h"
+#include "display/solitons_controls.h"
 #include "display/spacetime_controls.h"
 #include "display/sweep_dialog.h"
 #include "display/sum_chart.h"
@@ -138,6 +140,8 @@ TForm1::TForm1(Lab& lab, QWidget* parent)
     m_exports = std::make_unique<ExportControls>(*this);
     m_spaceTime = std::make_unique<SpaceTimeControls>(*this);
     new SweepControls(*this);  // a child of the window
+    m_solitons = std::make_unique<SolitonsControls>(*this);
+    m_boxBall = std::make_unique<BoxBallControls>(*this);
     m_form2 = std::make_unique<TForm2>(this);
     m_form3 = std::make_unique<TForm3>(this);
 
@@ -211,6 +215,7 @@ void TForm1::showOutcome(const Outcome& outcome, bool wholeWindow) {
     for (const Message& message : outcome.messages) showMessage(text(message.caption), text(message.text));
     if (outcome.runStarted) emit runStarted();
     if (outcome.ticked) emit ticked();
+    emit applied();
 }
 
 void TForm1::render(std::bitset<kInputCount> inputs) {

@@ -24,6 +24,8 @@ class ParameterPanel;
 class InitialPanel;
 class StorageControls;
 class SpaceTimeControls;
+class SolitonsControls;
+class BoxBallControls;
 class ExportControls;
 class UpDown;
 class TForm2;
@@ -49,6 +51,8 @@ public:
     ParameterPanel& parameterPanel();
     InitialPanel& initialPanel();
     SpaceTimeControls& spaceTime() { return *m_spaceTime; }
+    SolitonsControls& solitons() { return *m_solitons; }
+    BoxBallControls& boxBall() { return *m_boxBall; }
     ExportControls& exports() { return *m_exports; }
 
     // Message boxes go here; the window starts with a real message box.
@@ -79,6 +83,9 @@ signals:
     // blow-up warning or a fault), and the start of a run by "Go".
     void ticked();
     void runStarted();
+    // The end of apply(): whatever the operation was, the laboratory's state
+    // is shown; views of their own render from it here.
+    void applied();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -114,6 +121,8 @@ private:
     std::unique_ptr<StorageControls> m_storage;
     std::unique_ptr<ExportControls> m_exports;
     std::unique_ptr<SpaceTimeControls> m_spaceTime;
+    std::unique_ptr<SolitonsControls> m_solitons;
+    std::unique_ptr<BoxBallControls> m_boxBall;
     std::unique_ptr<TForm2> m_form2;
     std::unique_ptr<TForm3> m_form3;
 };

@@ -372,7 +372,8 @@ TEST_F(LayoutTest, MenuTreeInOrder) {
           {"Showgraph1", "Show graph A(y)"},
           {"N6", nullptr},
           {"SpaceTime1", "Space-time diagram"},
-          {"Sweep1", "Sweep…"}}},
+          {"Sweep1", "Sweep…"},
+          {"Solitons1", "Solitons"}}},
         {"Japwork1",
          "Jap. work",
          {{"Havecellsoliton1", "Have cell. soliton"},
@@ -383,7 +384,12 @@ TEST_F(LayoutTest, MenuTreeInOrder) {
           {"N4X31", "4 X 3 (3)"},
           {"x1", "3 X 2 X 1"},
           {"N4X3X2X11", "4 X 3 X 2 X 1 "},
-          {"random1", "random"}}},
+          {"random1", "random"},
+          {"BoxBallSeparator1", nullptr},
+          {"Periodicrow1", "Periodic row"},
+          {"Carriercapacity1", "Carrier capacity…"},
+          {"Enterrow1", "Enter row…"},
+          {"Solitoncontent1", "Soliton content"}}},
         {"Video2", "Video", {{"Record2", "Record"}, {"StopRecording1", "Stop recording"}}},
         {"Help1", "Help", {{"About1", "About"}}},
     };
@@ -412,7 +418,7 @@ TEST_F(LayoutTest, MenuTreeInOrder) {
 }
 
 TEST_F(LayoutTest, CheckItemsAreCheckableAndClearedByTheShowHandler) {
-    for (const char* name : {"Makebb1", "Showgraph1", "Havecellsoliton1"}) {
+    for (const char* name : {"Makebb1", "Showgraph1", "Havecellsoliton1", "Periodicrow1"}) {
         auto* action = form->findChild<QAction*>(name);
         ASSERT_NE(action, nullptr) << name;
         EXPECT_TRUE(action->isCheckable()) << name;

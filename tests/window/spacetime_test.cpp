@@ -108,7 +108,8 @@ TEST(SpaceTimeRecordTest, ColoursFollowTheRange) {
     EXPECT_EQ(record.colour(kNaN), kHeatNotANumber);
 }
 
-TEST(SpaceTimeRecordTest, RingKeepsTheLast600RowsNewestAtTheBottom) {
+// The picture keeps the newest 600 rows; the numbers keep the whole run.
+TEST(SpaceTimeRecordTest, PictureRingKeepsTheLast600RowsNewestAtTheBottom) {
     SpaceTimeRecord record;
     EXPECT_EQ(record.sites(), 0);
     EXPECT_EQ(record.rowCount(), 0);
@@ -129,11 +130,13 @@ TEST(SpaceTimeRecordTest, RingKeepsTheLast600RowsNewestAtTheBottom) {
     for (int slot = 0; slot < 5; ++slot) EXPECT_EQ(image.pixel(0, slot), record.colour((slot + 1) / 1000.0));
 
     for (int t = 6; t <= 605; ++t) addRow(record, row(t));
-    EXPECT_EQ(record.rowCount(), kRows);
+    EXPECT_EQ(record.rowCount(), 605);
     EXPECT_EQ(record.rowsAdded(), 605);
     EXPECT_EQ(record.splitRow(), 5);
     EXPECT_EQ(record.value(0, 0), 0.605);
-    EXPECT_EQ(record.value(kRows - 1, 0), 0.006);  // rows 1 ... 5 have gone
+    EXPECT_EQ(record.value(kRows - 1, 0), 0.006);
+    EXPECT_EQ(record.value(604, 0), 0.001) << "rows 1 ... 5 are gone from the picture only";
+    EXPECT_EQ(record.history().step(0), 1);
     EXPECT_EQ(image.pixel(0, 5), record.colour(0.006)) << "the oldest row opens the picture";
     EXPECT_EQ(image.pixel(0, 4), record.colour(0.605)) << "the newest row closes it";
 

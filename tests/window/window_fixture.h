@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
+#include <functional>
 #include <memory>
 
 #include "model/model_state.h"
@@ -30,9 +32,17 @@ public:
         dialogs << caption + ": " + start;
         return saveAnswer;
     }
+    // A modal window is noted by its title in modals and answered by
+    // modalAnswer (none: closed at once, as the batch program does).
+    void showModal(QDialog& dialog) override {
+        modals << dialog.windowTitle();
+        if (modalAnswer) modalAnswer(dialog);
+    }
     QStringList messages;
     QStringList dialogs;
     QString saveAnswer;
+    QStringList modals;
+    std::function<void(QDialog&)> modalAnswer;
 };
 
 // One offscreen application for the whole test program.
@@ -93,6 +103,12 @@ protected:
     void click(const char* name) { widget<QAbstractButton>(name)->click(); }
     // A user's choice of a menu item.
     void trigger(const char* name) { widget<QAction>(name)->trigger(); }
+    // A key pressed while the window is the active one.
+    static void pressOn(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(&window, key, modifiers);
+    }
 
     std::unique_ptr<Lab> lab;
     ModelState* model = nullptr;

@@ -1,0 +1,294 @@
+#include "display/spacetime_paint.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+
+#include "display/spacetime_record.h"
+
+namespace lattirune {
+
+namespace {
+
+constexpr int kRows = SpaceTimeRecord::kRows;
+constexpr int kSavedMapWidth = 600;
+constexpr int kBarGap = 12;
+constexpr int kBarWidth = 14;
+constexpr int kTickLength = 4;
+
+QFont labelFont() {
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(11);
+    return font;
+}
+
+// The colour scale as a picture: one column, the top row the top colour.
+const QImage& barImage() {
+    static const QImage bar = [] {
+        QImage image(1, 256, QImage::Format_RGB32);
+        for (int r = 0; r < 256; ++r) image.setPixel(0, r, heatTable()[255 - r]);
+        return image;
+    }();
+    return bar;
+}
+
+// A number on the scale: six significant digits hide the rounding of k * step.
+QString scaleNumber(double value, double step) {
+    if (std::abs(value) < step * 1e-9) value = 0.0;
+    return QString::number(value, 'g', 6);
+}
+
+std::int64_t oldestRow(const SpaceTimeRecord& record) { return record.rowsAdded() - record.rowCount(); }
+
+void paintMap(QPainter& painter, const SpaceTimeMapping& mapping, const SpaceTimeRecord& record) {
+    const SpaceTimeViewport& view = mapping.view;
+    painter.fillRect(mapping.map, QColor(kHeatEmpty));
+    const std::int64_t oldest = oldestRow(record);
+    const auto r0 = std::max(static_cast<std::int64_t>(std::floor(view.firstRow)), oldest);
+    const auto r1 = std::min(static_cast<std::int64_t>(std::ceil(view.firstRow + view.rowSpan)), record.rowsAdded());
+    const int s0 = std::max(static_cast<int>(std::floor(view.firstSite)), 0);
+    const int s1 = std::min(static_cast<int>(std::ceil(view.firstSite + view.siteSpan)), record.sites());
+    if (r0 >= r1 || s0 >= s1) return;
+
+    // One image pixel per row and site in view, but never more rows than
+    // the map has pixel rows: a whole long run is sampled a row per pixel.
+    const std::int64_t rows = r1 - r0;
+    const double pixelRows = double(rows) * mapping.rowHeight() * painter.device()->devicePixelRatioF();
+    const int imageRows = static_cast<int>(std::clamp<double>(std::ceil(pixelRows), 1.0, double(rows)));
+    const int sites = s1 - s0;
+    QImage image(sites, imageRows, QImage::Format_RGB32);
+    const SpaceTimeHistory& history = record.history();
+    for (int i = 0; i < imageRows; ++i) {
+        const std::int64_t r =
+            imageRows == rows ? r0 + i : r0 + static_cast<std::int64_t>((i + 0.5) * double(rows) / imageRows);
+        const std::span<const double> values = history.row(std::size_t(r - oldest));
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(i));
+        for (int j = 0; j < sites; ++j) line[j] = record.colour(values[std::size_t(s0 + j)]);
+    }
+    const QRectF target(mapping.xOfSite(s0), mapping.yOfRow(double(r0)), sites * mapping.siteWidth(),
+                        double(rows) * mapping.rowHeight());
+    painter.save();
+    painter.setClipRect(mapping.map);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, view.smooth);
+    painter.drawImage(target, image);
+    painter.restore();
+}
+
+// Step numbers down the left: at the rows whose steps first reach a
+// multiple of a nice step, each labelled with the step it holds.
+void paintStepAxis(QPainter& painter, const SpaceTimeMapping& mapping, const SpaceTimeRecord& record,
+                   const QFontMetrics& metrics) {
+    const SpaceTimeViewport& view = mapping.view;
+    const SpaceTimeHistory& history = record.history();
+    const std::int64_t oldest = oldestRow(record);
+    const auto first = std::max(static_cast<std::int64_t>(std::ceil(view.firstRow - 0.5)), oldest);
+    const auto last = std::min(static_cast<std::int64_t>(std::floor(view.firstRow + view.rowSpan - 0.5)),
+                               record.rowsAdded() - 1);
+    if (first > last) return;
+    const std::int64_t firstStep = history.step(std::size_t(first - oldest));
+    const std::int64_t lastStep = history.step(std::size_t(last - oldest));
+    const double stepsPerRow = last > first ? double(lastStep - firstStep) / double(last - first) : 1.0;
+    const double pixelsPerStep = mapping.rowHeight() / std::max(stepsPerRow, 1e-9);
+    const auto every = static_cast<std::int64_t>(std::max(1.0, niceStep(2.2 * metrics.height() / pixelsPerStep)));
+
+    const QRectF& map = mapping.map;
+    double lastY = -1e9;
+    const std::int64_t start = firstStep >= 0 ? (firstStep + every - 1) / every * every : firstStep / every * every;
+    for (std::int64_t step = start; step <= lastStep; step += every) {
+        const std::size_t index = history.firstRowAtOrAfter(step);
+        if (index >= history.size()) break;
+        const std::int64_t row = oldest + std::int64_t(index);
+        if (row < first || row > last) continue;
+        const double y = mapping.yOfRow(double(row) + 0.5);
+        if (y - lastY < 1.5 * metrics.height()) continue;
+        lastY = y;
+        const int iy = static_cast<int>(y);
+        painter.drawLine(int(map.left()) - kTickLength - 1, iy, int(map.left()) - 2, iy);
+        painter.drawText(QRect(0, iy - metrics.height(), int(map.left()) - kTickLength - 4, 2 * metrics.height()),
+                         Qt::AlignRight | Qt::AlignVCenter, QString::number(history.step(index)));
+    }
+}
+
+void paintSiteAxis(QPainter& painter, const SpaceTimeMapping& mapping, int sites, const QFontMetrics& metrics) {
+    if (sites <= 0) return;
+    const double siteWidth = mapping.siteWidth();
+    const int every = static_cast<int>(
+        std::max(1.0, niceStep(metrics.horizontalAdvance(QStringLiteral("0000")) / siteWidth)));
+    const SpaceTimeViewport& view = mapping.view;
+    const int from = std::max(0, static_cast<int>(std::ceil(view.firstSite - 0.5)));
+    const int to = std::min(sites - 1, static_cast<int>(std::floor(view.firstSite + view.siteSpan - 0.5)));
+    const int y = static_cast<int>(mapping.map.bottom()) + 2;
+    for (int site = (from + every - 1) / every * every; site <= to; site += every) {
+        const int x = static_cast<int>(mapping.xOfSite(site + 0.5));
+        painter.drawLine(x, y, x, y + kTickLength - 1);
+        painter.drawText(QRect(x - 40, y + kTickLength, 80, metrics.height()), Qt::AlignHCenter | Qt::AlignTop,
+                         QString::number(site));
+    }
+}
+
+void paintScale(QPainter& painter, const QRect& map, const SpaceTimeRecord& record, const QFontMetrics& metrics,
+                const QColor& ink) {
+    const QRect bar(map.right() + 1 + kBarGap, map.top(), kBarWidth, map.height());
+    painter.drawImage(bar, barImage());
+    painter.setPen(ink);
+    painter.drawRect(bar.adjusted(-1, -1, 0, 0));
+
+    const double low = record.low();
+    const double high = record.high();
+    if (!(high > low) || !std::isfinite(high - low)) return;
+    const double step = niceStep((high - low) * 3.0 * metrics.height() / std::max(1, bar.height()));
+    const double first = std::ceil(low / step - 1e-9);
+    const double last = std::floor(high / step + 1e-9);
+    for (double k = first; k <= last; k += 1.0) {
+        const double value = k * step;
+        const int y = static_cast<int>(std::lround(bar.bottom() - (value - low) / (high - low) * (bar.height() - 1)));
+        painter.drawLine(bar.right() + 1, y, bar.right() + kTickLength, y);
+        painter.drawText(QRect(bar.right() + kTickLength + 3, y - metrics.height(), 200, 2 * metrics.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, scaleNumber(value, step));
+    }
+}
+
+}  // namespace
+
+QRect spaceTimeMapRect(const QRect& area) {
+    return area.adjusted(SpaceTimeMargins::left, SpaceTimeMargins::top, -SpaceTimeMargins::right,
+                         -SpaceTimeMargins::bottom);
+}
+
+SpaceTimeViewport newestRowsViewport(const SpaceTimeRecord& record, double rowSpan) {
+    SpaceTimeViewport view;
+    view.rowSpan = rowSpan;
+    view.firstRow = double(record.rowsAdded()) - rowSpan;
+    view.siteSpan = std::max(1, record.sites());
+    return view;
+}
+
+SpaceTimeViewport wholeRunViewport(const SpaceTimeRecord& record, double minimumRows) {
+    SpaceTimeViewport view;
+    view.rowSpan = std::max({double(record.rowCount()), minimumRows, 1.0});
+    view.firstRow = double(oldestRow(record));
+    view.siteSpan = std::max(1, record.sites());
+    return view;
+}
+
+std::optional<std::int64_t> rowOfStep(const SpaceTimeRecord& record, std::int64_t step) {
+    const SpaceTimeHistory& history = record.history();
+    const std::size_t index = history.firstRowAtOrAfter(step);
+    if (index >= history.size() || history.step(index) != step) return std::nullopt;
+    return oldestRow(record) + std::int64_t(index);
+}
+
+void paintSpaceTime(QPainter& painter, const QRect& area, const SpaceTimeRecord& record,
+                    const SpaceTimeViewport& view, const QColor& ink, const QColor& background) {
+    painter.save();
+    painter.fillRect(area, background);
+    const QRect map = spaceTimeMapRect(area);
+    if (map.width() > 0 && map.height() > 0) {
+        const SpaceTimeMapping mapping{QRectF(map), view};
+        paintMap(painter, mapping, record);
+
+        painter.setFont(labelFont());
+        const QFontMetrics metrics(painter.font());
+        painter.setPen(ink);
+        painter.drawRect(map.adjusted(-1, -1, 0, 0));
+        paintStepAxis(painter, mapping, record, metrics);
+        paintSiteAxis(painter, mapping, record.sites(), metrics);
+        paintScale(painter, map, record, metrics, ink);
+
+        // Which way the axes run: lattice steps down the left, sites across.
+        painter.drawText(QRect(area.left(), area.top(), SpaceTimeMargins::left - kTickLength - 4, SpaceTimeMargins::top),
+                         Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("step ↓"));
+        painter.drawText(QRect(map.left(), map.bottom() + 4 + metrics.height(), map.width(),
+                               area.bottom() - map.bottom() - 4 - metrics.height()),
+                         Qt::AlignHCenter | Qt::AlignVCenter,
+                         record.cells() ? QStringLiteral("box →") : QStringLiteral("n →"));
+        painter.drawText(QRect(map.right() + 1 + kBarGap, area.top(), 200, SpaceTimeMargins::top),
+                         Qt::AlignLeft | Qt::AlignVCenter, record.cells() ? QStringLiteral("ball") : QStringLiteral("y"));
+    }
+    painter.restore();
+}
+
+void paintSpaceTime(QPainter& painter, const QRect& area, const SpaceTimeRecord& record, const QColor& ink,
+                    const QColor& background) {
+    paintSpaceTime(painter, area, record, newestRowsViewport(record, kRows), ink, background);
+}
+
+void paintTracks(QPainter& painter, const SpaceTimeMapping& mapping, const SpaceTimeRecord& record,
+                 std::span<const Track> tracks) {
+    const int sites = record.sites();
+    if (sites <= 0 || tracks.empty()) return;
+    painter.save();
+    painter.setClipRect(mapping.map);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setFont(labelFont());
+    const QPen halo(QColor(0, 0, 0, 160), 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    const QPen line(QColor(255, 255, 255), 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    for (const Track& track : tracks) {
+        QPainterPath path;
+        bool drawing = false;
+        double lastSite = 0.0;
+        QPointF label;
+        bool labelled = false;
+        for (const TrackPoint& point : track.points) {
+            const std::optional<std::int64_t> row = rowOfStep(record, point.step);
+            if (!row) {
+                drawing = false;
+                continue;
+            }
+            // Positions grow past N - 1 on the ring: back into 0 ... N.
+            double site = std::fmod(point.position, double(sites));
+            if (site < 0.0) site += sites;
+            const QPointF at(mapping.xOfSite(site + 0.5), mapping.yOfRow(double(*row) + 0.5));
+            if (drawing && std::abs(site - lastSite) < 0.5 * sites) {
+                path.lineTo(at);
+            } else {
+                path.moveTo(at);
+            }
+            drawing = true;
+            lastSite = site;
+            if (mapping.map.contains(at)) {
+                label = at;
+                labelled = true;
+            }
+        }
+        painter.strokePath(path, halo);
+        painter.strokePath(path, line);
+        if (labelled) {
+            const QString id = QString::number(track.id);
+            const QRectF box(label + QPointF(4, -14), QSizeF(QFontMetrics(painter.font()).horizontalAdvance(id) + 4, 13));
+            painter.fillRect(box, QColor(0, 0, 0, 170));
+            painter.setPen(Qt::white);
+            painter.drawText(box, Qt::AlignCenter, id);
+        }
+    }
+    painter.restore();
+}
+
+int savedSiteWidth(int sites) { return std::max(1, kSavedMapWidth / std::max(1, sites)); }
+
+QImage renderSpaceTime(const SpaceTimeRecord& record) {
+    const int sites = std::max(1, record.sites());
+    const int width = SpaceTimeMargins::left + sites * savedSiteWidth(sites) + SpaceTimeMargins::right;
+    const int height = SpaceTimeMargins::top + kRows + SpaceTimeMargins::bottom;
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter painter(&image);
+    paintSpaceTime(painter, image.rect(), record, Qt::black, Qt::white);
+    painter.end();
+
+    // The map once more, pixel by pixel: the painter's scaling may put a
+    // column boundary one pixel off, and a saved picture is read by programs.
+    const QRect map = spaceTimeMapRect(image.rect());
+    const QImage& ring = record.image();
+    const int siteWidth = savedSiteWidth(sites);
+    for (int y = 0; y < kRows; ++y) {
+        const int slot = (record.splitRow() + y) % kRows;
+        const auto* from = reinterpret_cast<const QRgb*>(ring.constScanLine(slot));
+        auto* to = reinterpret_cast<QRgb*>(image.scanLine(map.top() + y)) + map.left();
+        for (int site = 0; site < ring.width() && site < sites; ++site) std::fill_n(to + site * siteWidth, siteWidth, from[site]);
+    }
+    return image;
+}
+
+}  // namespace lattirune

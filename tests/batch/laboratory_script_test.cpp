@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "batch/script.h"
+#include "case_names.h"
+
+// The commands of the soliton laboratory: the track and matrix exports, rows
+// from text, and the box-ball numbers that print shows.
+namespace lattirune::batch {
+namespace {
+
+struct ParsedCase {
+    std::string line;
+    Op op;
+    std::string name;
+    std::string text;
+};
+
+class LaboratoryCommands : public ::testing::TestWithParam<ParsedCase> {};
+
+TEST_P(LaboratoryCommands, ParseIntoTheirArgument) {
+    const ParsedCase& c = GetParam();
+    const ParsedScript parsed = parseScript(c.line);
+    ASSERT_FALSE(parsed.error.has_value()) << c.line << ": " << parsed.error->what;
+    ASSERT_EQ(parsed.commands.size(), 1u);
+    EXPECT_EQ(parsed.commands[0].op, c.op);
+    EXPECT_EQ(parsed.commands[0].name, c.name);
+    EXPECT_EQ(parsed.commands[0].text, c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LaboratoryCommands,
+    ::testing::Values(ParsedCase{"export-tracks tracks.csv", Op::ExportTracks, "tracks.csv", ""},
+                      ParsedCase{"export-spacetime \"out/the matrix.csv\"", Op::ExportSpaceTime, "out/the matrix.csv", ""},
+                      ParsedCase{"row 0011010", Op::Row, "", "0011010"},
+                      ParsedCase{"row ..oo.o", Op::Row, "", "..oo.o"},
+                      ParsedCase{"row runs:2,2,2,1,2", Op::Row, "", "runs:2,2,2,1,2"},
+                      ParsedCase{"row \"2 2 2 1 2\"", Op::Row, "", "2 2 2 1 2"}),
+    [](const auto& info) { return caseName(info.index, info.param.line); });
+
+struct RefusedCase {
+    std::string line;
+    std::string what;
+};
+
+class RefusedLaboratoryCommands : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedLaboratoryCommands, NameTheProblemBeforeAnythingRuns) {
+    const RefusedCase& c = GetParam();
+    const ParsedScript parsed = parseScript("tick\n" + c.line);
+    ASSERT_TRUE(parsed.error.has_value()) << c.line;
+    EXPECT_EQ(parsed.error->line, 2);
+    EXPECT_EQ(parsed.error->what, c.what);
+    EXPECT_TRUE(parsed.commands.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, RefusedLaboratoryCommands,
+    ::testing::Values(
+        RefusedCase{"export-tracks", "missing argument; usage: export-tracks FILE"},
+        RefusedCase{"export-spacetime \"\"", "empty FILE"},
+        RefusedCase{"row", "missing argument; usage: row TEXT"},
+        // Runs with blanks are one argument only in quotes.
+        RefusedCase{"row 2 2 1", "too many arguments; usage: row TEXT"},
+        RefusedCase{"row 10a1", "row \"10a1\": The character 3 ('a') is not a box: write boxes as 0 and 1, or as . and o."},
+        RefusedCase{"row \"\"", "row \"\": The text is empty: write a row as 0 and 1, as . and o, or as run lengths."},
+        RefusedCase{"row " + std::string(1025, '0'), "row \"" + std::string(1025, '0') +
+                                                         "\": The row has 1025 boxes; a row holds at most 1024."}),
+    [](const auto& info) { return caseName(info.index, info.param.line); });
+
+class NoWindow : public ControlCatalog {
+public:
+    ControlKind kindOf(const std::string&) const override { return ControlKind::Missing; }
+    int itemCount(const std::string&) const override { return 0; }
+    int clientWidth() const override { return 10; }
+    int clientHeight() const override { return 10; }
+};
+
+TEST(LaboratoryPrintItems, SolitonsAndBallsNeedNoControl) {
+    ParsedScript parsed = parseScript("print solitons balls cells");
+    ASSERT_FALSE(parsed.error.has_value());
+    ASSERT_FALSE(checkScript(parsed.commands, NoWindow{}).has_value());
+    const std::vector<PrintItem>& items = parsed.commands[0].items;
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].what, PrintWhat::Solitons);
+    EXPECT_EQ(items[1].what, PrintWhat::Balls);
+    EXPECT_EQ(items[2].what, PrintWhat::Field);
+
+    parsed = parseScript("print soliton");
+    const auto problem = checkScript(parsed.commands, NoWindow{});
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_EQ(problem->what, "unknown field or control \"soliton\"");
+}
+
+TEST(LaboratoryPrintItems, HelpDocumentsEveryNewCommand) {
+    const std::string_view help = commandTable();
+    for (const char* usage : {"export-tracks FILE", "export-spacetime FILE", "row TEXT",
+                              "track,first_step,last_step,amplitude,speed,collisions", "balls", "solitons"}) {
+        EXPECT_NE(help.find(usage), std::string_view::npos) << usage;
+    }
+}
+
+}  // namespace
+}  // namespace lattirune::batch

@@ -1,13 +1,13 @@
 // lattirune-sweep: long parameter sweeps without a window.
 #include <unistd.h>
 
-#include <chrono>
-#include <csignal>
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
-#include <iostream>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -89,7 +89,8 @@ std::optional<std::int64_t> wholeNumber(const std::string& word) {
 }
 
 // PARAM FROM TO STEP from args[at ...]; the problem in words when they are wrong.
-std::optional<SweepAxis> readAxis(const std::vector<std::string>& args, std::size_t at, std::string& problem) {
+std::optional<SweepAxis> readAxis(const std::vector<std::string>& args, std::size_t at,
+                                  std::string& problem) {
     const std::optional<SweepParameter> parameter = parseSweepParameter(args[at]);
     if (!parameter) {
         problem = "unknown PARAM \"" + args[at] + "\" (height1, height2, a, b, c, k, n, points, steps)";
@@ -141,11 +142,13 @@ public:
         }
         m_shown = now;
         m_shownTenth = finished * 10 / total;
-        std::string line = std::to_string(finished) + "/" + std::to_string(total) + " runs, " + duration(elapsed);
+        std::string line =
+            std::to_string(finished) + "/" + std::to_string(total) + " runs, " + duration(elapsed);
         if (finished > 0 && !last) {
             line += ", about " + duration(elapsed / double(finished) * double(total - finished)) + " left";
         }
-        std::cerr << (m_terminal ? "\r" : "") << line << (m_terminal && !last ? "\033[K" : "\n") << std::flush;
+        std::cerr << (m_terminal ? "\r" : "") << line << (m_terminal && !last ? "\033[K" : "\n")
+                  << std::flush;
         return true;
     }
 
@@ -245,7 +248,8 @@ int run(int argc, char** argv) {
         if (!std::cout) return fail("cannot write to standard output");
     } else {
         std::string error;
-        if (!writeFileAtomically(file, std::span(reinterpret_cast<const std::uint8_t*>(csv.data()), csv.size()), error)) {
+        if (!writeFileAtomically(
+                file, std::span(reinterpret_cast<const std::uint8_t*>(csv.data()), csv.size()), error)) {
             return fail("cannot write \"" + file + "\": " + error);
         }
     }

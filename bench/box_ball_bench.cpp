@@ -55,8 +55,7 @@ BENCHMARK(BM_RingStep)
 
 void BM_RingSolitonContent(benchmark::State& bench) {
     const std::vector<std::uint8_t> ring = randomRing();
-    for (auto _ : bench)
-        benchmark::DoNotOptimize(lattirune::RingSolitonContent(ring));
+    for (auto _ : bench) benchmark::DoNotOptimize(lattirune::RingSolitonContent(ring));
     bench.counters["solitons"] = double(lattirune::RingSolitonContent(ring).lengths.size());
 }
 BENCHMARK(BM_RingSolitonContent)

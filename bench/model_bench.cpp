@@ -31,8 +31,7 @@ void smoothProfile(ModelState& state, int n) {
     state.coefA = 0.01;
     state.coefB = 0.01;
     state.coefC = 0.01;
-    for (int i = 0; i < n; ++i)
-        state.profile[i] = 1.0 + 0.5 * std::sin(2.0 * std::numbers::pi * i / n);
+    for (int i = 0; i < n; ++i) state.profile[i] = 1.0 + 0.5 * std::sin(2.0 * std::numbers::pi * i / n);
 }
 
 // Six pulses in small-c mode on a background of subnormal values, as the
@@ -42,11 +41,9 @@ void subnormalTails(ModelState& state, int n) {
     state.dropA = true;
     state.kExponent = 30;
     state.nDivisor = 21;
-    for (int i = 0; i < n; ++i)
-        state.profile[i] = 1e-310 * (1 + i % 7);
+    for (int i = 0; i < n; ++i) state.profile[i] = 1e-310 * (1 + i % 7);
     const double heights[] = {2.25, 2.0, 1.5, 1.0, 0.5, 0.26};
-    for (int k = 0; k < 6; ++k)
-        state.profile[(k * n) / 6] = heights[k];
+    for (int k = 0; k < 6; ++k) state.profile[(k * n) / 6] = heights[k];
 }
 
 // The reference run of the soliton experiments: small-c mode with k = 20, the
@@ -62,8 +59,7 @@ void refrunSticks(ModelState& state, int n) {
     state.nDivisor = kRefrunN;
     const int sites[] = {20, 60, 100, 140};
     const double heights[] = {2.0, 1.5, 1.0, 0.5};
-    for (int k = 0; k < 4; ++k)
-        state.profile[sites[k] % n] = heights[k];
+    for (int k = 0; k < 4; ++k) state.profile[sites[k] % n] = heights[k];
 }
 
 int subnormalCount(const ModelState& state) {
@@ -74,9 +70,8 @@ int subnormalCount(const ModelState& state) {
 }
 
 void reportPerSiteStep(benchmark::State& bench, double siteStepsPerIteration) {
-    bench.counters["site-step"] =
-        benchmark::Counter(siteStepsPerIteration, benchmark::Counter::kIsIterationInvariantRate |
-                                                      benchmark::Counter::kInvert);
+    bench.counters["site-step"] = benchmark::Counter(
+        siteStepsPerIteration, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 using Setup = void (*)(ModelState&, int);
@@ -118,8 +113,7 @@ void plainRefrunSteps(double* y, double* next, int n, int steps, double b, doubl
             const double right = y[i == n - 1 ? 0 : i + 1];
             next[i] = y[i] + ((0.0 + b * y[i]) + c) * (left - right);
         }
-        for (int i = 0; i < n; ++i)
-            y[i] = next[i] >= 0.0 ? next[i] : 0.0;
+        for (int i = 0; i < n; ++i) y[i] = next[i] >= 0.0 ? next[i] : 0.0;
     }
 }
 
@@ -165,8 +159,7 @@ void BM_BoxBallStep(benchmark::State& bench) {
     }
     for (auto _ : bench) {
         std::memcpy(state->cells, start, std::size_t(n));
-        for (int step = 0; step < kSteps; ++step)
-            lattirune::BoxBallStep(*state);
+        for (int step = 0; step < kSteps; ++step) lattirune::BoxBallStep(*state);
         benchmark::DoNotOptimize(state->cells);
         benchmark::ClobberMemory();
     }
@@ -176,9 +169,7 @@ void BM_BoxBallStep(benchmark::State& bench) {
 
 // With --benchmark_repetitions the fastest repetition is the figure to
 // quote: on a shared machine the others measure the neighbours as well.
-double fastest(const std::vector<double>& values) {
-    return *std::min_element(values.begin(), values.end());
-}
+double fastest(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
 
 benchmark::internal::Benchmark* withMinimum(benchmark::internal::Benchmark* bench) {
     return bench->ComputeStatistics("min", fastest)->Unit(benchmark::kMicrosecond);
@@ -194,21 +185,19 @@ void registerBenchmarks() {
     };
     const Profile profiles[] = {{"normal", smoothProfile}, {"subnormal", subnormalTails}};
     for (LatticeLevel level : lattirune::kLatticeLevels) {
-        if (!lattirune::latticeLevelAvailable(level))
-            continue;
+        if (!lattirune::latticeLevelAvailable(level)) continue;
         for (const Profile& profile : profiles) {
-            const std::string name = std::string("LatticeStep/") +
-                                     lattirune::latticeLevelName(level) + "/" + profile.name;
-            withMinimum(
-                benchmark::RegisterBenchmark(name.c_str(), BM_LatticeStep, level, profile.setup))
+            const std::string name =
+                std::string("LatticeStep/") + lattirune::latticeLevelName(level) + "/" + profile.name;
+            withMinimum(benchmark::RegisterBenchmark(name.c_str(), BM_LatticeStep, level, profile.setup))
                 ->Arg(199)
                 ->Arg(1024);
         }
     }
-    const std::string refrun = std::string("Refrun/LatticeStep/") +
-                               lattirune::latticeLevelName(lattirune::bestLatticeLevel());
-    withMinimum(benchmark::RegisterBenchmark(refrun.c_str(), BM_LatticeStep,
-                                             lattirune::bestLatticeLevel(), refrunSticks))
+    const std::string refrun =
+        std::string("Refrun/LatticeStep/") + lattirune::latticeLevelName(lattirune::bestLatticeLevel());
+    withMinimum(benchmark::RegisterBenchmark(refrun.c_str(), BM_LatticeStep, lattirune::bestLatticeLevel(),
+                                             refrunSticks))
         ->Arg(kRefrunSites);
     withMinimum(benchmark::RegisterBenchmark("Refrun/PlainLoop", BM_PlainRefrunLoop));
     withMinimum(benchmark::RegisterBenchmark("BoxBallStep", BM_BoxBallStep))->Arg(199);
@@ -218,8 +207,7 @@ void registerBenchmarks() {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     registerBenchmarks();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

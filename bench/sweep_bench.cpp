@@ -61,8 +61,11 @@ void runSweepBench(benchmark::State& bench, const SweepRequest& request) {
     }
     bench.counters["runs"] = double(runs);
     bench.counters["cpu ns/site-step"] =
-        bench.iterations() > 0 && siteSteps > 0 ? 1e9 * cpuSeconds / double(bench.iterations()) / double(siteSteps) : 0.0;
-    bench.counters["site-steps/s"] = benchmark::Counter(double(siteSteps), benchmark::Counter::kIsIterationInvariantRate);
+        bench.iterations() > 0 && siteSteps > 0
+            ? 1e9 * cpuSeconds / double(bench.iterations()) / double(siteSteps)
+            : 0.0;
+    bench.counters["site-steps/s"] =
+        benchmark::Counter(double(siteSteps), benchmark::Counter::kIsIterationInvariantRate);
     bench.counters["site-step"] = benchmark::Counter(
         double(siteSteps), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
@@ -71,7 +74,12 @@ void BM_SweepDetTimeHeights(benchmark::State& bench) { runSweepBench(bench, detT
 void BM_SweepSixSolitons(benchmark::State& bench) { runSweepBench(bench, sixSolitons()); }
 
 // The pool's threads do the work: wall-clock time is the measure.
-BENCHMARK(BM_SweepDetTimeHeights)->ArgName("jobs")->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SweepDetTimeHeights)
+    ->ArgName("jobs")
+    ->Arg(1)
+    ->Arg(2)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SweepSixSolitons)->ArgName("jobs")->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

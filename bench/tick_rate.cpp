@@ -124,25 +124,28 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const double seconds = argc > 1 ? std::atof(argv[1]) : 5.0;
-    std::printf("platform %s, N = %d, delay = 5 ms, %.1f s a run\n", qPrintable(QGuiApplication::platformName()),
-                kSites, seconds);
+    std::printf("platform %s, N = %d, delay = 5 ms, %.1f s a run\n",
+                qPrintable(QGuiApplication::platformName()), kSites, seconds);
     {
         // The record alone: one row of 199 sites into the ring.
         SpaceTimeRecord record;
         constexpr int kShapes = 64;
         std::vector<double> rows(std::size_t(kShapes) * kSites);
         for (int t = 0; t < kShapes; ++t)
-            for (int i = 0; i < kSites; ++i) rows[std::size_t(t) * kSites + i] = 1.0 + std::sin(0.1 * i + 0.1 * t);
+            for (int i = 0; i < kSites; ++i)
+                rows[std::size_t(t) * kSites + i] = 1.0 + std::sin(0.1 * i + 0.1 * t);
         constexpr int kRowsTimed = 200000;
         QElapsedTimer clock;
         clock.start();
-        for (int t = 0; t < kRowsTimed; ++t) record.addRow(rows.data() + std::size_t(t % kShapes) * kSites, kSites);
+        for (int t = 0; t < kRowsTimed; ++t)
+            record.addRow(rows.data() + std::size_t(t % kShapes) * kSites, kSites);
         std::printf("a row into the record: %.2f us\n", clock.nsecsElapsed() * 1e-3 / kRowsTimed);
     }
     for (bool diagram : {false, true}) {
         const Figures f = measure(diagram, seconds);
         std::printf("%-22s %6.1f ticks/s on the timer   %6.3f ms a tick back to back\n",
-                    diagram ? "with the diagram:" : "without the diagram:", f.ticksPerSecond, f.millisecondsPerTick);
+                    diagram ? "with the diagram:" : "without the diagram:", f.ticksPerSecond,
+                    f.millisecondsPerTick);
     }
     return 0;
 }

@@ -34,8 +34,7 @@ const std::vector<double>& latticeFrames() {
         state->coefA = 0.0;
         state->stepsPerTick = 20;
         const double heights[] = {2.25, 2.0, 1.5, 1.0, 0.5, 0.26};
-        for (int k = 0; k < 6; ++k)
-            state->profile[(k * kSites) / 6] = heights[k];
+        for (int k = 0; k < 6; ++k) state->profile[(k * kSites) / 6] = heights[k];
         std::vector<double> out(std::size_t(kSites) * kFrames);
         for (int f = 0; f < kFrames; ++f) {
             std::copy_n(state->profile, kSites, out.begin() + std::ptrdiff_t(f) * kSites);
@@ -76,8 +75,7 @@ void BM_ObserveCells(benchmark::State& bench) {
         state->pointCount = kSites;
         int at = 10;
         for (int length = 6; length >= 1; --length) {
-            for (int i = 0; i < length; ++i)
-                state->cells[at + i] = 1;
+            for (int i = 0; i < length; ++i) state->cells[at + i] = 1;
             at += 2 * length + 60;
         }
         std::vector<std::uint8_t> out(std::size_t(kSites) * kSteps);
@@ -112,8 +110,7 @@ void BM_TracksReport(benchmark::State& bench) {
     for (auto _ : bench) {
         const auto tracks = tracker.tracks();
         points = 0;
-        for (const auto& t : tracks)
-            points += t.points.size();
+        for (const auto& t : tracks) points += t.points.size();
         benchmark::DoNotOptimize(points);
     }
     bench.counters["points"] = double(points);

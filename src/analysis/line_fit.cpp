@@ -18,8 +18,7 @@ void LineFit::add(std::int64_t step, double position, double amplitude) {
 }
 
 double LineFit::slope() const {
-    if (!(stepSpread > 0.0))
-        return std::numeric_limits<double>::quiet_NaN();
+    if (!(stepSpread > 0.0)) return std::numeric_limits<double>::quiet_NaN();
     return coSpread / stepSpread;
 }
 

@@ -7,12 +7,10 @@ namespace lattirune {
 
 double ProfileBackground(std::span<const double> values, std::vector<double>& sample) {
     const std::size_t n = values.size();
-    if (n == 0)
-        return 0.0;
+    if (n == 0) return 0.0;
     const std::size_t count = std::min<std::size_t>(n, kBackgroundSampleSites);
     sample.resize(count);
-    for (std::size_t k = 0; k < count; ++k)
-        sample[k] = values[(k * n) / count];
+    for (std::size_t k = 0; k < count; ++k) sample[k] = values[(k * n) / count];
     // The median of an odd count, the upper middle of an even one.
     const auto middle = sample.begin() + std::ptrdiff_t(count / 2);
     std::nth_element(sample.begin(), middle, sample.end());
@@ -23,8 +21,7 @@ void FindProfilePeaks(std::span<const double> profile, const PeakRule& rule, Pea
                       std::vector<SolitonPeak>& peaks) {
     peaks.clear();
     const int n = static_cast<int>(profile.size());
-    if (n < 3)
-        return;
+    if (n < 3) return;
 
     // The ring twice over, so that a scan may start anywhere and read its
     // neighbours without wrapping an index.
@@ -47,15 +44,12 @@ void FindProfilePeaks(std::span<const double> profile, const PeakRule& rule, Pea
     for (int k = 1; k < n; ++k) {
         const double top = y[k];
         const double left = y[k - 1];
-        if (!(top > left))
-            continue;
+        if (!(top > left)) continue;
         const int first = k;
-        while (k + 1 < n && y[k + 1] == top)
-            ++k;
+        while (k + 1 < n && y[k + 1] == top) ++k;
         // At k + 1 == n this is the lowest site again, below top.
         const double right = y[k + 1];
-        if (!(right < top))
-            continue;
+        if (!(right < top)) continue;
 
         const int width = k - first + 1;
         double position;
@@ -71,11 +65,9 @@ void FindProfilePeaks(std::span<const double> profile, const PeakRule& rule, Pea
             window = (y[middle - 1] + top) + y[middle + 1];
         }
         const double amplitude = window - 3.0 * background;
-        if (!(amplitude > 0.0))
-            continue;
+        if (!(amplitude > 0.0)) continue;
         position += lowest;
-        if (position >= n)
-            position -= n;
+        if (position >= n) position -= n;
         largest = std::max(largest, amplitude);
         peaks.push_back({position, amplitude});
     }
@@ -97,8 +89,7 @@ void FindBallBlocks(std::span<const std::uint8_t> cells, std::vector<SolitonPeak
             continue;
         }
         const std::size_t start = p;
-        while (p < n && cells[p] != 0)
-            ++p;
+        while (p < n && cells[p] != 0) ++p;
         const double length = double(p - start);
         peaks.push_back({double(start) + 0.5 * (length - 1.0), length});
     }

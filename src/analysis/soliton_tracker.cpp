@@ -30,15 +30,13 @@ SolitonTracker::SolitonTracker(const TrackerSettings& settings) : m_settings(set
 }
 
 void SolitonTracker::observe(std::span<const double> profile, std::int64_t step) {
-    if (repeatsLastCall(Geometry::Ring, profile.size(), step))
-        return;
+    if (repeatsLastCall(Geometry::Ring, profile.size(), step)) return;
     FindProfilePeaks(profile, m_settings.peaks, m_scratch, m_peaks);
     advance(Geometry::Ring, static_cast<int>(profile.size()), step);
 }
 
 void SolitonTracker::observeCells(std::span<const std::uint8_t> cells, std::int64_t step) {
-    if (repeatsLastCall(Geometry::Row, cells.size(), step))
-        return;
+    if (repeatsLastCall(Geometry::Row, cells.size(), step)) return;
     FindBallBlocks(cells, m_peaks);
     advance(Geometry::Row, static_cast<int>(cells.size()), step);
 }
@@ -58,8 +56,7 @@ bool SolitonTracker::repeatsLastCall(Geometry geometry, std::size_t sites, std::
 }
 
 void SolitonTracker::advance(Geometry geometry, int sites, std::int64_t step) {
-    if (m_geometry != Geometry::None &&
-        (geometry != m_geometry || sites != m_sites || step < m_lastStep))
+    if (m_geometry != Geometry::None && (geometry != m_geometry || sites != m_sites || step < m_lastStep))
         endAll();
     m_geometry = geometry;
     m_sites = sites;
@@ -79,8 +76,7 @@ void SolitonTracker::advance(Geometry geometry, int sites, std::int64_t step) {
 // --- Geometry ----------------------------------------------------------------
 
 double SolitonTracker::wrapOffset(double d) const {
-    if (m_geometry != Geometry::Ring || m_sites <= 0)
-        return d;
+    if (m_geometry != Geometry::Ring || m_sites <= 0) return d;
     const double n = m_sites;
     d = std::fmod(d, n);
     if (d >= 0.5 * n)
@@ -91,21 +87,17 @@ double SolitonTracker::wrapOffset(double d) const {
 }
 
 double SolitonTracker::ringPosition(double u) const {
-    if (m_geometry != Geometry::Ring || m_sites <= 0)
-        return u;
+    if (m_geometry != Geometry::Ring || m_sites <= 0) return u;
     const double n = m_sites;
     double p = std::fmod(u, n);
-    if (p < 0.0)
-        p += n;
+    if (p < 0.0) p += n;
     return p >= n ? p - n : p;
 }
 
 double SolitonTracker::gateOf(const Record& r) const {
-    if (m_geometry == Geometry::Row)
-        return m_settings.gateDistance + 2.0 * r.referenceAmplitude;
+    if (m_geometry == Geometry::Row) return m_settings.gateDistance + 2.0 * r.referenceAmplitude;
     // A hidden track's prediction misses the shift its collision gives it.
-    return r.seenLastCall ? m_settings.gateDistance
-                     : m_settings.gateDistance + m_settings.collisionDistance;
+    return r.seenLastCall ? m_settings.gateDistance : m_settings.gateDistance + m_settings.collisionDistance;
 }
 
 double SolitonTracker::priorSpeed(const Record& r) const {
@@ -117,11 +109,9 @@ double SolitonTracker::priorSpeed(const Record& r) const {
 double SolitonTracker::velocityOf(const Record& r) const {
     const LineFit& current = r.stretches.back();
     const double spread = r.pastStepSpread + current.stepSpread;
-    if (spread > 0.0)
-        return (r.pastCoSpread + current.coSpread) / spread;
+    if (spread > 0.0) return (r.pastCoSpread + current.coSpread) / spread;
     // No isolated stretch yet (a track born in a crowd): its motion so far.
-    if (r.allSightings.stepSpread > 0.0)
-        return r.allSightings.slope();
+    if (r.allSightings.stepSpread > 0.0) return r.allSightings.slope();
     return priorSpeed(r);
 }
 
@@ -132,8 +122,7 @@ void SolitonTracker::findGroups() {
     // indices of m_alive. m_pairs holds exactly the pairs in contact then.
     const std::size_t count = m_alive.size();
     m_group.resize(count);
-    for (std::size_t i = 0; i < count; ++i)
-        m_group[i] = i;
+    for (std::size_t i = 0; i < count; ++i) m_group[i] = i;
     const auto root = [this](std::size_t i) {
         while (m_group[i] != i) {
             m_group[i] = m_group[m_group[i]];
@@ -142,8 +131,7 @@ void SolitonTracker::findGroups() {
         return i;
     };
     m_byId.clear();
-    for (std::size_t i = 0; i < count; ++i)
-        m_byId.push_back({m_alive[i].id, i});
+    for (std::size_t i = 0; i < count; ++i) m_byId.push_back({m_alive[i].id, i});
     std::sort(m_byId.begin(), m_byId.end());
     const auto indexOf = [this](int id) {
         return std::lower_bound(m_byId.begin(), m_byId.end(), std::pair{id, std::size_t{0}})->second;
@@ -151,11 +139,9 @@ void SolitonTracker::findGroups() {
     for (const PairContact& pair : m_pairs) {
         const std::size_t a = root(indexOf(int(pair.key >> 32)));
         const std::size_t b = root(indexOf(int(pair.key & 0xffffffffu)));
-        if (a != b)
-            m_group[std::max(a, b)] = std::min(a, b);
+        if (a != b) m_group[std::max(a, b)] = std::min(a, b);
     }
-    for (std::size_t i = 0; i < count; ++i)
-        m_group[i] = root(i);
+    for (std::size_t i = 0; i < count; ++i) m_group[i] = root(i);
 }
 
 void SolitonTracker::takePeak(std::size_t track, std::size_t peak, double offset, std::int64_t step) {
@@ -183,8 +169,7 @@ void SolitonTracker::forPeaksNear(double predicted, double gate, Visit&& visit) 
         for (auto it = first; it != m_peaks.end() && it->position <= high; ++it) {
             const auto p = std::size_t(it - m_peaks.begin());
             const double offset = wrapOffset(it->position - predicted);
-            if (std::abs(offset) <= gate)
-                visit(p, offset);
+            if (std::abs(offset) <= gate) visit(p, offset);
         }
     };
     const double n = m_sites;
@@ -219,14 +204,12 @@ void SolitonTracker::linkPeaks(std::int64_t step) {
     findGroups();
     // Group members next to each other: m_order holds the tracks by group.
     m_order.resize(trackCount);
-    for (std::size_t t = 0; t < trackCount; ++t)
-        m_order[t] = t;
+    for (std::size_t t = 0; t < trackCount; ++t) m_order[t] = t;
     std::sort(m_order.begin(), m_order.end(), [this](std::size_t a, std::size_t b) {
         return m_group[a] != m_group[b] ? m_group[a] < m_group[b] : a < b;
     });
     m_groupSize.assign(trackCount, 0);
-    for (std::size_t t = 0; t < trackCount; ++t)
-        ++m_groupSize[m_group[t]];
+    for (std::size_t t = 0; t < trackCount; ++t) ++m_groupSize[m_group[t]];
     const auto inPair = [this](std::size_t t) { return m_groupSize[m_group[t]] == 2; };
 
     // Every track but those of a pair in contact takes the nearest peak
@@ -234,23 +217,19 @@ void SolitonTracker::linkPeaks(std::int64_t step) {
     // lower peak.
     m_candidates.clear();
     for (std::size_t t = 0; t < trackCount; ++t) {
-        if (inPair(t))
-            continue;
+        if (inPair(t)) continue;
         forPeaksNear(m_alive[t].predicted, gateOf(m_alive[t]), [&](std::size_t p, double offset) {
             m_candidates.push_back({std::abs(offset), t, p, offset});
         });
     }
     const auto cheaper = [this](const Candidate& a, const Candidate& b) {
-        if (a.cost != b.cost)
-            return a.cost < b.cost;
-        if (a.track != b.track)
-            return m_alive[a.track].id < m_alive[b.track].id;
+        if (a.cost != b.cost) return a.cost < b.cost;
+        if (a.track != b.track) return m_alive[a.track].id < m_alive[b.track].id;
         return a.peak < b.peak;
     };
     std::sort(m_candidates.begin(), m_candidates.end(), cheaper);
     for (const Candidate& c : m_candidates)
-        if (!m_trackTaken[c.track] && !m_peakTaken[c.peak])
-            takePeak(c.track, c.peak, c.offset, step);
+        if (!m_trackTaken[c.track] && !m_peakTaken[c.peak]) takePeak(c.track, c.peak, c.offset, step);
 
     // Two tracks in contact with each other only share the peaks around them
     // by amplitude: the taller track (by its amplitude from before the
@@ -272,8 +251,7 @@ void SolitonTracker::linkPeaks(std::int64_t step) {
         // where the other was.
         for (const std::size_t t : m_members) {
             forPeaksNear(m_alive[t].predicted, gateOf(m_alive[t]), [&](std::size_t p, double) {
-                if (!m_peakTaken[p])
-                    m_groupPeaks.push_back(p);
+                if (!m_peakTaken[p]) m_groupPeaks.push_back(p);
             });
         }
         std::sort(m_groupPeaks.begin(), m_groupPeaks.end());
@@ -287,7 +265,7 @@ void SolitonTracker::linkPeaks(std::int64_t step) {
         });
         std::sort(m_groupPeaks.begin(), m_groupPeaks.end(), [this](std::size_t a, std::size_t b) {
             return m_peaks[a].amplitude != m_peaks[b].amplitude ? m_peaks[a].amplitude > m_peaks[b].amplitude
-                                                                 : a < b;
+                                                                : a < b;
         });
         const std::size_t shared = std::min(m_members.size(), m_groupPeaks.size());
         for (std::size_t k = 0; k < shared; ++k) {
@@ -298,15 +276,13 @@ void SolitonTracker::linkPeaks(std::int64_t step) {
     }
 
     for (Record& r : m_alive) {
-        if (r.visible)
-            continue;
+        if (r.visible) continue;
         r.framePosition = r.predicted;
         ++r.hiddenCalls;
     }
 
     for (std::size_t p = 0; p < peakCount; ++p) {
-        if (m_peakTaken[p])
-            continue;
+        if (m_peakTaken[p]) continue;
         const SolitonPeak& peak = m_peaks[p];
         Record r;
         r.id = m_nextId++;
@@ -326,18 +302,15 @@ void SolitonTracker::linkPeaks(std::int64_t step) {
 
 void SolitonTracker::keepPoint(Record& r, const TrackPoint& point) const {
     const std::int64_t index = r.sightings++;
-    if (index % r.keepEvery != 0)
-        return;
+    if (index % r.keepEvery != 0) return;
     if (r.points.size() >= m_settings.maxPointsPerTrack) {
         // Keep every other point and every second sighting from now on: the
         // kept points stay evenly spread over the whole track.
         std::size_t kept = 0;
-        for (std::size_t i = 0; i < r.points.size(); i += 2)
-            r.points[kept++] = r.points[i];
+        for (std::size_t i = 0; i < r.points.size(); i += 2) r.points[kept++] = r.points[i];
         r.points.resize(kept);
         r.keepEvery *= 2;
-        if (index % r.keepEvery != 0)
-            return;
+        if (index % r.keepEvery != 0) return;
     }
     r.points.push_back(point);
 }
@@ -345,8 +318,7 @@ void SolitonTracker::keepPoint(Record& r, const TrackPoint& point) const {
 // --- Contacts ----------------------------------------------------------------
 
 void SolitonTracker::findContacts(std::int64_t step) {
-    for (PairContact& pair : m_pairs)
-        pair.seen = false;
+    for (PairContact& pair : m_pairs) pair.seen = false;
     const std::size_t count = m_alive.size();
     double largestMove = 0.0;
     double longest = 0.0;
@@ -360,8 +332,7 @@ void SolitonTracker::findContacts(std::int64_t step) {
         // row's end is not moving freely.
         if (m_geometry == Geometry::Row && r.visible) {
             const double start = r.framePosition - 0.5 * (r.amplitude - 1.0);
-            if (start + 2.0 * r.amplitude > m_sites)
-                r.touching = true;
+            if (start + 2.0 * r.amplitude > m_sites) r.touching = true;
         }
     }
 
@@ -376,12 +347,10 @@ void SolitonTracker::findContacts(std::int64_t step) {
     // both of its tracks: every pair is tested instead, as on few tracks.
     if (count < kAllPairsBelow || (ring && 2.0 * reach >= n)) {
         for (std::size_t i = 0; i < count; ++i)
-            for (std::size_t j = i + 1; j < count; ++j)
-                testPair(m_alive[i], m_alive[j], step);
+            for (std::size_t j = i + 1; j < count; ++j) testPair(m_alive[i], m_alive[j], step);
     } else {
         m_order.resize(count);
-        for (std::size_t i = 0; i < count; ++i)
-            m_order[i] = i;
+        for (std::size_t i = 0; i < count; ++i) m_order[i] = i;
         std::sort(m_order.begin(), m_order.end(), [this](std::size_t a, std::size_t b) {
             return ringPosition(m_alive[a].framePosition) < ringPosition(m_alive[b].framePosition);
         });
@@ -392,10 +361,8 @@ void SolitonTracker::findContacts(std::int64_t step) {
             for (std::size_t k = 1; k <= ahead; ++k) {
                 Record& b = m_alive[m_order[(i + k) % count]];
                 double distance = ringPosition(b.framePosition) - from;
-                if (ring && distance < 0.0)
-                    distance += n;
-                if (distance > reach)
-                    break;
+                if (ring && distance < 0.0) distance += n;
+                if (distance > reach) break;
                 testPair(a, b, step);
             }
         }
@@ -403,8 +370,7 @@ void SolitonTracker::findContacts(std::int64_t step) {
 
     // A hidden track lives on only inside the peak of a track that is seen.
     for (Record& r : m_alive) {
-        if (!r.visible && (!r.touchesVisible || r.hiddenCalls > m_settings.maxHiddenCalls))
-            r.alive = false;
+        if (!r.visible && (!r.touchesVisible || r.hiddenCalls > m_settings.maxHiddenCalls)) r.alive = false;
     }
 }
 
@@ -423,9 +389,8 @@ void SolitonTracker::testPair(Record& a, Record& b, std::int64_t step) {
         const double gap = distance - 0.5 * (lengthA + lengthB);
         contact = gap < (offset < 0.0 ? lengthA : lengthB);
     } else {
-        const double limit = wasInContact
-                                 ? std::max(m_settings.collisionDistance, m_settings.releaseDistance)
-                                 : m_settings.collisionDistance;
+        const double limit = wasInContact ? std::max(m_settings.collisionDistance, m_settings.releaseDistance)
+                                          : m_settings.collisionDistance;
         contact = distance < limit;
     }
     if (!contact && a.hasPrevious && b.hasPrevious) {
@@ -435,8 +400,7 @@ void SolitonTracker::testPair(Record& a, Record& b, std::int64_t step) {
                                        (b.framePosition - b.previousFramePosition));
         contact = before * after <= 0.0;
     }
-    if (!contact)
-        return;
+    if (!contact) return;
 
     a.touching = true;
     b.touching = true;
@@ -455,8 +419,7 @@ void SolitonTracker::testPair(Record& a, Record& b, std::int64_t step) {
 
 void SolitonTracker::updateContacts(std::int64_t step) {
     for (Record& r : m_alive) {
-        if (!r.alive)
-            continue;
+        if (!r.alive) continue;
         if (r.touching) {
             if (r.inContact) {
                 r.contacts.back().lastStep = step;
@@ -476,8 +439,7 @@ void SolitonTracker::updateContacts(std::int64_t step) {
 
 SolitonTracker::Record* SolitonTracker::aliveRecord(int id) {
     for (Record& r : m_alive)
-        if (r.id == id)
-            return r.alive ? &r : nullptr;
+        if (r.id == id) return r.alive ? &r : nullptr;
     return nullptr;
 }
 
@@ -489,14 +451,12 @@ void SolitonTracker::updatePairs() {
         Record* b = aliveRecord(high);
         if (a == nullptr || b == nullptr)
             return true;  // one of them ended: merged for good or gone, no collision
-        if (pair.seen)
-            return false;
+        if (pair.seen) return false;
         // Apart again: a collision of each with the other, filed under the
         // contact of each track that held their closest approach.
         for (auto [self, other] : {std::pair{a, b}, std::pair{b, a}}) {
             std::size_t k = self->contacts.size();
-            while (k > 0 && self->contacts[k - 1].firstStep > pair.closestStep)
-                --k;
+            while (k > 0 && self->contacts[k - 1].firstStep > pair.closestStep) --k;
             self->collisions.push_back({other->id, pair.closestStep, k > 0 ? k - 1 : 0});
         }
         return true;
@@ -504,19 +464,17 @@ void SolitonTracker::updatePairs() {
 }
 
 void SolitonTracker::retireEnded() {
-    auto ended = std::stable_partition(m_alive.begin(), m_alive.end(),
-                                       [](const Record& r) { return r.alive; });
+    auto ended =
+        std::stable_partition(m_alive.begin(), m_alive.end(), [](const Record& r) { return r.alive; });
     for (auto it = ended; it != m_alive.end(); ++it) {
         m_ended.push_back(std::move(*it));
-        if (m_ended.size() > m_settings.maxEndedTracks)
-            m_ended.pop_front();
+        if (m_ended.size() > m_settings.maxEndedTracks) m_ended.pop_front();
     }
     m_alive.erase(ended, m_alive.end());
 }
 
 void SolitonTracker::endAll() {
-    for (Record& r : m_alive)
-        r.alive = false;
+    for (Record& r : m_alive) r.alive = false;
     m_pairs.clear();
     retireEnded();
 }
@@ -553,8 +511,7 @@ Track SolitonTracker::toTrack(const Record& r) const {
         double shift = kNaN;
         if (before.count > 0 && after.count > 0 && spread > 0.0) {
             const double slope = (before.coSpread + after.coSpread) / spread;
-            shift = (after.meanPosition - before.meanPosition) -
-                    slope * (after.meanStep - before.meanStep);
+            shift = (after.meanPosition - before.meanPosition) - slope * (after.meanStep - before.meanStep);
         }
         t.collisions.push_back({mark.otherId, mark.step, shift});
     }
@@ -564,10 +521,8 @@ Track SolitonTracker::toTrack(const Record& r) const {
 std::vector<Track> SolitonTracker::tracks() const {
     std::vector<Track> out;
     out.reserve(m_ended.size() + m_alive.size());
-    for (const Record& r : m_ended)
-        out.push_back(toTrack(r));
-    for (const Record& r : m_alive)
-        out.push_back(toTrack(r));
+    for (const Record& r : m_ended) out.push_back(toTrack(r));
+    for (const Record& r : m_alive) out.push_back(toTrack(r));
     std::sort(out.begin(), out.end(), [](const Track& a, const Track& b) { return a.id < b.id; });
     return out;
 }

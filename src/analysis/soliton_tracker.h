@@ -118,39 +118,39 @@ private:
         std::int64_t firstStep = 0;
         std::int64_t lastSeenStep = 0;
         std::vector<TrackPoint> points;
-        std::int64_t keepEvery = 1;    // sightings per kept point
+        std::int64_t keepEvery = 1;  // sightings per kept point
         std::int64_t sightings = 0;
         std::vector<Contact> contacts;
         // Isolated stretches: stretches[k] lies before contacts[k], the last
         // one after the last contact (always contacts.size() + 1 of them).
         std::vector<LineFit> stretches;
-        double pastCoSpread = 0.0;     // LineFit::coSpread of the stretches before the last
-        double pastStepSpread = 0.0;   // LineFit::stepSpread of the stretches before the last
-        LineFit allSightings;          // every sighting: the fallback of speed and amplitude
+        double pastCoSpread = 0.0;    // LineFit::coSpread of the stretches before the last
+        double pastStepSpread = 0.0;  // LineFit::stepSpread of the stretches before the last
+        LineFit allSightings;         // every sighting: the fallback of speed and amplitude
         std::vector<CollisionMark> collisions;
         bool alive = true;
 
         // Following.
-        double position = 0.0;         // unwrapped position at lastSeenStep
-        double amplitude = 0.0;        // amplitude at lastSeenStep
+        double position = 0.0;            // unwrapped position at lastSeenStep
+        double amplitude = 0.0;           // amplitude at lastSeenStep
         double referenceAmplitude = 0.0;  // smoothed over isolated sightings; frozen in contact
-        double predicted = 0.0;        // unwrapped position expected at this call's step
-        double framePosition = 0.0;    // this call's position: seen, or predicted while hidden
+        double predicted = 0.0;           // unwrapped position expected at this call's step
+        double framePosition = 0.0;       // this call's position: seen, or predicted while hidden
         double previousFramePosition = 0.0;
-        bool hasPrevious = false;      // previousFramePosition is from the call before
-        bool visible = true;           // took a peak in this call
-        bool seenLastCall = true;      // took a peak in the call before
-        bool inContact = false;        // in contact at this call (after the contact pass)
-        bool touching = false;         // scratch of the contact pass
+        bool hasPrevious = false;  // previousFramePosition is from the call before
+        bool visible = true;       // took a peak in this call
+        bool seenLastCall = true;  // took a peak in the call before
+        bool inContact = false;    // in contact at this call (after the contact pass)
+        bool touching = false;     // scratch of the contact pass
         bool touchesVisible = false;
         int hiddenCalls = 0;
     };
     // Two tracks in contact now.
     struct PairContact {
-        std::uint64_t key;             // low id << 32 | high id: the sort key of m_pairs
+        std::uint64_t key;  // low id << 32 | high id: the sort key of m_pairs
         std::int64_t closestStep;
         double closestDistance;
-        bool seen;                     // scratch: still in contact at this call
+        bool seen;  // scratch: still in contact at this call
     };
     struct Candidate {
         double cost;
@@ -198,9 +198,9 @@ private:
     std::vector<std::uint8_t> m_peakTaken;
     std::vector<std::uint8_t> m_trackTaken;
     std::vector<std::size_t> m_order;
-    std::vector<std::size_t> m_group;                  // union-find parent, then group root, per track
+    std::vector<std::size_t> m_group;                 // union-find parent, then group root, per track
     std::vector<std::pair<int, std::size_t>> m_byId;  // (id, index in m_alive), sorted
-    std::vector<std::size_t> m_groupSize;              // tracks per group root
+    std::vector<std::size_t> m_groupSize;             // tracks per group root
     std::vector<std::size_t> m_members;
     std::vector<std::size_t> m_groupPeaks;
 };

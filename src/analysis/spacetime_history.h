@@ -54,9 +54,9 @@ private:
 
     std::size_t m_memoryBound;
     int m_sites = 0;
-    std::size_t m_chunkRows = 1;   // rows per chunk: about 1 MiB of values
-    std::size_t m_capacity = 0;    // a whole number of chunks
-    std::size_t m_start = 0;       // slot of the oldest held row
+    std::size_t m_chunkRows = 1;  // rows per chunk: about 1 MiB of values
+    std::size_t m_capacity = 0;   // a whole number of chunks
+    std::size_t m_start = 0;      // slot of the oldest held row
     std::size_t m_size = 0;
     std::int64_t m_added = 0;
     // Made as the rows first reach them, so a short run costs little.

@@ -8,16 +8,16 @@ namespace lattirune {
 
 // One sighting of a soliton.
 struct TrackPoint {
-    std::int64_t step = 0;    // lattice step count (tickCount) of the sighting
-    double position = 0.0;    // site, unwrapped: grows past N - 1 instead of wrapping to 0
-    double amplitude = 0.0;   // as SolitonPeak::amplitude
+    std::int64_t step = 0;   // lattice step count (tickCount) of the sighting
+    double position = 0.0;   // site, unwrapped: grows past N - 1 instead of wrapping to 0
+    double amplitude = 0.0;  // as SolitonPeak::amplitude
 };
 
 // Two tracks that came within the collision distance of each other (or passed
 // each other between two sightings) and moved apart again.
 struct Collision {
-    int otherId = 0;          // id of the other track
-    std::int64_t step = 0;    // step of their closest approach
+    int otherId = 0;        // id of the other track
+    std::int64_t step = 0;  // step of their closest approach
     // Sites: how far the collision moved the track on, beyond its free
     // motion. Two parallel lines are fitted together to the track's isolated
     // stretches just before and just after the collision (one slope, the
@@ -33,9 +33,9 @@ struct Collision {
 };
 
 struct Track {
-    int id = 0;                     // 1, 2, ... in order of first sighting; never reused until a reset
-    std::int64_t firstStep = 0;     // step of the first sighting
-    std::int64_t lastStep = 0;      // step of the latest sighting
+    int id = 0;                  // 1, 2, ... in order of first sighting; never reused until a reset
+    std::int64_t firstStep = 0;  // step of the first sighting
+    std::int64_t lastStep = 0;   // step of the latest sighting
     // Mean amplitude over the sightings where the track was isolated (no other
     // track within the collision distance), or over all of them when it never was.
     double meanAmplitude = 0.0;

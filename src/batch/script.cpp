@@ -164,94 +164,94 @@ std::optional<std::string> parseArguments(Command& command, const std::vector<st
     };
 
     switch (command.op) {
-    case Op::Click:
-    case Op::Clear:
-        command.name = args[0];
-        break;
-    case Op::Type:
-    case Op::Keys:
-        command.name = args[0];
-        command.text = args[1];
-        break;
-    case Op::Select: {
-        command.name = args[0];
-        auto index = number(1);
-        if (!index) return notNumber(1, "INDEX");
-        command.count = *index;
-        break;
-    }
-    case Op::Spin:
-        command.name = args[0];
-        if (args[1] == "up") {
-            command.up = true;
-        } else if (args[1] == "down") {
-            command.up = false;
-        } else {
-            return "spin direction " + quoted(args[1]) + " is neither up nor down";
+        case Op::Click:
+        case Op::Clear:
+            command.name = args[0];
+            break;
+        case Op::Type:
+        case Op::Keys:
+            command.name = args[0];
+            command.text = args[1];
+            break;
+        case Op::Select: {
+            command.name = args[0];
+            auto index = number(1);
+            if (!index) return notNumber(1, "INDEX");
+            command.count = *index;
+            break;
         }
-        break;
-    case Op::Mouse:
-    case Op::Pixel: {
-        auto x = number(0);
-        if (!x) return notNumber(0, "X");
-        auto y = number(1);
-        if (!y) return notNumber(1, "Y");
-        command.x = static_cast<int>(*x);
-        command.y = static_cast<int>(*y);
-        if (args.size() > 2) {
-            command.name = args[2];
+        case Op::Spin:
+            command.name = args[0];
+            if (args[1] == "up") {
+                command.up = true;
+            } else if (args[1] == "down") {
+                command.up = false;
+            } else {
+                return "spin direction " + quoted(args[1]) + " is neither up nor down";
+            }
+            break;
+        case Op::Mouse:
+        case Op::Pixel: {
+            auto x = number(0);
+            if (!x) return notNumber(0, "X");
+            auto y = number(1);
+            if (!y) return notNumber(1, "Y");
+            command.x = static_cast<int>(*x);
+            command.y = static_cast<int>(*y);
+            if (args.size() > 2) {
+                command.name = args[2];
+                if (command.name.empty()) return "empty FILE";
+            }
+            break;
+        }
+        case Op::Tick:
+            command.name = "Timer1";
+            if (!args.empty()) {
+                auto count = number(0);
+                if (!count) return notNumber(0, "COUNT");
+                command.count = *count;
+            }
+            break;
+        case Op::Timer:
+            command.name = args[0];
+            if (command.name != "Timer1" && command.name != "Timer2") {
+                return "unknown timer " + quoted(args[0]) + " (Timer1 or Timer2)";
+            }
+            if (args.size() > 1) {
+                auto count = number(1);
+                if (!count) return notNumber(1, "COUNT");
+                command.count = *count;
+            }
+            break;
+        case Op::Print:
+            for (const std::string& word : args) {
+                PrintItem item;
+                item.label = word;
+                command.items.push_back(std::move(item));
+            }
+            break;
+        case Op::Screenshot:
+        case Op::ExportProfile:
+        case Op::ExportSums:
+        case Op::SpaceTime:
+        case Op::PictureSize:
+        case Op::ExportTracks:
+        case Op::ExportSpaceTime:
+            command.name = args[0];
             if (command.name.empty()) return "empty FILE";
+            break;
+        case Op::Sweep:
+            return parseSweep(command, args);
+        case Op::Row: {
+            // A text that is no row is an error of the script, found before
+            // anything runs.
+            const RowReading reading = ReadRow(args[0]);
+            if (!reading.ok()) return "row " + quoted(args[0]) + ": " + reading.refusal;
+            command.text = args[0];
+            break;
         }
-        break;
-    }
-    case Op::Tick:
-        command.name = "Timer1";
-        if (!args.empty()) {
-            auto count = number(0);
-            if (!count) return notNumber(0, "COUNT");
-            command.count = *count;
-        }
-        break;
-    case Op::Timer:
-        command.name = args[0];
-        if (command.name != "Timer1" && command.name != "Timer2") {
-            return "unknown timer " + quoted(args[0]) + " (Timer1 or Timer2)";
-        }
-        if (args.size() > 1) {
-            auto count = number(1);
-            if (!count) return notNumber(1, "COUNT");
-            command.count = *count;
-        }
-        break;
-    case Op::Print:
-        for (const std::string& word : args) {
-            PrintItem item;
-            item.label = word;
-            command.items.push_back(std::move(item));
-        }
-        break;
-    case Op::Screenshot:
-    case Op::ExportProfile:
-    case Op::ExportSums:
-    case Op::SpaceTime:
-    case Op::PictureSize:
-    case Op::ExportTracks:
-    case Op::ExportSpaceTime:
-        command.name = args[0];
-        if (command.name.empty()) return "empty FILE";
-        break;
-    case Op::Sweep:
-        return parseSweep(command, args);
-    case Op::Row: {
-        // A text that is no row is an error of the script, found before
-        // anything runs.
-        const RowReading reading = ReadRow(args[0]);
-        if (!reading.ok()) return "row " + quoted(args[0]) + ": " + reading.refusal;
-        command.text = args[0];
-        break;
-    }
-    case Op::Close:
-        break;
+        case Op::Close:
+            break;
     }
     return std::nullopt;
 }
@@ -295,7 +295,8 @@ ParsedScript parseScript(std::string_view text) {
         }
         const std::vector<std::string> args(lexed.words.begin() + 1, lexed.words.end());
         if (args.size() < syntax->minArgs || args.size() > syntax->maxArgs) {
-            fail((args.size() < syntax->minArgs ? "missing argument; usage: " : "too many arguments; usage: ") +
+            fail((args.size() < syntax->minArgs ? "missing argument; usage: "
+                                                : "too many arguments; usage: ") +
                  std::string(syntax->usage));
             return result;
         }
@@ -317,16 +318,16 @@ namespace {
 
 bool hasText(ControlKind kind) {
     switch (kind) {
-    case ControlKind::Button:
-    case ControlKind::MenuItem:
-    case ControlKind::Menu:
-    case ControlKind::Edit:
-    case ControlKind::Label:
-    case ControlKind::GroupBox:
-    case ControlKind::RadioGroup:
-        return true;
-    default:
-        return false;
+        case ControlKind::Button:
+        case ControlKind::MenuItem:
+        case ControlKind::Menu:
+        case ControlKind::Edit:
+        case ControlKind::Label:
+        case ControlKind::GroupBox:
+        case ControlKind::RadioGroup:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -411,52 +412,53 @@ std::optional<std::string> checkCommand(Command& command, const ControlCatalog& 
         const int width = catalog.clientWidth();
         const int height = catalog.clientHeight();
         if (command.x < width && command.y < height) return std::nullopt;
-        return std::string("(") + std::to_string(command.x) + ", " + std::to_string(command.y) + ") is outside the client area (" +
-               std::to_string(width) + " x " + std::to_string(height) + ")";
+        return std::string("(") + std::to_string(command.x) + ", " + std::to_string(command.y) +
+               ") is outside the client area (" + std::to_string(width) + " x " + std::to_string(height) +
+               ")";
     };
 
     switch (command.op) {
-    case Op::Click:
-        return expect({ControlKind::Button, ControlKind::MenuItem},
-                      "a button, check box, radio button or menu item");
-    case Op::Type:
-    case Op::Keys:
-    case Op::Clear:
-        return expect({ControlKind::Edit}, "an edit");
-    case Op::Select: {
-        if (auto problem = expect({ControlKind::RadioGroup}, "a radio group")) return problem;
-        const int items = catalog.itemCount(command.name);
-        if (command.count >= items) {
-            return command.name + " has no item " + std::to_string(command.count) + " (it has " +
-                   std::to_string(items) + ")";
+        case Op::Click:
+            return expect({ControlKind::Button, ControlKind::MenuItem},
+                          "a button, check box, radio button or menu item");
+        case Op::Type:
+        case Op::Keys:
+        case Op::Clear:
+            return expect({ControlKind::Edit}, "an edit");
+        case Op::Select: {
+            if (auto problem = expect({ControlKind::RadioGroup}, "a radio group")) return problem;
+            const int items = catalog.itemCount(command.name);
+            if (command.count >= items) {
+                return command.name + " has no item " + std::to_string(command.count) + " (it has " +
+                       std::to_string(items) + ")";
+            }
+            return std::nullopt;
         }
-        return std::nullopt;
-    }
-    case Op::Spin:
-        return expect({ControlKind::UpDown}, "an up-down");
-    case Op::Mouse:
-        return inside();
-    case Op::Pixel:
-        // A picture file is looked at when the command runs.
-        return command.name.empty() ? inside() : std::nullopt;
-    case Op::Print:
-        for (PrintItem& item : command.items) {
-            if (auto problem = resolvePrintItem(item, catalog)) return problem;
-        }
-        return std::nullopt;
-    case Op::Tick:
-    case Op::Timer:
-    case Op::Screenshot:
-    case Op::Close:
-    case Op::ExportProfile:
-    case Op::ExportSums:
-    case Op::SpaceTime:
-    case Op::PictureSize:
-    case Op::Sweep:
-    case Op::ExportTracks:
-    case Op::ExportSpaceTime:
-    case Op::Row:
-        return std::nullopt;
+        case Op::Spin:
+            return expect({ControlKind::UpDown}, "an up-down");
+        case Op::Mouse:
+            return inside();
+        case Op::Pixel:
+            // A picture file is looked at when the command runs.
+            return command.name.empty() ? inside() : std::nullopt;
+        case Op::Print:
+            for (PrintItem& item : command.items) {
+                if (auto problem = resolvePrintItem(item, catalog)) return problem;
+            }
+            return std::nullopt;
+        case Op::Tick:
+        case Op::Timer:
+        case Op::Screenshot:
+        case Op::Close:
+        case Op::ExportProfile:
+        case Op::ExportSums:
+        case Op::SpaceTime:
+        case Op::PictureSize:
+        case Op::Sweep:
+        case Op::ExportTracks:
+        case Op::ExportSpaceTime:
+        case Op::Row:
+            return std::nullopt;
     }
     return std::nullopt;
 }

@@ -35,12 +35,27 @@ LexedLine splitWords(std::string_view line);
 // --- Commands ----------------------------------------------------------------
 
 enum class Op {
-    Click, Type, Keys, Clear, Select, Spin, Mouse, Tick, Timer, Print, Pixel, Screenshot, Close,
-    ExportProfile, ExportSums, SpaceTime,  // files for other programs
-    PictureSize,                           // checks a written picture
-    Sweep,                                 // a parameter sweep on laboratories of its own
-    ExportTracks, ExportSpaceTime,         // the soliton tracks and the space-time matrix as CSV
-    Row,                                   // a box-ball row from text
+    Click,
+    Type,
+    Keys,
+    Clear,
+    Select,
+    Spin,
+    Mouse,
+    Tick,
+    Timer,
+    Print,
+    Pixel,
+    Screenshot,
+    Close,
+    ExportProfile,
+    ExportSums,
+    SpaceTime,    // files for other programs
+    PictureSize,  // checks a written picture
+    Sweep,        // a parameter sweep on laboratories of its own
+    ExportTracks,
+    ExportSpaceTime,  // the soliton tracks and the space-time matrix as CSV
+    Row,              // a box-ball row from text
 };
 
 // What one name of a print command asks for.
@@ -70,12 +85,12 @@ struct PrintItem {
 struct Command {
     Op op = Op::Close;
     int line = 0;
-    std::string name;   // control, timer or file name
-    std::string text;   // type, keys, row
+    std::string name;        // control, timer or file name
+    std::string text;        // type, keys, row
     std::int64_t count = 1;  // tick, timer; the item of select
-    int x = 0;          // mouse, pixel (name: a picture file instead of the client area)
+    int x = 0;               // mouse, pixel (name: a picture file instead of the client area)
     int y = 0;
-    bool up = false;    // spin
+    bool up = false;               // spin
     std::vector<PrintItem> items;  // print
     // sweep: the base, the parameter and its values; name is the FILE. The
     // laboratory that "current" copies is the session's when the command runs.
@@ -94,16 +109,16 @@ ParsedScript parseScript(std::string_view text);
 // --- Checking against the window ---------------------------------------------
 
 enum class ControlKind {
-    Missing,     // no control of that name
-    Button,      // push button, check box, radio button
-    MenuItem,    // a menu's item (an action)
-    Menu,        // a menu or submenu of the menu bar
+    Missing,   // no control of that name
+    Button,    // push button, check box, radio button
+    MenuItem,  // a menu's item (an action)
+    Menu,      // a menu or submenu of the menu bar
     Edit,
     Label,
     GroupBox,
     RadioGroup,
     UpDown,
-    Widget,      // any other named widget (panels, images, charts)
+    Widget,  // any other named widget (panels, images, charts)
 };
 
 // What the checker needs to know about the window.

@@ -11,10 +11,9 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QRadioButton>
-
 #include <cerrno>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -50,7 +49,9 @@ public:
     }
     // A modal window would wait for a user who is not there: it is named in
     // the output and counts as closed at once.
-    void showModal(QDialog& dialog) override { m_out << "window: " << dialog.windowTitle().toStdString() << '\n'; }
+    void showModal(QDialog& dialog) override {
+        m_out << "window: " << dialog.windowTitle().toStdString() << '\n';
+    }
     // Nobody is there to choose a file: the dialog is named and cancelled.
     QString askSaveFileName(QWidget*, const QString& caption, const QString&, const QString&) override {
         m_out << "dialog: " << caption.toStdString() << '\n';
@@ -99,13 +100,15 @@ bool actionReachable(const QAction* action, bool (*test)(const QAction*), bool (
 }
 
 bool actionShown(const QAction* action) {
-    return actionReachable(action, [](const QAction* a) { return a->isVisible(); },
-                           [](const QWidget* w) { return w->isVisible(); });
+    return actionReachable(
+        action, [](const QAction* a) { return a->isVisible(); },
+        [](const QWidget* w) { return w->isVisible(); });
 }
 
 bool actionEnabled(const QAction* action) {
-    return actionReachable(action, [](const QAction* a) { return a->isEnabled(); },
-                           [](const QWidget* w) { return w->isVisible() && w->isEnabled(); });
+    return actionReachable(
+        action, [](const QAction* a) { return a->isEnabled(); },
+        [](const QWidget* w) { return w->isVisible() && w->isEnabled(); });
 }
 
 QAction* findAction(TForm1& form, const std::string& name) { return form.findChild<QAction*>(qName(name)); }
@@ -216,19 +219,19 @@ namespace {
 // Commands that only look at the window or write files leave it as it was.
 bool leavesWindowAlone(Op op) {
     switch (op) {
-    case Op::Print:
-    case Op::Pixel:
-    case Op::Screenshot:
-    case Op::ExportProfile:
-    case Op::ExportSums:
-    case Op::SpaceTime:
-    case Op::PictureSize:
-    case Op::Sweep:
-    case Op::ExportTracks:
-    case Op::ExportSpaceTime:
-        return true;
-    default:
-        return false;
+        case Op::Print:
+        case Op::Pixel:
+        case Op::Screenshot:
+        case Op::ExportProfile:
+        case Op::ExportSums:
+        case Op::SpaceTime:
+        case Op::PictureSize:
+        case Op::Sweep:
+        case Op::ExportTracks:
+        case Op::ExportSpaceTime:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -261,111 +264,118 @@ std::optional<ScriptError> Session::execute(const Command& command) {
     if (!leavesWindowAlone(command.op)) m_image.reset();
 
     switch (command.op) {
-    case Op::Click:
-        if (qobject_cast<QAbstractButton*>(findWidget(*m_form, command.name))) {
-            if (auto* button = reachable<QAbstractButton>(command)) button->click();
-        } else if (auto* action = reachable<QAction>(command)) {
-            action->trigger();
-        }
-        break;
-    case Op::Type:
-        if (auto* edit = reachable<QLineEdit>(command)) replaceText(*edit, QString::fromStdString(command.text));
-        break;
-    case Op::Keys:
-        if (auto* edit = reachable<QLineEdit>(command)) {
-            const QString text = QString::fromStdString(command.text);
-            for (qsizetype i = 0; i < text.size(); ++i) {
-                // A character outside the basic plane is one key press too.
-                const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-                edit->end(false);
-                edit->insert(text.mid(i, length));
-                i += length - 1;
+        case Op::Click:
+            if (qobject_cast<QAbstractButton*>(findWidget(*m_form, command.name))) {
+                if (auto* button = reachable<QAbstractButton>(command)) button->click();
+            } else if (auto* action = reachable<QAction>(command)) {
+                action->trigger();
             }
-        }
-        break;
-    case Op::Clear:
-        if (auto* edit = reachable<QLineEdit>(command)) replaceText(*edit, QString());
-        break;
-    case Op::Select:
-        if (auto* group = reachable<RadioGroup>(command)) {
-            const int index = static_cast<int>(command.count);
-            QAbstractButton* item = group->button(index);
-            if (group->itemIndex() != index && item) item->click();
-        }
-        break;
-    case Op::Spin:
-        if (auto* upDown = reachable<UpDown>(command)) upDown->click(command.up);
-        break;
-    case Op::Mouse:
-        mouseDown(command.x, command.y);
-        break;
-    case Op::Tick:
-    case Op::Timer: {
-        LabTimer& timer = command.name == "Timer2" ? m_form->Timer2() : m_form->Timer1();
-        std::int64_t delivered = 0;
-        while (delivered < command.count && timer.fire()) ++delivered;
-        break;
-    }
-    case Op::Print:
-        for (const PrintItem& item : command.items) printItem(item);
-        break;
-    case Op::Pixel: {
-        if (!command.name.empty()) {
-            const QImage picture(QString::fromStdString(command.name));
-            if (picture.isNull()) return ScriptError{command.line, "cannot read picture \"" + command.name + "\""};
-            if (!picture.rect().contains(command.x, command.y)) {
-                return ScriptError{command.line, std::string("(") + std::to_string(command.x) + ", " + std::to_string(command.y) +
-                                                     ") is outside the picture (" + std::to_string(picture.width()) +
-                                                     " x " + std::to_string(picture.height()) + ")"};
+            break;
+        case Op::Type:
+            if (auto* edit = reachable<QLineEdit>(command))
+                replaceText(*edit, QString::fromStdString(command.text));
+            break;
+        case Op::Keys:
+            if (auto* edit = reachable<QLineEdit>(command)) {
+                const QString text = QString::fromStdString(command.text);
+                for (qsizetype i = 0; i < text.size(); ++i) {
+                    // A character outside the basic plane is one key press too.
+                    const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+                    edit->end(false);
+                    edit->insert(text.mid(i, length));
+                    i += length - 1;
+                }
             }
-            m_out << "pixel " << command.x << ' ' << command.y << ' ' << command.name << " = "
-                  << picture.pixelColor(command.x, command.y).name().toStdString() << '\n';
+            break;
+        case Op::Clear:
+            if (auto* edit = reachable<QLineEdit>(command)) replaceText(*edit, QString());
+            break;
+        case Op::Select:
+            if (auto* group = reachable<RadioGroup>(command)) {
+                const int index = static_cast<int>(command.count);
+                QAbstractButton* item = group->button(index);
+                if (group->itemIndex() != index && item) item->click();
+            }
+            break;
+        case Op::Spin:
+            if (auto* upDown = reachable<UpDown>(command)) upDown->click(command.up);
+            break;
+        case Op::Mouse:
+            mouseDown(command.x, command.y);
+            break;
+        case Op::Tick:
+        case Op::Timer: {
+            LabTimer& timer = command.name == "Timer2" ? m_form->Timer2() : m_form->Timer1();
+            std::int64_t delivered = 0;
+            while (delivered < command.count && timer.fire()) ++delivered;
             break;
         }
-        const QColor colour = clientImage().pixelColor(command.x, command.y);
-        m_out << "pixel " << command.x << ' ' << command.y << " = " << colour.name().toStdString() << '\n';
-        break;
-    }
-    case Op::PictureSize: {
-        const QImage picture(QString::fromStdString(command.name));
-        if (picture.isNull()) return ScriptError{command.line, "cannot read picture \"" + command.name + "\""};
-        m_out << "size " << command.name << " = " << picture.width() << " x " << picture.height() << '\n';
-        break;
-    }
-    case Op::ExportProfile:
-    case Op::ExportSums:
-    case Op::SpaceTime: {
-        const QString file = QString::fromStdString(command.name);
-        QString reason;
-        const bool written = command.op == Op::ExportProfile ? m_form->exports().writeProfile(file, &reason)
-                             : command.op == Op::ExportSums  ? m_form->exports().writeSums(file, &reason)
-                                                             : m_form->spaceTime().savePng(file, &reason);
-        if (!written) return writeFailed(command, reason);
-        break;
-    }
-    case Op::Sweep:
-        return runSweepCommand(command, *m_lab, m_out);
-    case Op::ExportTracks:
-    case Op::ExportSpaceTime: {
-        QString reason;
-        const bool written =
-            command.op == Op::ExportTracks
-                ? writeText(command.name, TracksCsv(m_form->lab().tracker().tracks()), &reason)
-                : m_form->spaceTime().writeCsv(QString::fromStdString(command.name), &reason);
-        if (!written) return writeFailed(command, reason);
-        break;
-    }
-    case Op::Row:
-        m_form->apply(m_form->lab().enterRow(command.text));
-        break;
-    case Op::Screenshot:
-        if (!clientImage().save(QString::fromStdString(command.name), "PNG")) {
-            return ScriptError{command.line, "cannot write \"" + command.name + "\""};
+        case Op::Print:
+            for (const PrintItem& item : command.items) printItem(item);
+            break;
+        case Op::Pixel: {
+            if (!command.name.empty()) {
+                const QImage picture(QString::fromStdString(command.name));
+                if (picture.isNull())
+                    return ScriptError{command.line, "cannot read picture \"" + command.name + "\""};
+                if (!picture.rect().contains(command.x, command.y)) {
+                    return ScriptError{command.line, std::string("(") + std::to_string(command.x) + ", " +
+                                                         std::to_string(command.y) +
+                                                         ") is outside the picture (" +
+                                                         std::to_string(picture.width()) + " x " +
+                                                         std::to_string(picture.height()) + ")"};
+                }
+                m_out << "pixel " << command.x << ' ' << command.y << ' ' << command.name << " = "
+                      << picture.pixelColor(command.x, command.y).name().toStdString() << '\n';
+                break;
+            }
+            const QColor colour = clientImage().pixelColor(command.x, command.y);
+            m_out << "pixel " << command.x << ' ' << command.y << " = " << colour.name().toStdString()
+                  << '\n';
+            break;
         }
-        break;
-    case Op::Close:
-        m_form->close();
-        break;
+        case Op::PictureSize: {
+            const QImage picture(QString::fromStdString(command.name));
+            if (picture.isNull())
+                return ScriptError{command.line, "cannot read picture \"" + command.name + "\""};
+            m_out << "size " << command.name << " = " << picture.width() << " x " << picture.height() << '\n';
+            break;
+        }
+        case Op::ExportProfile:
+        case Op::ExportSums:
+        case Op::SpaceTime: {
+            const QString file = QString::fromStdString(command.name);
+            QString reason;
+            const bool written = command.op == Op::ExportProfile
+                                     ? m_form->exports().writeProfile(file, &reason)
+                                 : command.op == Op::ExportSums ? m_form->exports().writeSums(file, &reason)
+                                                                : m_form->spaceTime().savePng(file, &reason);
+            if (!written) return writeFailed(command, reason);
+            break;
+        }
+        case Op::Sweep:
+            return runSweepCommand(command, *m_lab, m_out);
+        case Op::ExportTracks:
+        case Op::ExportSpaceTime: {
+            QString reason;
+            const bool written =
+                command.op == Op::ExportTracks
+                    ? writeText(command.name, TracksCsv(m_form->lab().tracker().tracks()), &reason)
+                    : m_form->spaceTime().writeCsv(QString::fromStdString(command.name), &reason);
+            if (!written) return writeFailed(command, reason);
+            break;
+        }
+        case Op::Row:
+            m_form->apply(m_form->lab().enterRow(command.text));
+            break;
+        case Op::Screenshot:
+            if (!clientImage().save(QString::fromStdString(command.name), "PNG")) {
+                return ScriptError{command.line, "cannot write \"" + command.name + "\""};
+            }
+            break;
+        case Op::Close:
+            m_form->close();
+            break;
     }
 
     if (!leavesWindowAlone(command.op)) QCoreApplication::processEvents();
@@ -381,9 +391,11 @@ void Session::mouseDown(int x, int y) {
     const QPointF global = target->mapToGlobal(local);
     // Sent through the application, so a press that the control there does
     // not take travels on to its parents as a real one does.
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(target, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QApplication::sendEvent(target, &release);
 }
 
@@ -401,79 +413,81 @@ void Session::printItem(const PrintItem& item) {
     QWidget* widget = item.control.empty() ? nullptr : findWidget(*m_form, item.control);
 
     switch (item.what) {
-    case PrintWhat::Field:
-        value = item.field->print(model());
-        break;
-    case PrintWhat::Text: {
-        QString text;
-        if (auto* menu = qobject_cast<QMenu*>(widget)) {
-            text = shownCaption(menu->title());
-        } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-            text = edit->text();
-        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-            text = shownCaption(button->text());
-        } else if (auto* box = qobject_cast<QGroupBox*>(widget)) {
-            text = shownCaption(box->title());
-        } else if (auto* label = qobject_cast<QLabel*>(widget)) {
-            text = label->text();
-        } else if (QAction* action = findAction(*m_form, item.control)) {
-            text = shownCaption(action->text());
+        case PrintWhat::Field:
+            value = item.field->print(model());
+            break;
+        case PrintWhat::Text: {
+            QString text;
+            if (auto* menu = qobject_cast<QMenu*>(widget)) {
+                text = shownCaption(menu->title());
+            } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+                text = edit->text();
+            } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+                text = shownCaption(button->text());
+            } else if (auto* box = qobject_cast<QGroupBox*>(widget)) {
+                text = shownCaption(box->title());
+            } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+                text = label->text();
+            } else if (QAction* action = findAction(*m_form, item.control)) {
+                text = shownCaption(action->text());
+            }
+            value = text.toStdString();
+            break;
         }
-        value = text.toStdString();
-        break;
-    }
-    case PrintWhat::Visible:
-        if (QAction* action = actionOf(*m_form, item.control)) {
-            value = flag(actionShown(action));
-        } else {
-            value = flag(widget->isVisible());
+        case PrintWhat::Visible:
+            if (QAction* action = actionOf(*m_form, item.control)) {
+                value = flag(actionShown(action));
+            } else {
+                value = flag(widget->isVisible());
+            }
+            break;
+        case PrintWhat::Enabled:
+            if (QAction* action = actionOf(*m_form, item.control)) {
+                value = flag(actionEnabled(action));
+            } else {
+                value = flag(widget->isEnabled());
+            }
+            break;
+        case PrintWhat::Checked:
+            if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+                value = flag(button->isChecked());
+            } else {
+                value = flag(findAction(*m_form, item.control)->isChecked());
+            }
+            break;
+        case PrintWhat::Index:
+            value = std::to_string(qobject_cast<RadioGroup*>(widget)->itemIndex());
+            break;
+        case PrintWhat::Position:
+            value = std::to_string(qobject_cast<UpDown*>(widget)->position());
+            break;
+        case PrintWhat::TimerEnabled:
+        case PrintWhat::TimerInterval: {
+            LabTimer& timer = item.control == "Timer2" ? m_form->Timer2() : m_form->Timer1();
+            value = item.what == PrintWhat::TimerEnabled ? flag(timer.isEnabled())
+                                                         : std::to_string(timer.interval());
+            break;
         }
-        break;
-    case PrintWhat::Enabled:
-        if (QAction* action = actionOf(*m_form, item.control)) {
-            value = flag(actionEnabled(action));
-        } else {
-            value = flag(widget->isEnabled());
+        case PrintWhat::Series: {
+            const QList<QPointF> points = m_form->chart().series()->points();
+            for (qsizetype i = 0; i < points.size(); ++i) {
+                if (i > 0) value += ' ';
+                value += formatRoundTrip(points[i].x()) + ',' + formatRoundTrip(points[i].y());
+            }
+            break;
         }
-        break;
-    case PrintWhat::Checked:
-        if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-            value = flag(button->isChecked());
-        } else {
-            value = flag(findAction(*m_form, item.control)->isChecked());
+        case PrintWhat::SeriesCount:
+            value = std::to_string(m_form->chart().series()->count());
+            break;
+        case PrintWhat::Solitons: {
+            const BoxBallReadout readout = m_form->lab().boxBallReadout();
+            value =
+                readout.contentProblem.empty() ? joined(readout.content) : "none: " + readout.contentProblem;
+            break;
         }
-        break;
-    case PrintWhat::Index:
-        value = std::to_string(qobject_cast<RadioGroup*>(widget)->itemIndex());
-        break;
-    case PrintWhat::Position:
-        value = std::to_string(qobject_cast<UpDown*>(widget)->position());
-        break;
-    case PrintWhat::TimerEnabled:
-    case PrintWhat::TimerInterval: {
-        LabTimer& timer = item.control == "Timer2" ? m_form->Timer2() : m_form->Timer1();
-        value = item.what == PrintWhat::TimerEnabled ? flag(timer.isEnabled()) : std::to_string(timer.interval());
-        break;
-    }
-    case PrintWhat::Series: {
-        const QList<QPointF> points = m_form->chart().series()->points();
-        for (qsizetype i = 0; i < points.size(); ++i) {
-            if (i > 0) value += ' ';
-            value += formatRoundTrip(points[i].x()) + ',' + formatRoundTrip(points[i].y());
-        }
-        break;
-    }
-    case PrintWhat::SeriesCount:
-        value = std::to_string(m_form->chart().series()->count());
-        break;
-    case PrintWhat::Solitons: {
-        const BoxBallReadout readout = m_form->lab().boxBallReadout();
-        value = readout.contentProblem.empty() ? joined(readout.content) : "none: " + readout.contentProblem;
-        break;
-    }
-    case PrintWhat::Balls:
-        value = std::to_string(m_form->lab().boxBallReadout().balls);
-        break;
+        case PrintWhat::Balls:
+            value = std::to_string(m_form->lab().boxBallReadout().balls);
+            break;
     }
     m_out << item.label << " = " << value << '\n';
 }
@@ -571,7 +585,8 @@ int runProgram(int argc, char** argv) {
     std::string why;
     std::optional<std::string> text = readScript(path, why);
     if (!text) {
-        fail("cannot read " + (path == "-" ? std::string("standard input") : "\"" + path + "\"") + ": " + why);
+        fail("cannot read " + (path == "-" ? std::string("standard input") : "\"" + path + "\"") + ": " +
+             why);
         return 2;
     }
     std::string_view script = *text;

@@ -1,11 +1,10 @@
 #pragma once
 
+#include <QImage>
 #include <iosfwd>
 #include <memory>
 #include <optional>
 #include <vector>
-
-#include <QImage>
 
 #include "batch/script.h"
 #include "lab/lab.h"

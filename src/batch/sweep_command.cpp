@@ -16,13 +16,13 @@ std::optional<ScriptError> runSweepCommand(const Command& command, const Lab& la
 
     const std::string word(sweepParameterWord(request.first.parameter));
     for (const SweepRow& row : result.rows) {
-        out << "sweep " << word << ' ' << sweepValueText(request.first.parameter, row.value) << " = " << row.steps
-            << ' ' << sweepEndWord(row.end) << '\n';
+        out << "sweep " << word << ' ' << sweepValueText(request.first.parameter, row.value) << " = "
+            << row.steps << ' ' << sweepEndWord(row.end) << '\n';
     }
     const std::string csv = sweepCsv(request, result.rows);
     std::string error;
-    if (!writeFileAtomically(command.name, std::span(reinterpret_cast<const std::uint8_t*>(csv.data()), csv.size()),
-                             error)) {
+    if (!writeFileAtomically(
+            command.name, std::span(reinterpret_cast<const std::uint8_t*>(csv.data()), csv.size()), error)) {
         return ScriptError{command.line, "cannot write \"" + command.name + "\": " + error, 2};
     }
     return std::nullopt;

@@ -49,14 +49,16 @@ void BoxBallControls::Carriercapacity1Click() {
     dialog.setCapacity(m_form.lab().controls().carrierCapacity);
     dialog.setResult(QDialog::Rejected);
     m_form.messageSink().showModal(dialog);
-    if (dialog.result() == QDialog::Accepted) m_form.apply(m_form.lab().setCarrierCapacity(dialog.capacity()));
+    if (dialog.result() == QDialog::Accepted)
+        m_form.apply(m_form.lab().setCarrierCapacity(dialog.capacity()));
 }
 
 void BoxBallControls::Enterrow1Click() {
     RowDialog& dialog = rowDialog();
     dialog.setResult(QDialog::Rejected);
     m_form.messageSink().showModal(dialog);
-    if (dialog.result() == QDialog::Accepted) m_form.apply(m_form.lab().enterRow(dialog.text().toStdString()));
+    if (dialog.result() == QDialog::Accepted)
+        m_form.apply(m_form.lab().enterRow(dialog.text().toStdString()));
 }
 
 void BoxBallControls::Solitoncontent1Click() { showWindow(); }
@@ -66,9 +68,10 @@ void BoxBallControls::showWindow() {
     if (first) m_window = std::make_unique<BoxBallWindow>(&m_form);
     refreshNow();
     if (first) {
-        placeToolWindow(*m_window, m_form, {m_form.findChild<QWidget*>(QStringLiteral("Button7")),
-                                            m_form.findChild<QWidget*>(QStringLiteral("Button2")),
-                                            m_form.findChild<QWidget*>(QStringLiteral("RadioGroup5"))});
+        placeToolWindow(*m_window, m_form,
+                        {m_form.findChild<QWidget*>(QStringLiteral("Button7")),
+                         m_form.findChild<QWidget*>(QStringLiteral("Button2")),
+                         m_form.findChild<QWidget*>(QStringLiteral("RadioGroup5"))});
     }
     if (m_window->isVisible()) {
         m_window->raise();
@@ -96,7 +99,8 @@ void BoxBallControls::applied() {
 void BoxBallControls::refreshNow() {
     if (!m_window) return;
     const Lab& lab = m_form.lab();
-    m_window->render(lab.boxBallReadout(), siteCount(lab.model()), QString::fromStdString(ExperimentName(lab)));
+    m_window->render(lab.boxBallReadout(), siteCount(lab.model()),
+                     QString::fromStdString(ExperimentName(lab)));
 }
 
 }  // namespace lattirune

@@ -71,8 +71,9 @@ void RowDialog::accept() {
 CapacityDialog::CapacityDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("CapacityDialog"));
     setWindowTitle(tr("Carrier capacity"));
-    auto* help = new QLabel(tr("Balls the carrier can hold in one step. A block of k balls then moves\n"
-                               "min(k, capacity) boxes a step. Unbounded is the original automaton."));
+    auto* help =
+        new QLabel(tr("Balls the carrier can hold in one step. A block of k balls then moves\n"
+                      "min(k, capacity) boxes a step. Unbounded is the original automaton."));
     m_capacity = new QSpinBox;
     m_capacity->setObjectName(QStringLiteral("Capacity1"));
     m_capacity->setRange(0, kMaxRowLength);
@@ -87,6 +88,8 @@ void CapacityDialog::setCapacity(int capacity) {
     m_capacity->setValue(capacity == kUnboundedCapacity ? 0 : std::clamp(capacity, 1, kMaxRowLength));
 }
 
-int CapacityDialog::capacity() const { return m_capacity->value() == 0 ? kUnboundedCapacity : m_capacity->value(); }
+int CapacityDialog::capacity() const {
+    return m_capacity->value() == 0 ? kUnboundedCapacity : m_capacity->value();
+}
 
 }  // namespace lattirune

@@ -57,7 +57,8 @@ BoxBallWindow::BoxBallWindow(QWidget* parent) : QWidget(parent, Qt::Tool) {
 }
 
 void BoxBallWindow::render(const BoxBallReadout& readout, int boxes, const QString& experiment) {
-    setWindowTitle(experiment.isEmpty() ? tr("Box-ball solitons") : tr("Box-ball solitons — %1").arg(experiment));
+    setWindowTitle(experiment.isEmpty() ? tr("Box-ball solitons")
+                                        : tr("Box-ball solitons — %1").arg(experiment));
     const QString carrier = readout.capacity == kUnboundedCapacity
                                 ? tr("carrier unbounded")
                                 : tr("carrier capacity %1").arg(readout.capacity);
@@ -68,7 +69,8 @@ void BoxBallWindow::render(const BoxBallReadout& readout, int boxes, const QStri
                           .arg(readout.step)
                           .arg(carrier));
     if (!readout.contentProblem.empty()) {
-        m_content->setText(tr("Soliton content: none — %1").arg(QString::fromStdString(readout.contentProblem)));
+        m_content->setText(
+            tr("Soliton content: none — %1").arg(QString::fromStdString(readout.contentProblem)));
     } else {
         m_content->setText(tr("Soliton content: %1").arg(lengths(readout.content)));
     }

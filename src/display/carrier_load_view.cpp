@@ -8,7 +8,7 @@ namespace lattirune {
 
 namespace {
 
-constexpr int kLeft = 28;    // the load numbers
+constexpr int kLeft = 28;  // the load numbers
 constexpr int kRight = 6;
 constexpr int kTop = 6;
 constexpr int kBottom = 16;  // the box numbers
@@ -48,7 +48,8 @@ void CarrierLoadView::paintEvent(QPaintEvent*) {
     for (std::size_t i = 0; i < m_load.size(); ++i) {
         if (m_load[i] <= 0) continue;
         const double height = m_load[i] * unit;
-        painter.fillRect(QRectF(plot.left() + i * boxWidth, plot.bottom() + 1 - height, std::max(1.0, boxWidth - (boxWidth > 3 ? 1 : 0)), height),
+        painter.fillRect(QRectF(plot.left() + i * boxWidth, plot.bottom() + 1 - height,
+                                std::max(1.0, boxWidth - (boxWidth > 3 ? 1 : 0)), height),
                          QColor(59, 82, 139));
     }
     painter.drawLine(plot.bottomLeft() + QPoint(0, 1), plot.bottomRight() + QPoint(0, 1));
@@ -59,14 +60,14 @@ void CarrierLoadView::paintEvent(QPaintEvent*) {
         painter.setPen(ink);
     }
     const int textHeight = QFontMetrics(font).height();
-    painter.drawText(QRect(0, plot.top() - textHeight / 2, kLeft - 4, textHeight), Qt::AlignRight | Qt::AlignVCenter,
-                     QString::number(top));
+    painter.drawText(QRect(0, plot.top() - textHeight / 2, kLeft - 4, textHeight),
+                     Qt::AlignRight | Qt::AlignVCenter, QString::number(top));
     painter.drawText(QRect(0, plot.bottom() + 1 - textHeight / 2, kLeft - 4, textHeight),
                      Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("0"));
     painter.drawText(QRect(plot.left(), plot.bottom() + 2, 60, kBottom), Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("0"));
-    painter.drawText(QRect(plot.right() - 60, plot.bottom() + 2, 60, kBottom), Qt::AlignRight | Qt::AlignVCenter,
-                     QString::number(m_load.size() - 1));
+    painter.drawText(QRect(plot.right() - 60, plot.bottom() + 2, 60, kBottom),
+                     Qt::AlignRight | Qt::AlignVCenter, QString::number(m_load.size() - 1));
 }
 
 }  // namespace lattirune

@@ -88,8 +88,9 @@ void ClientArea::drawSticks(const ModelState& model, bool boxBall) {
     const int pen = model.penWidth;
     for (int i = 0; i < n; ++i) {
         const int x = truncatedPixels(i * model.sitePitch + 5.0);
-        const int h = boxBall ? model.cells[i] * model.verticalScale
-                              : truncatedPixels((model.profile[i] - model.baselineOffset) * model.verticalScale);
+        const int h = boxBall
+                          ? model.cells[i] * model.verticalScale
+                          : truncatedPixels((model.profile[i] - model.baselineOffset) * model.verticalScale);
         const int left = std::max(0, x - pen / 2);
         const int right = std::min(width, x - pen / 2 + pen);
         for (int c = left; c < right; ++c) {

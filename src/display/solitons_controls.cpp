@@ -37,9 +37,10 @@ void SolitonsControls::Solitons1Click() {
     if (first) m_window = std::make_unique<SolitonsWindow>(&m_form);
     refreshNow();
     if (first) {
-        placeToolWindow(*m_window, m_form, {m_form.findChild<QWidget*>(QStringLiteral("Button7")),
-                                            m_form.findChild<QWidget*>(QStringLiteral("Button2")),
-                                            m_form.findChild<QWidget*>(QStringLiteral("RadioGroup5"))});
+        placeToolWindow(*m_window, m_form,
+                        {m_form.findChild<QWidget*>(QStringLiteral("Button7")),
+                         m_form.findChild<QWidget*>(QStringLiteral("Button2")),
+                         m_form.findChild<QWidget*>(QStringLiteral("RadioGroup5"))});
     }
     if (m_window->isVisible()) {
         m_window->raise();

@@ -31,54 +31,67 @@ public:
         m_rows.clear();
         m_rows.reserve(tracks.size());
         for (const Track& t : tracks)
-            m_rows.push_back({t.id, t.meanAmplitude, t.speed, t.firstStep, t.lastStep, int(t.collisions.size()), t.alive});
+            m_rows.push_back(
+                {t.id, t.meanAmplitude, t.speed, t.firstStep, t.lastStep, int(t.collisions.size()), t.alive});
         const bool headersChange = boxBall != m_boxBall;
         m_boxBall = boxBall;
         endResetModel();
         if (headersChange) emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
     }
 
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : ColumnCount; }
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(m_rows.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : ColumnCount;
+    }
 
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid() || index.row() >= int(m_rows.size())) return {};
         const Row& row = m_rows[std::size_t(index.row())];
         const double number = numberAt(row, index.column());
         switch (role) {
-        case Qt::DisplayRole:
-            if (std::isnan(number)) return QStringLiteral("—");
-            if (index.column() == Amplitude) return QString::number(number, 'g', 4);
-            if (index.column() == Speed) return QString::number(number, 'g', 5);
-            return QString::number(static_cast<qlonglong>(number));
-        case Qt::UserRole:
-            return std::isnan(number) ? QVariant() : QVariant(number);
-        case Qt::TextAlignmentRole:
-            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-        case Qt::FontRole:
-            if (row.alive) {
-                QFont bold;
-                bold.setBold(true);
-                return bold;
-            }
-            return {};
-        case Qt::ToolTipRole:
-            return row.alive ? tr("still followed") : tr("ended");
-        default:
-            return {};
+            case Qt::DisplayRole:
+                if (std::isnan(number)) return QStringLiteral("—");
+                if (index.column() == Amplitude) return QString::number(number, 'g', 4);
+                if (index.column() == Speed) return QString::number(number, 'g', 5);
+                return QString::number(static_cast<qlonglong>(number));
+            case Qt::UserRole:
+                return std::isnan(number) ? QVariant() : QVariant(number);
+            case Qt::TextAlignmentRole:
+                return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+            case Qt::FontRole:
+                if (row.alive) {
+                    QFont bold;
+                    bold.setBold(true);
+                    return bold;
+                }
+                return {};
+            case Qt::ToolTipRole:
+                return row.alive ? tr("still followed") : tr("ended");
+            default:
+                return {};
         }
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+            return QAbstractTableModel::headerData(section, orientation, role);
         switch (section) {
-        case Id: return tr("Track");
-        case Amplitude: return m_boxBall ? tr("Length (balls)") : tr("Amplitude (y)");
-        case Speed: return m_boxBall ? tr("Speed (boxes/step)") : tr("Speed (sites/step)");
-        case FirstStep: return tr("First step");
-        case LastStep: return tr("Last step");
-        case Collisions: return tr("Collisions");
-        default: return {};
+            case Id:
+                return tr("Track");
+            case Amplitude:
+                return m_boxBall ? tr("Length (balls)") : tr("Amplitude (y)");
+            case Speed:
+                return m_boxBall ? tr("Speed (boxes/step)") : tr("Speed (sites/step)");
+            case FirstStep:
+                return tr("First step");
+            case LastStep:
+                return tr("Last step");
+            case Collisions:
+                return tr("Collisions");
+            default:
+                return {};
         }
     }
 
@@ -94,13 +107,20 @@ private:
     };
     static double numberAt(const Row& row, int column) {
         switch (column) {
-        case Id: return row.id;
-        case Amplitude: return row.amplitude;
-        case Speed: return row.speed;
-        case FirstStep: return double(row.firstStep);
-        case LastStep: return double(row.lastStep);
-        case Collisions: return row.collisions;
-        default: return 0.0;
+            case Id:
+                return row.id;
+            case Amplitude:
+                return row.amplitude;
+            case Speed:
+                return row.speed;
+            case FirstStep:
+                return double(row.firstStep);
+            case LastStep:
+                return double(row.lastStep);
+            case Collisions:
+                return row.collisions;
+            default:
+                return 0.0;
         }
     }
 
@@ -214,7 +234,8 @@ void SolitonsWindow::showTracks(std::span<const Track> tracks, bool boxBall, std
         m_axesNamed = true;
         m_amplitudeAxis->setTitleText(boxBall ? tr("Length of the block (balls)")
                                               : tr("Amplitude A (units of y above the background)"));
-        m_speedAxis->setTitleText(boxBall ? tr("Speed (boxes per step)") : tr("Speed (sites per lattice step)"));
+        m_speedAxis->setTitleText(boxBall ? tr("Speed (boxes per step)")
+                                          : tr("Speed (sites per lattice step)"));
     }
     m_summary->setText(tr("%1 tracks, %2 followed, at step %3").arg(tracks.size()).arg(alive).arg(step));
 }

@@ -54,15 +54,17 @@ void SpaceTimeControls::SpaceTime1Click() {
     if (first) {
         m_window = std::make_unique<SpaceTimeWindow>(m_record, &m_form);
         connect(m_window.get(), &SpaceTimeWindow::saveRequested, this, &SpaceTimeControls::SavePng1Click);
-        connect(m_window.get(), &SpaceTimeWindow::exportRequested, this, &SpaceTimeControls::ExportMatrix1Click);
+        connect(m_window.get(), &SpaceTimeWindow::exportRequested, this,
+                &SpaceTimeControls::ExportMatrix1Click);
         m_window->view().setTrackSource([this] { return m_form.lab().tracker().tracks(); });
     }
     nameExperiment();
     if (first) {
         // Beside the laboratory, never over its run buttons and examples.
-        placeToolWindow(*m_window, m_form, {m_form.findChild<QWidget*>(QStringLiteral("Button7")),
-                                            m_form.findChild<QWidget*>(QStringLiteral("Button2")),
-                                            m_form.findChild<QWidget*>(QStringLiteral("RadioGroup5"))});
+        placeToolWindow(*m_window, m_form,
+                        {m_form.findChild<QWidget*>(QStringLiteral("Button7")),
+                         m_form.findChild<QWidget*>(QStringLiteral("Button2")),
+                         m_form.findChild<QWidget*>(QStringLiteral("RadioGroup5"))});
     }
     if (m_window->isVisible()) {
         m_window->raise();
@@ -75,8 +77,8 @@ void SpaceTimeControls::SpaceTime1Click() {
 void SpaceTimeControls::SavePng1Click() {
     const QString caption = tr("Save as PNG");
     ExportControls& exports = m_form.exports();
-    const QString file = exports.askSaveFileName(caption, QStringLiteral("PNG pictures (*.png);;All files (*)"),
-                                                 QStringLiteral("spacetime.png"));
+    const QString file = exports.askSaveFileName(
+        caption, QStringLiteral("PNG pictures (*.png);;All files (*)"), QStringLiteral("spacetime.png"));
     if (file.isEmpty()) return;
     QString error;
     if (!savePng(file, &error)) exports.reportFailure(caption, tr("The space-time diagram"), file, error);
@@ -96,7 +98,8 @@ bool SpaceTimeControls::writeCsv(const QString& file, QString* error) const {
     const std::string text = SpaceTimeCsv(m_record.history());
     std::string why;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    if (writeFileAtomically(file.toStdString(), std::span<const std::uint8_t>(bytes, text.size()), why)) return true;
+    if (writeFileAtomically(file.toStdString(), std::span<const std::uint8_t>(bytes, text.size()), why))
+        return true;
     if (error) *error = QString::fromStdString(why);
     return false;
 }

@@ -47,7 +47,8 @@ void paintMap(QPainter& painter, const SpaceTimeMapping& mapping, const SpaceTim
     painter.fillRect(mapping.map, QColor(kHeatEmpty));
     const std::int64_t oldest = oldestRow(record);
     const auto r0 = std::max(static_cast<std::int64_t>(std::floor(view.firstRow)), oldest);
-    const auto r1 = std::min(static_cast<std::int64_t>(std::ceil(view.firstRow + view.rowSpan)), record.rowsAdded());
+    const auto r1 =
+        std::min(static_cast<std::int64_t>(std::ceil(view.firstRow + view.rowSpan)), record.rowsAdded());
     const int s0 = std::max(static_cast<int>(std::floor(view.firstSite)), 0);
     const int s1 = std::min(static_cast<int>(std::ceil(view.firstSite + view.siteSpan)), record.sites());
     if (r0 >= r1 || s0 >= s1) return;
@@ -91,11 +92,13 @@ void paintStepAxis(QPainter& painter, const SpaceTimeMapping& mapping, const Spa
     const std::int64_t lastStep = history.step(std::size_t(last - oldest));
     const double stepsPerRow = last > first ? double(lastStep - firstStep) / double(last - first) : 1.0;
     const double pixelsPerStep = mapping.rowHeight() / std::max(stepsPerRow, 1e-9);
-    const auto every = static_cast<std::int64_t>(std::max(1.0, niceStep(2.2 * metrics.height() / pixelsPerStep)));
+    const auto every =
+        static_cast<std::int64_t>(std::max(1.0, niceStep(2.2 * metrics.height() / pixelsPerStep)));
 
     const QRectF& map = mapping.map;
     double lastY = -1e9;
-    const std::int64_t start = firstStep >= 0 ? (firstStep + every - 1) / every * every : firstStep / every * every;
+    const std::int64_t start =
+        firstStep >= 0 ? (firstStep + every - 1) / every * every : firstStep / every * every;
     for (std::int64_t step = start; step <= lastStep; step += every) {
         const std::size_t index = history.firstRowAtOrAfter(step);
         if (index >= history.size()) break;
@@ -106,12 +109,14 @@ void paintStepAxis(QPainter& painter, const SpaceTimeMapping& mapping, const Spa
         lastY = y;
         const int iy = static_cast<int>(y);
         painter.drawLine(int(map.left()) - kTickLength - 1, iy, int(map.left()) - 2, iy);
-        painter.drawText(QRect(0, iy - metrics.height(), int(map.left()) - kTickLength - 4, 2 * metrics.height()),
-                         Qt::AlignRight | Qt::AlignVCenter, QString::number(history.step(index)));
+        painter.drawText(
+            QRect(0, iy - metrics.height(), int(map.left()) - kTickLength - 4, 2 * metrics.height()),
+            Qt::AlignRight | Qt::AlignVCenter, QString::number(history.step(index)));
     }
 }
 
-void paintSiteAxis(QPainter& painter, const SpaceTimeMapping& mapping, int sites, const QFontMetrics& metrics) {
+void paintSiteAxis(QPainter& painter, const SpaceTimeMapping& mapping, int sites,
+                   const QFontMetrics& metrics) {
     if (sites <= 0) return;
     const double siteWidth = mapping.siteWidth();
     const int every = static_cast<int>(
@@ -123,13 +128,13 @@ void paintSiteAxis(QPainter& painter, const SpaceTimeMapping& mapping, int sites
     for (int site = (from + every - 1) / every * every; site <= to; site += every) {
         const int x = static_cast<int>(mapping.xOfSite(site + 0.5));
         painter.drawLine(x, y, x, y + kTickLength - 1);
-        painter.drawText(QRect(x - 40, y + kTickLength, 80, metrics.height()), Qt::AlignHCenter | Qt::AlignTop,
-                         QString::number(site));
+        painter.drawText(QRect(x - 40, y + kTickLength, 80, metrics.height()),
+                         Qt::AlignHCenter | Qt::AlignTop, QString::number(site));
     }
 }
 
-void paintScale(QPainter& painter, const QRect& map, const SpaceTimeRecord& record, const QFontMetrics& metrics,
-                const QColor& ink) {
+void paintScale(QPainter& painter, const QRect& map, const SpaceTimeRecord& record,
+                const QFontMetrics& metrics, const QColor& ink) {
     const QRect bar(map.right() + 1 + kBarGap, map.top(), kBarWidth, map.height());
     painter.drawImage(bar, barImage());
     painter.setPen(ink);
@@ -143,10 +148,12 @@ void paintScale(QPainter& painter, const QRect& map, const SpaceTimeRecord& reco
     const double last = std::floor(high / step + 1e-9);
     for (double k = first; k <= last; k += 1.0) {
         const double value = k * step;
-        const int y = static_cast<int>(std::lround(bar.bottom() - (value - low) / (high - low) * (bar.height() - 1)));
+        const int y =
+            static_cast<int>(std::lround(bar.bottom() - (value - low) / (high - low) * (bar.height() - 1)));
         painter.drawLine(bar.right() + 1, y, bar.right() + kTickLength, y);
-        painter.drawText(QRect(bar.right() + kTickLength + 3, y - metrics.height(), 200, 2 * metrics.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter, scaleNumber(value, step));
+        painter.drawText(
+            QRect(bar.right() + kTickLength + 3, y - metrics.height(), 200, 2 * metrics.height()),
+            Qt::AlignLeft | Qt::AlignVCenter, scaleNumber(value, step));
     }
 }
 
@@ -198,14 +205,16 @@ void paintSpaceTime(QPainter& painter, const QRect& area, const SpaceTimeRecord&
         paintScale(painter, map, record, metrics, ink);
 
         // Which way the axes run: lattice steps down the left, sites across.
-        painter.drawText(QRect(area.left(), area.top(), SpaceTimeMargins::left - kTickLength - 4, SpaceTimeMargins::top),
-                         Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("step ↓"));
+        painter.drawText(
+            QRect(area.left(), area.top(), SpaceTimeMargins::left - kTickLength - 4, SpaceTimeMargins::top),
+            Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("step ↓"));
         painter.drawText(QRect(map.left(), map.bottom() + 4 + metrics.height(), map.width(),
                                area.bottom() - map.bottom() - 4 - metrics.height()),
                          Qt::AlignHCenter | Qt::AlignVCenter,
                          record.cells() ? QStringLiteral("box →") : QStringLiteral("n →"));
         painter.drawText(QRect(map.right() + 1 + kBarGap, area.top(), 200, SpaceTimeMargins::top),
-                         Qt::AlignLeft | Qt::AlignVCenter, record.cells() ? QStringLiteral("ball") : QStringLiteral("y"));
+                         Qt::AlignLeft | Qt::AlignVCenter,
+                         record.cells() ? QStringLiteral("ball") : QStringLiteral("y"));
     }
     painter.restore();
 }
@@ -257,7 +266,8 @@ void paintTracks(QPainter& painter, const SpaceTimeMapping& mapping, const Space
         painter.strokePath(path, line);
         if (labelled) {
             const QString id = QString::number(track.id);
-            const QRectF box(label + QPointF(4, -14), QSizeF(QFontMetrics(painter.font()).horizontalAdvance(id) + 4, 13));
+            const QRectF box(label + QPointF(4, -14),
+                             QSizeF(QFontMetrics(painter.font()).horizontalAdvance(id) + 4, 13));
             painter.fillRect(box, QColor(0, 0, 0, 170));
             painter.setPen(Qt::white);
             painter.drawText(box, Qt::AlignCenter, id);
@@ -286,7 +296,8 @@ QImage renderSpaceTime(const SpaceTimeRecord& record) {
         const int slot = (record.splitRow() + y) % kRows;
         const auto* from = reinterpret_cast<const QRgb*>(ring.constScanLine(slot));
         auto* to = reinterpret_cast<QRgb*>(image.scanLine(map.top() + y)) + map.left();
-        for (int site = 0; site < ring.width() && site < sites; ++site) std::fill_n(to + site * siteWidth, siteWidth, from[site]);
+        for (int site = 0; site < ring.width() && site < sites; ++site)
+            std::fill_n(to + site * siteWidth, siteWidth, from[site]);
     }
     return image;
 }

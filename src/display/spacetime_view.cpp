@@ -107,16 +107,16 @@ SpaceTimeViewport SpaceTimeView::viewport() const {
     SpaceTimeViewport view;
     if (!m_record) return view;
     switch (m_framing) {
-    case Framing::Newest:
-        view = newestRowsViewport(*m_record, m_newestRows);
-        break;
-    case Framing::WholeRun:
-        view = wholeRunViewport(*m_record, kMinimumFitRows);
-        break;
-    case Framing::Free:
-        view.firstRow = m_firstRow;
-        view.rowSpan = m_rowSpan;
-        break;
+        case Framing::Newest:
+            view = newestRowsViewport(*m_record, m_newestRows);
+            break;
+        case Framing::WholeRun:
+            view = wholeRunViewport(*m_record, kMinimumFitRows);
+            break;
+        case Framing::Free:
+            view.firstRow = m_firstRow;
+            view.rowSpan = m_rowSpan;
+            break;
     }
     const double sites = std::max(1, m_record->sites());
     if (m_siteSpan > 0.0 && m_siteSpan < sites) {
@@ -152,7 +152,8 @@ void SpaceTimeView::zoom(double factor, QPointF anchor, Qt::Orientations axes) {
     if (map.width() <= 0 || map.height() <= 0) return;
 
     if (axes & Qt::Vertical) {
-        const double mostRows = std::max({double(SpaceTimeRecord::kRows), double(m_record->rowCount()), kMinimumFitRows});
+        const double mostRows =
+            std::max({double(SpaceTimeRecord::kRows), double(m_record->rowCount()), kMinimumFitRows});
         const double span = std::clamp(now.view.rowSpan * factor, kMinimumRows, mostRows);
         if (m_framing == Framing::Newest) {
             m_newestRows = span;  // still following: the newest row stays at the bottom
@@ -168,7 +169,8 @@ void SpaceTimeView::zoom(double factor, QPointF anchor, Qt::Orientations axes) {
         const double sites = std::max(1, m_record->sites());
         const double span = std::clamp(now.view.siteSpan * factor, std::min(kMinimumSites, sites), sites);
         const double fraction = std::clamp((anchor.x() - map.left()) / map.width(), 0.0, 1.0);
-        m_firstSite = std::clamp(now.view.firstSite + fraction * now.view.siteSpan - fraction * span, 0.0, sites - span);
+        m_firstSite = std::clamp(now.view.firstSite + fraction * now.view.siteSpan - fraction * span, 0.0,
+                                 sites - span);
         m_siteSpan = span >= sites ? 0.0 : span;
     }
     update();
@@ -299,7 +301,10 @@ void SpaceTimeView::mouseMoveEvent(QMouseEvent* event) {
     }
     const int site = static_cast<int>(std::floor(spot->site));
     if (m_record->cells()) {
-        setHover(tr("box %1, step %2: %3").arg(site).arg(spot->step).arg(spot->value != 0.0 ? tr("ball") : tr("empty")));
+        setHover(tr("box %1, step %2: %3")
+                     .arg(site)
+                     .arg(spot->step)
+                     .arg(spot->value != 0.0 ? tr("ball") : tr("empty")));
     } else {
         setHover(tr("site %1, step %2: y = %3").arg(site).arg(spot->step).arg(number(spot->value)));
     }

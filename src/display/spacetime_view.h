@@ -65,8 +65,8 @@ public:
 
     // What lies under a point of the widget: the site, the held row and its step and value.
     struct Spot {
-        double site = 0.0;       // fractional
-        std::int64_t row = 0;    // row number, see SpaceTimeViewport
+        double site = 0.0;     // fractional
+        std::int64_t row = 0;  // row number, see SpaceTimeViewport
         std::int64_t step = 0;
         double value = 0.0;
     };
@@ -105,7 +105,7 @@ private:
     QTimer m_frame;
     bool m_pending = false;  // a row came in during the frame
     bool m_kindKnown = false;
-    bool m_cells = false;    // the kind of rows the framing was chosen for
+    bool m_cells = false;  // the kind of rows the framing was chosen for
 
     Framing m_framing = Framing::Newest;
     double m_newestRows = 600.0;  // rows of the Newest framing

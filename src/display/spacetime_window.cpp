@@ -14,8 +14,8 @@ SpaceTimeWindow::SpaceTimeWindow(const SpaceTimeRecord& record, QWidget* parent)
     m_ui->setupUi(this);
     SpaceTimeView& view = *m_ui->SpaceTimeView1;
     view.setRecord(&record);
-    view.addActions({m_ui->SavePng1, m_ui->ExportMatrix1, m_ui->FitRun1, m_ui->NewestSteps1, m_ui->ShowTracks1,
-                     m_ui->SmoothSites1});
+    view.addActions({m_ui->SavePng1, m_ui->ExportMatrix1, m_ui->FitRun1, m_ui->NewestSteps1,
+                     m_ui->ShowTracks1, m_ui->SmoothSites1});
     connect(m_ui->SavePng1, &QAction::triggered, this, &SpaceTimeWindow::saveRequested);
     connect(m_ui->ExportMatrix1, &QAction::triggered, this, &SpaceTimeWindow::exportRequested);
     connect(m_ui->SpaceTimeClose1, &QAction::triggered, this, &QWidget::close);
@@ -55,7 +55,8 @@ void SpaceTimeWindow::setExperiment(const QString& name) {
 
 QString SpaceTimeWindow::statusText() const {
     if (m_measure->text().isEmpty()) return m_hover->text();
-    return m_hover->text().isEmpty() ? m_measure->text() : m_hover->text() + QStringLiteral(" | ") + m_measure->text();
+    return m_hover->text().isEmpty() ? m_measure->text()
+                                     : m_hover->text() + QStringLiteral(" | ") + m_measure->text();
 }
 
 }  // namespace lattirune

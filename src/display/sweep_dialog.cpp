@@ -72,7 +72,8 @@ std::optional<double> numberOf(const QString& text) {
     const std::string s = text.trimmed().toStdString();
     double value = 0.0;
     const auto [stop, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (s.empty() || ec != std::errc{} || stop != s.data() + s.size() || !std::isfinite(value)) return std::nullopt;
+    if (s.empty() || ec != std::errc{} || stop != s.data() + s.size() || !std::isfinite(value))
+        return std::nullopt;
     return value;
 }
 
@@ -312,11 +313,12 @@ void SweepDialog::run() {
     m_worker = std::thread([this, request = m_request] {
         auto result = std::make_shared<SweepResult>(
             runSweep(request, 0, [this](std::size_t finished, std::size_t total) {
-                QMetaObject::invokeMethod(this, [this, finished, total] { showProgress(finished, total); },
-                                          Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this, finished, total] { showProgress(finished, total); }, Qt::QueuedConnection);
                 return !m_cancelled.load();
             }));
-        QMetaObject::invokeMethod(this, [this, result] { finish(result); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, result] { finish(result); }, Qt::QueuedConnection);
     });
 }
 
@@ -342,14 +344,18 @@ void SweepDialog::finish(const std::shared_ptr<SweepResult>& result) {
     if (m_worker.joinable()) m_worker.join();
     m_result = std::move(*result);
     setRunning(false);
-    const std::size_t total = m_request.first.values.size() * (m_request.second ? m_request.second->values.size() : 1);
+    const std::size_t total =
+        m_request.first.values.size() * (m_request.second ? m_request.second->values.size() : 1);
     m_progress->setRange(0, int(total));
     m_progress->setValue(int(m_result.rows.size()));
     const QString elapsed = elapsedText(double(m_clock.elapsed()) / 1000.0);
     if (!m_result.error.empty()) {
         m_status->setText(tr("Not run: %1.").arg(text(m_result.error)));
     } else if (m_result.cancelled) {
-        m_status->setText(tr("Cancelled after %1: %2 of %3 runs finished.").arg(elapsed).arg(m_result.rows.size()).arg(total));
+        m_status->setText(tr("Cancelled after %1: %2 of %3 runs finished.")
+                              .arg(elapsed)
+                              .arg(m_result.rows.size())
+                              .arg(total));
     } else {
         std::size_t ends[4] = {};
         for (const SweepRow& row : m_result.rows) ++ends[int(row.end)];
@@ -433,7 +439,8 @@ void SweepDialog::plot() {
             }
         }
     }
-    m_heatMap->setGrid(xs, ys, std::move(values), xTitle, text(std::string(sweepParameterWord(r.second->parameter))),
+    m_heatMap->setGrid(xs, ys, std::move(values), xTitle,
+                       text(std::string(sweepParameterWord(r.second->parameter))),
                        sweepQuantityTitle(quantity));
     m_plots->setCurrentWidget(m_heatMap);
 }
@@ -442,13 +449,14 @@ void SweepDialog::exportCsv() {
     if (isRunning() || m_result.rows.empty()) return;
     const QString caption = tr("Export sweep (CSV)");
     ExportControls& exports = m_form.exports();
-    const QString file =
-        exports.askSaveFileName(caption, QStringLiteral("CSV files (*.csv);;All files (*)"), QStringLiteral("sweep.csv"));
+    const QString file = exports.askSaveFileName(caption, QStringLiteral("CSV files (*.csv);;All files (*)"),
+                                                 QStringLiteral("sweep.csv"));
     if (file.isEmpty()) return;
     const std::string csv = sweepCsv(m_request, m_result.rows, SweepCsvColumns::Measures);
     std::string error;
     if (!writeFileAtomically(file.toStdString(),
-                             std::span(reinterpret_cast<const std::uint8_t*>(csv.data()), csv.size()), error)) {
+                             std::span(reinterpret_cast<const std::uint8_t*>(csv.data()), csv.size()),
+                             error)) {
         exports.reportFailure(caption, tr("The sweep"), file, text(error));
     }
 }

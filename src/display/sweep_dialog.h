@@ -42,8 +42,8 @@ public:
     // "current" gets no laboratory here: Run copies the window's.
     std::optional<SweepRequest> requestFromControls(QString* problem) const;
 
-    void run();     // "Run": refused with the problem shown when the controls make no sweep
-    void cancel();  // "Cancel": the runs stop at their next tick; the finished ones are kept
+    void run();        // "Run": refused with the problem shown when the controls make no sweep
+    void cancel();     // "Cancel": the runs stop at their next tick; the finished ones are kept
     void exportCsv();  // "Export CSV…"
 
     bool isRunning() const { return m_worker.joinable(); }

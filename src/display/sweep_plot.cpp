@@ -44,28 +44,28 @@ std::pair<double, double> padded(std::pair<double, double> range) {
 
 double sweepQuantity(const SweepRow& row, SweepQuantity quantity) {
     switch (quantity) {
-    case SweepQuantity::TravelTime:
-        return row.end == SweepEnd::Arrival ? double(row.steps) : kNaN;
-    case SweepQuantity::FinalSum:
-        return row.finalSum;
-    case SweepQuantity::LargestPeak:
-        return row.peaks[0];
-    case SweepQuantity::TrackSpeed:
-        break;
+        case SweepQuantity::TravelTime:
+            return row.end == SweepEnd::Arrival ? double(row.steps) : kNaN;
+        case SweepQuantity::FinalSum:
+            return row.finalSum;
+        case SweepQuantity::LargestPeak:
+            return row.peaks[0];
+        case SweepQuantity::TrackSpeed:
+            break;
     }
     return row.trackSpeeds.empty() ? kNaN : row.trackSpeeds.front();
 }
 
 QString sweepQuantityTitle(SweepQuantity quantity) {
     switch (quantity) {
-    case SweepQuantity::TravelTime:
-        return QObject::tr("Travel time (steps)");
-    case SweepQuantity::FinalSum:
-        return QObject::tr("Final sum");
-    case SweepQuantity::LargestPeak:
-        return QObject::tr("Largest peak");
-    case SweepQuantity::TrackSpeed:
-        break;
+        case SweepQuantity::TravelTime:
+            return QObject::tr("Travel time (steps)");
+        case SweepQuantity::FinalSum:
+            return QObject::tr("Final sum");
+        case SweepQuantity::LargestPeak:
+            return QObject::tr("Largest peak");
+        case SweepQuantity::TrackSpeed:
+            break;
     }
     return QObject::tr("Speed of the first track (sites/step)");
 }
@@ -151,8 +151,8 @@ QColor SweepHeatMap::colourAt(double fraction) {
                   int(std::lround(a.blue() + (b.blue() - a.blue()) * f)));
 }
 
-void SweepHeatMap::setGrid(std::vector<double> xs, std::vector<double> ys, std::vector<double> values, QString xTitle,
-                           QString yTitle, QString title) {
+void SweepHeatMap::setGrid(std::vector<double> xs, std::vector<double> ys, std::vector<double> values,
+                           QString xTitle, QString yTitle, QString title) {
     m_xs = std::move(xs);
     m_ys = std::move(ys);
     m_values = std::move(values);
@@ -207,7 +207,8 @@ void SweepHeatMap::paintEvent(QPaintEvent*) {
         painter.drawText(QRect(0, y - line / 2, area.left() - 6, line), Qt::AlignRight | Qt::AlignVCenter,
                          shortNumber(m_ys[j]));
     }
-    painter.drawText(QRect(area.left(), area.bottom() + 8 + line, area.width(), line), Qt::AlignHCenter, m_xTitle);
+    painter.drawText(QRect(area.left(), area.bottom() + 8 + line, area.width(), line), Qt::AlignHCenter,
+                     m_xTitle);
     painter.save();
     painter.translate(4, area.center().y());
     painter.rotate(-90);
@@ -222,7 +223,8 @@ void SweepHeatMap::paintEvent(QPaintEvent*) {
     }
     painter.setPen(Qt::black);
     painter.drawRect(scale.adjusted(0, 0, -1, -1));
-    painter.drawText(QRect(scale.right() + 4, scale.top() - line / 2, right, line), Qt::AlignLeft, shortNumber(m_most));
+    painter.drawText(QRect(scale.right() + 4, scale.top() - line / 2, right, line), Qt::AlignLeft,
+                     shortNumber(m_most));
     painter.drawText(QRect(scale.right() + 4, scale.bottom() - line / 2, right, line), Qt::AlignLeft,
                      shortNumber(m_least));
 }

@@ -16,10 +16,10 @@ namespace lattirune {
 
 // What the plot of a sweep shows of each row.
 enum class SweepQuantity {
-    TravelTime,  // steps until arrival; runs that did not arrive have none
-    FinalSum,    // the sum of the profile the run left
-    LargestPeak, // the largest of the six peak sums
-    TrackSpeed,  // the speed of the first track, sites per step (tracked sweeps only)
+    TravelTime,   // steps until arrival; runs that did not arrive have none
+    FinalSum,     // the sum of the profile the run left
+    LargestPeak,  // the largest of the six peak sums
+    TrackSpeed,   // the speed of the first track, sites per step (tracked sweeps only)
 };
 
 // The quantity of a row, NaN where the row has none.

@@ -41,14 +41,16 @@ QRect placeBeside(const QRect& mainFrame, const QRect& keepClear, const QSize& w
     if (left.width() >= width) return inLeft(left, width);
     const bool rightWider = right.width() >= left.width();
     const Strip& wider = rightWider ? right : left;
-    if (wider.width() >= minimum.width()) return rightWider ? inRight(right, wider.width()) : inLeft(left, wider.width());
+    if (wider.width() >= minimum.width())
+        return rightWider ? inRight(right, wider.width()) : inLeft(left, wider.width());
 
     // Over the main window, beside the controls it must not hide.
     if (keepClear.isEmpty()) return QRect(available.right() - width + 1, top, width, height);
     const Strip beyond{keepClear.right() + 1 + kGap, available.right()};
     const Strip before{available.left(), keepClear.left() - 1 - kGap};
     if (beyond.width() == 0 && before.width() == 0) return QRect(available.left(), top, width, height);
-    if (beyond.width() >= before.width()) return inRight(beyond, std::min(width, std::max(1, beyond.width())));
+    if (beyond.width() >= before.width())
+        return inRight(beyond, std::min(width, std::max(1, beyond.width())));
     return inLeft(before, std::min(width, before.width()));
 }
 
@@ -66,8 +68,7 @@ void placeToolWindow(QWidget& tool, const QWidget& main, std::initializer_list<c
                               frame.right() - inside.right(), frame.bottom() - inside.bottom());
     const QSize extra(decoration.left() + decoration.right(), decoration.top() + decoration.bottom());
     const QRect placed = placeBeside(main.frameGeometry(), clear, tool.size() + extra,
-                                     tool.minimumSizeHint().expandedTo(kSmallest) + extra,
-                                     available);
+                                     tool.minimumSizeHint().expandedTo(kSmallest) + extra, available);
     tool.resize(placed.size() - extra);
     tool.move(placed.topLeft());
 }

@@ -61,7 +61,8 @@ void YoungDiagramView::paintEvent(QPaintEvent*) {
         painter.fillRect(QRect(kMargin, y, m_rows[r] * box, box), fill);
         painter.setPen(line);
         if (box >= 6) {
-            for (int k = 0; k < m_rows[r]; ++k) painter.drawRect(QRect(kMargin + k * box, y, box - 1, box - 1));
+            for (int k = 0; k < m_rows[r]; ++k)
+                painter.drawRect(QRect(kMargin + k * box, y, box - 1, box - 1));
         } else {
             painter.drawRect(QRect(kMargin, y, m_rows[r] * box - 1, box - 1));
         }
@@ -81,7 +82,8 @@ void YoungDiagramView::paintEvent(QPaintEvent*) {
         if (middle - lastLabel >= textHeight) {
             const QString text = count > 1 ? QStringLiteral("%1 × %2").arg(m_rows[first]).arg(count)
                                            : QString::number(m_rows[first]);
-            painter.drawText(QRect(kMargin + m_rows[first] * box + 6, middle - textHeight / 2, kLabelRoom + 40, textHeight),
+            painter.drawText(QRect(kMargin + m_rows[first] * box + 6, middle - textHeight / 2,
+                                   kLabelRoom + 40, textHeight),
                              Qt::AlignLeft | Qt::AlignVCenter, text);
             lastLabel = middle;
         }

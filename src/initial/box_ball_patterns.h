@@ -9,9 +9,9 @@
 namespace lattirune {
 
 struct BoxBallPattern {
-    const char* action;    // the "Jap. work" menu item
-    const char* caption;   // its text
-    const char* handler;   // its click handler
+    const char* action;          // the "Jap. work" menu item
+    const char* caption;         // its text
+    const char* handler;         // its click handler
     std::span<const int> cells;  // occupied cells, counted from 0
 };
 

@@ -25,9 +25,7 @@ std::int32_t truncateHeight(double value) {
     return static_cast<std::int32_t>(value);  // truncates toward zero
 }
 
-void fillRing(ModelState& state, double level) {
-    std::fill_n(state.profile, siteCount(state), level);
-}
+void fillRing(ModelState& state, double level) { std::fill_n(state.profile, siteCount(state), level); }
 
 }  // namespace
 
@@ -44,8 +42,7 @@ void StepProfile(ModelState& state) {
 void RampProfile(ModelState& state) {
     const int n = siteCount(state);
     for (int i = 0; i < n; ++i) {
-        state.profile[i] =
-            state.constLevel + ((state.stepLevel - state.constLevel) * i) / state.pointCount;
+        state.profile[i] = state.constLevel + ((state.stepLevel - state.constLevel) * i) / state.pointCount;
     }
 }
 

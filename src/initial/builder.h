@@ -54,7 +54,6 @@ void NegateHeights(ModelState& state);
 void ShrinkHeights(ModelState& state);
 void GrowHeights(ModelState& state);
 
-
 // The model side of syncStickSet: a stick lower than 2 in absolute height
 // has no site.
 void NormaliseStickSet(ModelState& state);

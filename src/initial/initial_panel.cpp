@@ -35,8 +35,7 @@ constexpr BuilderButton kButtons[] = {
 
 }  // namespace
 
-InitialPanel::InitialPanel(QWidget* parent)
-    : QGroupBox(parent), m_ui(std::make_unique<Ui::InitialPanel>()) {
+InitialPanel::InitialPanel(QWidget* parent) : QGroupBox(parent), m_ui(std::make_unique<Ui::InitialPanel>()) {
     m_ui->setupUi(this);
 }
 

@@ -21,72 +21,184 @@ constexpr double kDarkB = -2.919;
 
 // The experiments, in list order.
 constexpr Preset kPresets[] = {
-    {.item = "1) MAKE Clasters", .handler = "Button17Click",
-     .dropB = true, .coefA = 1.0, .coefB = 0.0, .coefC = kSquaredC,
+    {.item = "1) MAKE Clasters",
+     .handler = "Button17Click",
+     .dropB = true,
+     .coefA = 1.0,
+     .coefB = 0.0,
+     .coefC = kSquaredC,
      .recipe = PresetRecipe::RandomFill},
-    {.item = "2) From zero", .handler = "Button23Click",
-     .verticalScale = 3000, .stepsPerTick = 60, .smallCMode = true,
-     .coefA = 10000.0, .kExponent = 40, .nDivisor = 14, .tracking = true,
-     .sticks = {12, 3, 16, 0, 0, 0}, .heights = {9, 3, 5, 0, 0, 0}, .syncSticks = true},
-    {.item = "3) The small blocks the big ", .handler = "Button21Click",
-     .stepsPerTick = 10, .smallCMode = true, .dropA = true, .coefA = 0.0, .tracking = true,
-     .sticks = {8, 3, 0, 0, 0, 0}, .heights = {195, 211, 0, 0, 0, 0}, .syncSticks = true},
+    {.item = "2) From zero",
+     .handler = "Button23Click",
+     .verticalScale = 3000,
+     .stepsPerTick = 60,
+     .smallCMode = true,
+     .coefA = 10000.0,
+     .kExponent = 40,
+     .nDivisor = 14,
+     .tracking = true,
+     .sticks = {12, 3, 16, 0, 0, 0},
+     .heights = {9, 3, 5, 0, 0, 0},
+     .syncSticks = true},
+    {.item = "3) The small blocks the big ",
+     .handler = "Button21Click",
+     .stepsPerTick = 10,
+     .smallCMode = true,
+     .dropA = true,
+     .coefA = 0.0,
+     .tracking = true,
+     .sticks = {8, 3, 0, 0, 0, 0},
+     .heights = {195, 211, 0, 0, 0, 0},
+     .syncSticks = true},
     // "t1" and "t2" time the pulse of 1.95 of the row above on its way to site 25.
-    {.item = "--------  t1", .handler = "Button59Click",
-     .stepsPerTick = 3, .smallCMode = true, .dropA = true, .coefA = 0.0, .tracking = true,
-     .hideHints = false, .startsRun = true, .markers = PresetMarkers::BeforeBegin,
-     .sticks = {0, 1, 1, 1, 1, 1}, .heights = {195, 0, 0, 0, 0, 0}, .syncSticks = true},
-    {.item = "--------- t2", .handler = "Button60Click",
-     .stepsPerTick = 3, .smallCMode = true, .dropA = true, .coefA = 0.0, .tracking = true,
-     .hideHints = false, .startsRun = true, .markers = PresetMarkers::AfterTracking,
-     .sticks = {0, 27, -1, -1, -1, -1}, .heights = {195, 213, 0, 0, 0, 0}},
-    {.item = "4) Make 6 solitons", .handler = "Button1Click",
-     .pointCount = 50, .stepsPerTick = 5, .smallCMode = true, .dropA = true, .coefA = 0.0,
-     .tracking = true, .recipe = PresetRecipe::DrawnSticks, .heights = kSolitonHeights,
+    {.item = "--------  t1",
+     .handler = "Button59Click",
+     .stepsPerTick = 3,
+     .smallCMode = true,
+     .dropA = true,
+     .coefA = 0.0,
+     .tracking = true,
+     .hideHints = false,
+     .startsRun = true,
+     .markers = PresetMarkers::BeforeBegin,
+     .sticks = {0, 1, 1, 1, 1, 1},
+     .heights = {195, 0, 0, 0, 0, 0},
      .syncSticks = true},
-    {.item = "------- S", .handler = "Button67Click",
-     .pointCount = 50, .stepsPerTick = 5, .smallCMode = true, .dropA = true, .coefA = 0.0,
-     .tracking = true, .recipe = PresetRecipe::DrawnSticks, .heights = kSolitonHeights,
-     .siteModulus = 30, .smoothAfter = true, .syncSticks = true},
-    {.item = "-------- 1+ 1", .handler = "Button72Click",
-     .pointCount = 11, .stepsPerTick = 5, .smallCMode = true, .dropA = true, .coefA = 0.0,
+    {.item = "--------- t2",
+     .handler = "Button60Click",
+     .stepsPerTick = 3,
+     .smallCMode = true,
+     .dropA = true,
+     .coefA = 0.0,
      .tracking = true,
-     .sticks = {7, 4, -1, -1, -1, -1}, .heights = {200, 100, 0, 0, 0, 0}, .syncSticks = true},
-    {.item = "-------- 6", .handler = "Button70Click",
-     .pointCount = 50, .stepsPerTick = 5, .smallCMode = true, .dropA = true, .coefA = 0.0,
+     .hideHints = false,
+     .startsRun = true,
+     .markers = PresetMarkers::AfterTracking,
+     .sticks = {0, 27, -1, -1, -1, -1},
+     .heights = {195, 213, 0, 0, 0, 0}},
+    {.item = "4) Make 6 solitons",
+     .handler = "Button1Click",
+     .pointCount = 50,
+     .stepsPerTick = 5,
+     .smallCMode = true,
+     .dropA = true,
+     .coefA = 0.0,
      .tracking = true,
-     .sticks = {2, 4, 6, 8, 10, 12}, .heights = {130, 120, 110, 100, 90, 80}, .syncSticks = true},
-    {.item = "--------- 5 + 1", .handler = "Button71Click",
-     .pointCount = 50, .stepsPerTick = 5, .smallCMode = true, .dropA = true, .coefA = 0.0,
-     .tracking = true,
-     .sticks = {37, 4, 6, 8, 10, 12}, .heights = {200, 100, 100, 100, 100, 100},
+     .recipe = PresetRecipe::DrawnSticks,
+     .heights = kSolitonHeights,
      .syncSticks = true},
-    {.item = "5) Korteweg\u2013de Vries eq.", .handler = "Button34Click",
-     .pointCount = 50, .verticalScale = 1100, .stepsPerTick = 15,
-     .dropB = true, .coefA = 1.001, .coefB = 0.0, .coefC = 0.005625,
-     .sticks = {12, 3, 16, 20, 25, 7}, .heights = {25, 20, 15, 10, 5, 3}, .syncSticks = true},
-    {.item = "6) Dark + Light (!!!)", .handler = "Button22Click",
-     .pointCount = 60, .verticalScale = 3000,
-     .coefA = kDarkA, .coefB = kDarkB, .coefC = kSquaredC,
-     .randomAmplitude = 10.0, .baselineOffset = 0.1, .recipe = PresetRecipe::DarkLight},
-    {.item = "---------  +", .handler = "Button61Click",
-     .pointCount = 60, .verticalScale = 1800,
-     .coefA = kDarkA, .coefB = kDarkB, .coefC = kSquaredC,
-     .randomAmplitude = 10.0, .hideHints = false, .recipe = PresetRecipe::Dip},
-    {.item = "---------  - ", .handler = "Button62Click",
-     .pointCount = 60, .verticalScale = 1200,
-     .coefA = kDarkA, .coefB = kDarkB, .coefC = kSquaredC,
-     .randomAmplitude = 10.0, .hideHints = false, .recipe = PresetRecipe::Humps},
-    {.item = "7) Something?", .handler = "Button68Click",
-     .pointCount = 50, .verticalScale = 500,
-     .coefA = 16.268, .coefB = kDarkB, .coefC = 0.4379724,
-     .sticks = {12, -1, -1, -1, -1, -1}, .heights = {2, 0, 0, 0, 0, 0}, .syncSticks = true},
-    {.item = "8) Rand A eqw V", .handler = "Button53Click",
-     .pointCount = 60, .verticalScale = 2500, .stepsPerTick = 20,
-     .dropA = true, .dropB = true,
+    {.item = "------- S",
+     .handler = "Button67Click",
+     .pointCount = 50,
+     .stepsPerTick = 5,
+     .smallCMode = true,
+     .dropA = true,
+     .coefA = 0.0,
+     .tracking = true,
+     .recipe = PresetRecipe::DrawnSticks,
+     .heights = kSolitonHeights,
+     .siteModulus = 30,
+     .smoothAfter = true,
+     .syncSticks = true},
+    {.item = "-------- 1+ 1",
+     .handler = "Button72Click",
+     .pointCount = 11,
+     .stepsPerTick = 5,
+     .smallCMode = true,
+     .dropA = true,
+     .coefA = 0.0,
+     .tracking = true,
+     .sticks = {7, 4, -1, -1, -1, -1},
+     .heights = {200, 100, 0, 0, 0, 0},
+     .syncSticks = true},
+    {.item = "-------- 6",
+     .handler = "Button70Click",
+     .pointCount = 50,
+     .stepsPerTick = 5,
+     .smallCMode = true,
+     .dropA = true,
+     .coefA = 0.0,
+     .tracking = true,
+     .sticks = {2, 4, 6, 8, 10, 12},
+     .heights = {130, 120, 110, 100, 90, 80},
+     .syncSticks = true},
+    {.item = "--------- 5 + 1",
+     .handler = "Button71Click",
+     .pointCount = 50,
+     .stepsPerTick = 5,
+     .smallCMode = true,
+     .dropA = true,
+     .coefA = 0.0,
+     .tracking = true,
+     .sticks = {37, 4, 6, 8, 10, 12},
+     .heights = {200, 100, 100, 100, 100, 100},
+     .syncSticks = true},
+    {.item = "5) Korteweg\u2013de Vries eq.",
+     .handler = "Button34Click",
+     .pointCount = 50,
+     .verticalScale = 1100,
+     .stepsPerTick = 15,
+     .dropB = true,
+     .coefA = 1.001,
+     .coefB = 0.0,
+     .coefC = 0.005625,
+     .sticks = {12, 3, 16, 20, 25, 7},
+     .heights = {25, 20, 15, 10, 5, 3},
+     .syncSticks = true},
+    {.item = "6) Dark + Light (!!!)",
+     .handler = "Button22Click",
+     .pointCount = 60,
+     .verticalScale = 3000,
+     .coefA = kDarkA,
+     .coefB = kDarkB,
+     .coefC = kSquaredC,
+     .randomAmplitude = 10.0,
+     .baselineOffset = 0.1,
+     .recipe = PresetRecipe::DarkLight},
+    {.item = "---------  +",
+     .handler = "Button61Click",
+     .pointCount = 60,
+     .verticalScale = 1800,
+     .coefA = kDarkA,
+     .coefB = kDarkB,
+     .coefC = kSquaredC,
+     .randomAmplitude = 10.0,
+     .hideHints = false,
+     .recipe = PresetRecipe::Dip},
+    {.item = "---------  - ",
+     .handler = "Button62Click",
+     .pointCount = 60,
+     .verticalScale = 1200,
+     .coefA = kDarkA,
+     .coefB = kDarkB,
+     .coefC = kSquaredC,
+     .randomAmplitude = 10.0,
+     .hideHints = false,
+     .recipe = PresetRecipe::Humps},
+    {.item = "7) Something?",
+     .handler = "Button68Click",
+     .pointCount = 50,
+     .verticalScale = 500,
+     .coefA = 16.268,
+     .coefB = kDarkB,
+     .coefC = 0.4379724,
+     .sticks = {12, -1, -1, -1, -1, -1},
+     .heights = {2, 0, 0, 0, 0, 0},
+     .syncSticks = true},
+    {.item = "8) Rand A eqw V",
+     .handler = "Button53Click",
+     .pointCount = 60,
+     .verticalScale = 2500,
+     .stepsPerTick = 20,
+     .dropA = true,
+     .dropB = true,
      // b is stored as a negative zero; its term is off either way.
-     .coefA = 0.0, .coefB = -0.0, .coefC = 0.005625,
-     .randomCount = 20, .randomAmplitude = 10.0, .recipe = PresetRecipe::RandomFill,
+     .coefA = 0.0,
+     .coefB = -0.0,
+     .coefC = 0.005625,
+     .randomCount = 20,
+     .randomAmplitude = 10.0,
+     .recipe = PresetRecipe::RandomFill,
      // The stick set is unchanged, but its edits are brought up to date.
      .syncSticks = true},
 };
@@ -203,34 +315,34 @@ void HumpsProfile(ModelState& state) {
 
 void BuildPresetProfile(ModelState& state, const Preset& preset) {
     switch (preset.recipe) {
-    case PresetRecipe::RandomFill:
-        RandomFill(state);
-        break;
-    case PresetRecipe::FixedSticks:
-        ZeroRing(state);
-        StoreSticks(state, preset.sticks, preset.heights);
-        PlaceStickSet(state);
-        break;
-    case PresetRecipe::DrawnSticks:
-        ZeroRing(state);
-        DrawStickSites(state, preset.siteModulus > 0 ? preset.siteModulus : state.pointCount);
-        std::copy(preset.heights.begin(), preset.heights.end(), state.stickHeight);
-        PlaceStickSet(state);
-        if (preset.smoothAfter) {
-            // The exploring menu's "Smoosing": its pass also asks for a preview.
-            state.previewPending = true;
-            SmoothRing(state, kMenuSmoothingFactor);
-        }
-        break;
-    case PresetRecipe::DarkLight:
-        DarkLightProfile(state);
-        break;
-    case PresetRecipe::Dip:
-        DipProfile(state);
-        break;
-    case PresetRecipe::Humps:
-        HumpsProfile(state);
-        break;
+        case PresetRecipe::RandomFill:
+            RandomFill(state);
+            break;
+        case PresetRecipe::FixedSticks:
+            ZeroRing(state);
+            StoreSticks(state, preset.sticks, preset.heights);
+            PlaceStickSet(state);
+            break;
+        case PresetRecipe::DrawnSticks:
+            ZeroRing(state);
+            DrawStickSites(state, preset.siteModulus > 0 ? preset.siteModulus : state.pointCount);
+            std::copy(preset.heights.begin(), preset.heights.end(), state.stickHeight);
+            PlaceStickSet(state);
+            if (preset.smoothAfter) {
+                // The exploring menu's "Smoosing": its pass also asks for a preview.
+                state.previewPending = true;
+                SmoothRing(state, kMenuSmoothingFactor);
+            }
+            break;
+        case PresetRecipe::DarkLight:
+            DarkLightProfile(state);
+            break;
+        case PresetRecipe::Dip:
+            DipProfile(state);
+            break;
+        case PresetRecipe::Humps:
+            HumpsProfile(state);
+            break;
     }
 }
 

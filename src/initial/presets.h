@@ -14,12 +14,12 @@ namespace lattirune {
 
 // How a preset builds its starting profile.
 enum class PresetRecipe {
-    RandomFill,    // the first randomCount sites drawn, the rest of the ring 0
-    FixedSticks,   // zero the ring, store the row's sticks, place them
-    DrawnSticks,   // zero the ring, draw the sites, store the row's heights, place
-    DarkLight,     // a gentle ramp with a light and a dark stick added
-    Dip,           // a constant level with a triangular dip
-    Humps,         // a constant level with a spike and a triangular hump
+    RandomFill,   // the first randomCount sites drawn, the rest of the ring 0
+    FixedSticks,  // zero the ring, store the row's sticks, place them
+    DrawnSticks,  // zero the ring, draw the sites, store the row's heights, place
+    DarkLight,    // a gentle ramp with a light and a dark stick added
+    Dip,          // a constant level with a triangular dip
+    Humps,        // a constant level with a spike and a triangular hump
 };
 
 // When the run markers "^" and "END" appear.
@@ -28,8 +28,8 @@ enum class PresetMarkers { None, BeforeBegin, AfterTracking };
 // Members left out of a row keep BeginPreset's values: 30 sites, scale 100,
 // one step per tick, the normal form, k 20, n 21, every term on.
 struct Preset {
-    const char* item = "";      // the "EXAMPLES" item that runs it
-    const char* handler = "";   // the hidden button's click handler that carries it
+    const char* item = "";     // the "EXAMPLES" item that runs it
+    const char* handler = "";  // the hidden button's click handler that carries it
 
     // Settings, written after BeginPreset.
     std::int32_t pointCount = 30;
@@ -46,17 +46,17 @@ struct Preset {
     std::optional<double> baselineOffset{};
 
     // Window steps of the sequence.
-    bool hideHints = true;      // hide the five hint labels
-    bool startsRun = false;     // arrival watch armed and the run started at once ("t1", "t2")
+    bool hideHints = true;   // hide the five hint labels
+    bool startsRun = false;  // arrival watch armed and the run started at once ("t1", "t2")
     PresetMarkers markers = PresetMarkers::None;
 
     // Profile.
     PresetRecipe recipe = PresetRecipe::FixedSticks;
     std::array<std::int16_t, kStickCount> sticks = {-1, -1, -1, -1, -1, -1};  // FixedSticks: stored sites
     std::array<std::int32_t, kStickCount> heights = {};  // FixedSticks, DrawnSticks: stored heights
-    std::int32_t siteModulus = 0;   // DrawnSticks: sites are draw mod this; 0 means mod N
-    bool smoothAfter = false;       // DrawnSticks: one "Smoosing" pass after placing
-    bool syncSticks = false;        // syncStickSet after the recipe
+    std::int32_t siteModulus = 0;  // DrawnSticks: sites are draw mod this; 0 means mod N
+    bool smoothAfter = false;      // DrawnSticks: one "Smoosing" pass after placing
+    bool syncSticks = false;       // syncStickSet after the recipe
 };
 
 // Rows in the order of the "EXAMPLES" list: row i is item i + 1 (item 0 is "No").
@@ -94,6 +94,5 @@ void DarkLightProfile(ModelState& state);
 void DipProfile(ModelState& state);
 // "-": level 0.1575, a spike at site 10 and a hump over sites 35 ... 41.
 void HumpsProfile(ModelState& state);
-
 
 }  // namespace lattirune

@@ -11,18 +11,18 @@ namespace lattirune {
 // Balls that ran out of the open row in one step, and the content before
 // and after: the content is kept by every step except such a one.
 struct RowExit {
-    std::int64_t step = 0;         // the box-ball step that lost them (1 for the first step after "Go")
-    int balls = 0;                 // balls carried past the last box
-    std::vector<int> before;       // soliton content before the step, ascending
-    std::vector<int> after;        // and after it
+    std::int64_t step = 0;    // the box-ball step that lost them (1 for the first step after "Go")
+    int balls = 0;            // balls carried past the last box
+    std::vector<int> before;  // soliton content before the step, ascending
+    std::vector<int> after;   // and after it
 };
 
 // Kept by the laboratory from the last box-ball step.
 struct BoxBallStepRecord {
-    std::int64_t step = 0;               // the step it describes; 0 before the first
-    std::vector<int> carrierLoad;        // balls on the carrier after each box, one entry per box
-    bool hasExit = false;                // lastExit holds a step of this run
-    RowExit lastExit;                    // the latest step that lost balls
+    std::int64_t step = 0;         // the step it describes; 0 before the first
+    std::vector<int> carrierLoad;  // balls on the carrier after each box, one entry per box
+    bool hasExit = false;          // lastExit holds a step of this run
+    RowExit lastExit;              // the latest step that lost balls
 };
 
 // The row as it is now, for a panel or a script.

@@ -26,7 +26,8 @@ std::string exampleName(int item) {
     while (!text.empty() && (text.front() == '-' || text.front() == ' ')) text.remove_prefix(1);
     for (int above = item - 1; above > 0; --above) {
         const Preset* group = presetForItem(above);
-        if (group && !isGroupMember(group->item)) return std::string(trimmed(group->item)) + ": " + std::string(trimmed(text));
+        if (group && !isGroupMember(group->item))
+            return std::string(trimmed(group->item)) + ": " + std::string(trimmed(text));
     }
     return std::string(trimmed(text));
 }
@@ -38,7 +39,8 @@ std::string ExperimentName(const Lab& lab) {
     if (c.boxBallMode) {
         std::string name = std::string("box-ball ") + (c.periodicRow ? "ring" : "row") + " of " +
                            std::to_string(siteCount(lab.model())) + " boxes";
-        if (c.carrierCapacity != kUnboundedCapacity) name += ", carrier capacity " + std::to_string(c.carrierCapacity);
+        if (c.carrierCapacity != kUnboundedCapacity)
+            name += ", carrier capacity " + std::to_string(c.carrierCapacity);
         return name;
     }
     return exampleName(c.exampleIndex);

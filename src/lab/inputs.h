@@ -11,16 +11,26 @@
 namespace lattirune {
 
 enum class Input {
-    PointCount,       // "Points=": N, taken only within 1 ... 199
-    StepsPerTick,     // "Speed ="
-    Delay,            // "delay =": milliseconds between ticks
-    VerticalScale,    // "A*="
-    StopTick,         // the step limit (not shown)
-    BaselineOffset,   // "C="
-    KExponent,        // k of c = exp(-k)
-    NDivisor,         // n of b = 1/n
-    StickSite0, StickSite1, StickSite2, StickSite3, StickSite4, StickSite5,
-    StickHeight0, StickHeight1, StickHeight2, StickHeight3, StickHeight4, StickHeight5,
+    PointCount,      // "Points=": N, taken only within 1 ... 199
+    StepsPerTick,    // "Speed ="
+    Delay,           // "delay =": milliseconds between ticks
+    VerticalScale,   // "A*="
+    StopTick,        // the step limit (not shown)
+    BaselineOffset,  // "C="
+    KExponent,       // k of c = exp(-k)
+    NDivisor,        // n of b = 1/n
+    StickSite0,
+    StickSite1,
+    StickSite2,
+    StickSite3,
+    StickSite4,
+    StickSite5,
+    StickHeight0,
+    StickHeight1,
+    StickHeight2,
+    StickHeight3,
+    StickHeight4,
+    StickHeight5,
     ConstLevel,       // the constant, the first half of the step, the ramp's start
     StepLevel,        // the step's second half, the ramp's end
     RandomAmplitude,  // "100*A=" of the noise
@@ -34,10 +44,8 @@ inline constexpr Input stickHeightInput(int k) { return Input(int(Input::StickHe
 
 // The texts the inputs hold when the laboratory starts, before its start-up.
 inline constexpr std::array<const char*, kInputCount> kInitialInputTexts = {
-    "30", "1", "5", "100", "180", "0.000", "20", "21",
-    "0", "1", "2", "3", "4", "5",
-    "225", "200", "150", "100", "50", "26",
-    "0.000000", "0.10000", "50.000", "15",
+    "30", "1", "5",   "100", "180", "0.000", "20", "21", "0",        "1",       "2",      "3",
+    "4",  "5", "225", "200", "150", "100",   "50", "26", "0.000000", "0.10000", "50.000", "15",
 };
 
 // Up-down spinners: each moves its position one step within its range and

@@ -34,8 +34,21 @@ enum class CoefficientAction {
 
 // The buttons of the profile builder.
 enum class BuilderAction {
-    Clear, Smooth, Constant, Step, Ramp, Noise, RandomPlacedSet, AddSticks,
-    OneStick, TwoSticks, ThreeSticks, NegateHeights, ShrinkHeights, GrowHeights, ShowSticks,
+    Clear,
+    Smooth,
+    Constant,
+    Step,
+    Ramp,
+    Noise,
+    RandomPlacedSet,
+    AddSticks,
+    OneStick,
+    TwoSticks,
+    ThreeSticks,
+    NegateHeights,
+    ShrinkHeights,
+    GrowHeights,
+    ShowSticks,
 };
 
 // The profile and equation tools of the exploring menu.
@@ -74,24 +87,24 @@ struct ChartData {
 // and run flags that a window shows as controls.
 struct LabControls {
     std::array<std::string, kInputCount> inputs;  // the input texts as typed or written
-    std::array<int, kSpinnerCount> spinners{};     // spinner positions
-    bool boxBallMode = false;    // the box-ball automaton instead of the lattice
-    bool showLogGraph = false;   // "Stop" plots ln y over the sites instead of S(t)
-    int exampleIndex = -1;       // the selected "EXAMPLES" item, -1 for none
-    int adjustIndex = -1;        // the factor of "<" and ">": 1.01, 1.1 or 2; -1 none
-    bool running = false;        // ticks are delivered (the run or a pending preview)
-    bool goEnabled = false;      // "Go" can be pressed
-    bool stopEnabled = false;    // "Stop" can be pressed
-    bool recording = false;      // the frame recorder writes a frame every 200 ms
-    int tickInterval = 5;        // milliseconds between ticks ("delay ="); <= 0 never ticks
-    bool hintsShown = true;      // the red hints that invite a first choice
-    bool markersShown = false;   // the run markers "^" and "END"
+    std::array<int, kSpinnerCount> spinners{};    // spinner positions
+    bool boxBallMode = false;                     // the box-ball automaton instead of the lattice
+    bool showLogGraph = false;                    // "Stop" plots ln y over the sites instead of S(t)
+    int exampleIndex = -1;                        // the selected "EXAMPLES" item, -1 for none
+    int adjustIndex = -1;                         // the factor of "<" and ">": 1.01, 1.1 or 2; -1 none
+    bool running = false;                         // ticks are delivered (the run or a pending preview)
+    bool goEnabled = false;                       // "Go" can be pressed
+    bool stopEnabled = false;                     // "Stop" can be pressed
+    bool recording = false;                       // the frame recorder writes a frame every 200 ms
+    int tickInterval = 5;                         // milliseconds between ticks ("delay ="); <= 0 never ticks
+    bool hintsShown = true;                       // the red hints that invite a first choice
+    bool markersShown = false;                    // the run markers "^" and "END"
     ShownValues shown;
     ChartData chart;
     // The box-ball laboratory beside the original automaton; both at their
     // defaults the automaton steps exactly as it always did.
-    bool periodicRow = false;                    // "Periodic row": the last box is followed by the first
-    int carrierCapacity = kUnboundedCapacity;    // balls the carrier holds, >= 1; unbounded is the plain step
+    bool periodicRow = false;                  // "Periodic row": the last box is followed by the first
+    int carrierCapacity = kUnboundedCapacity;  // balls the carrier holds, >= 1; unbounded is the plain step
 };
 
 // One laboratory: the model and everything a run needs, with every action a
@@ -112,18 +125,18 @@ public:
     // One tick of the run timer: sum, guards, stop conditions, one step of
     // the lattice (stepsPerTick steps) or of the box-ball row, peaks.
     Outcome tick();
-    Outcome go();                 // "Go"
-    Outcome stop();               // "Stop": plots the chart, "Go" enabled again
-    Outcome liftStopTick();       // the step limit back to 1000000
-    Outcome requestPreview();     // the next tick draws without stepping, then the timer stops
-    Outcome makeReady();          // "Go" enabled, "Stop" disabled
-    Outcome clearSquare();        // "Clear"
-    Outcome hideHints();          // hides the five hint labels
-    Outcome growScale();          // "A*=" x 1.5
-    Outcome shrinkScale();        // "A*=" / 1.5, at least 1
+    Outcome go();              // "Go"
+    Outcome stop();            // "Stop": plots the chart, "Go" enabled again
+    Outcome liftStopTick();    // the step limit back to 1000000
+    Outcome requestPreview();  // the next tick draws without stepping, then the timer stops
+    Outcome makeReady();       // "Go" enabled, "Stop" disabled
+    Outcome clearSquare();     // "Clear"
+    Outcome hideHints();       // hides the five hint labels
+    Outcome growScale();       // "A*=" x 1.5
+    Outcome shrinkScale();     // "A*=" / 1.5, at least 1
     Outcome setBoxBallMode(bool on);
     Outcome setShowLogGraph(bool on);
-    Outcome close();              // what the laboratory does on the way out
+    Outcome close();  // what the laboratory does on the way out
 
     // --- Inputs --------------------------------------------------------------------
     Outcome typeInput(Input input, std::string_view text);
@@ -158,8 +171,8 @@ public:
     Outcome travelTime(TravelTimeItem item, const FirstStickHeights& heights);
 
     // --- State file and frames ------------------------------------------------------
-    Outcome writeAll();    // saves data.cfg in the working directory
-    Outcome readAll();     // loads data.cfg from the working directory
+    Outcome writeAll();  // saves data.cfg in the working directory
+    Outcome readAll();   // loads data.cfg from the working directory
     Outcome startRecording();
     Outcome stopRecording();
     // One frame of the recording: pixels is the top-left 320 x 304 of the
@@ -205,7 +218,7 @@ private:
     };
 
     void message(std::string caption, std::string text);
-    void endRun(StopReason reason);  // the tick's and the tools' stop: no "Go", no chart
+    void endRun(StopReason reason);   // the tick's and the tools' stop: no "Go", no chart
     void stopRun(StopReason reason);  // "Stop" in full
     void plotHistory();
     void reportFault(int fault);
@@ -217,9 +230,9 @@ private:
     void showMarkers();
     void startUp();
     void stopRecordingWith(std::string why);
-    bool stepBoxBallRow();        // false when the step was refused (the run is stopped)
-    void startRunAnalysis();      // "Go": tracks and box-ball steps begin again
-    void observeSolitons();       // the end of a tick that stepped
+    bool stepBoxBallRow();    // false when the step was refused (the run is stopped)
+    void startRunAnalysis();  // "Go": tracks and box-ball steps begin again
+    void observeSolitons();   // the end of a tick that stepped
 
     ModelState m_model;
     LabControls m_controls;

@@ -22,12 +22,12 @@ struct TermFields {
 };
 constexpr TermFields termFields(Term term) {
     switch (term) {
-    case Term::A:
-        return {&ModelState::dropA, &ModelState::coefA, 0.1};
-    case Term::B:
-        return {&ModelState::dropB, &ModelState::coefB, 0.01};
-    case Term::C:
-        break;
+        case Term::A:
+            return {&ModelState::dropA, &ModelState::coefA, 0.1};
+        case Term::B:
+            return {&ModelState::dropB, &ModelState::coefB, 0.01};
+        case Term::C:
+            break;
     }
     return {&ModelState::dropC, &ModelState::coefC, 0.01};
 }
@@ -39,12 +39,12 @@ constexpr double kAdjustFactors[] = {1.01, 1.1, 2.0};
 // finite real value and the coefficient stays as it was.
 std::optional<double> zeroDiscriminant(const ModelState& m, Term term) {
     switch (term) {
-    case Term::A:
-        return solveForA(m);
-    case Term::B:
-        return solveForB(m.coefA, m.coefC);
-    case Term::C:
-        break;
+        case Term::A:
+            return solveForA(m);
+        case Term::B:
+            return solveForB(m.coefA, m.coefC);
+        case Term::C:
+            break;
     }
     return solveForC(m.coefA, m.coefB);
 }
@@ -75,50 +75,50 @@ void Lab::applyInputRule(Input input) {
         return;
     }
     switch (input) {
-    case Input::PointCount: {
-        m_outcome.clearedSquare = true;
-        const std::int32_t n = parseInteger(text);
-        if (n >= 1 && n <= 199) setPointCount(m, n);
-        break;
-    }
-    case Input::StepsPerTick:
-        m.stepsPerTick = parseInteger(text);
-        setSpinner(Spinner::StepsPerTick, m.stepsPerTick);
-        break;
-    case Input::Delay:
-        m_controls.tickInterval = parseInteger(text);
-        break;
-    case Input::VerticalScale:
-        m.verticalScale = parseInteger(text);
-        break;
-    case Input::StopTick:
-        m.stopTick = parseInteger(text);
-        break;
-    case Input::BaselineOffset:
-        m.baselineOffset = parseReal(text);
-        break;
-    case Input::KExponent:
-        m.kExponent = parseInteger(text);
-        setSpinner(Spinner::KExponent, m.kExponent);
-        break;
-    case Input::NDivisor:
-        m.nDivisor = parseInteger(text);
-        setSpinner(Spinner::NDivisor, m.nDivisor);
-        break;
-    case Input::ConstLevel:
-        m.constLevel = parseReal(text);
-        break;
-    case Input::StepLevel:
-        m.stepLevel = parseReal(text);
-        break;
-    case Input::RandomAmplitude:
-        m.randomAmplitude = parseReal(text);
-        break;
-    case Input::RandomCount:
-        m.randomCount = parseInteger(text);
-        break;
-    default:
-        break;
+        case Input::PointCount: {
+            m_outcome.clearedSquare = true;
+            const std::int32_t n = parseInteger(text);
+            if (n >= 1 && n <= 199) setPointCount(m, n);
+            break;
+        }
+        case Input::StepsPerTick:
+            m.stepsPerTick = parseInteger(text);
+            setSpinner(Spinner::StepsPerTick, m.stepsPerTick);
+            break;
+        case Input::Delay:
+            m_controls.tickInterval = parseInteger(text);
+            break;
+        case Input::VerticalScale:
+            m.verticalScale = parseInteger(text);
+            break;
+        case Input::StopTick:
+            m.stopTick = parseInteger(text);
+            break;
+        case Input::BaselineOffset:
+            m.baselineOffset = parseReal(text);
+            break;
+        case Input::KExponent:
+            m.kExponent = parseInteger(text);
+            setSpinner(Spinner::KExponent, m.kExponent);
+            break;
+        case Input::NDivisor:
+            m.nDivisor = parseInteger(text);
+            setSpinner(Spinner::NDivisor, m.nDivisor);
+            break;
+        case Input::ConstLevel:
+            m.constLevel = parseReal(text);
+            break;
+        case Input::StepLevel:
+            m.stepLevel = parseReal(text);
+            break;
+        case Input::RandomAmplitude:
+            m.randomAmplitude = parseReal(text);
+            break;
+        case Input::RandomCount:
+            m.randomCount = parseInteger(text);
+            break;
+        default:
+            break;
     }
 }
 
@@ -151,18 +151,18 @@ Outcome Lab::coefficientButton(Term term, CoefficientAction action) {
     double& coefficient = m.*termFields(term).coefficient;
     std::optional<double> value;
     switch (action) {
-    case CoefficientAction::Negate:
-        value = -coefficient;
-        break;
-    case CoefficientAction::Divide:
-        value = coefficient / m.adjustFactor;
-        break;
-    case CoefficientAction::Multiply:
-        value = m.adjustFactor * coefficient;
-        break;
-    case CoefficientAction::ZeroDiscriminant:
-        value = zeroDiscriminant(m, term);
-        break;
+        case CoefficientAction::Negate:
+            value = -coefficient;
+            break;
+        case CoefficientAction::Divide:
+            value = coefficient / m.adjustFactor;
+            break;
+        case CoefficientAction::Multiply:
+            value = m.adjustFactor * coefficient;
+            break;
+        case CoefficientAction::ZeroDiscriminant:
+            value = zeroDiscriminant(m, term);
+            break;
     }
     // A result beyond the range of a double (">" pressed on a huge
     // coefficient) is refused like a "D=0" without a solution.

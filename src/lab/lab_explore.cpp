@@ -15,12 +15,9 @@ struct ToolRow {
 };
 
 constexpr ToolRow kTools[] = {
-    {ProfileTool::Smooth, SmoothingPass, false},
-    {ProfileTool::Smooth100, SmoothRepeatedly, false},
-    {ProfileTool::Average, MakeAverage, false},
-    {ProfileTool::Constant, MakeConstant, false},
-    {ProfileTool::ScaleUp, ScaleUp, true},
-    {ProfileTool::ScaleDown, ScaleDown, true},
+    {ProfileTool::Smooth, SmoothingPass, false}, {ProfileTool::Smooth100, SmoothRepeatedly, false},
+    {ProfileTool::Average, MakeAverage, false},  {ProfileTool::Constant, MakeConstant, false},
+    {ProfileTool::ScaleUp, ScaleUp, true},       {ProfileTool::ScaleDown, ScaleDown, true},
 };
 
 }  // namespace

@@ -24,8 +24,8 @@ Outcome Lab::writeAll() {
     const std::vector<std::uint8_t> bytes = EncodeState(m_model);
     std::string error;
     if (!writeFileAtomically(kStateFileName, bytes, error)) {
-        message("Write All", "The settings could not be saved to " + shownPath(kStateFileName) + ": " + error +
-                                 ". The file keeps what it held before.");
+        message("Write All", "The settings could not be saved to " + shownPath(kStateFileName) + ": " +
+                                 error + ". The file keeps what it held before.");
     }
     return call.done();
 }
@@ -35,12 +35,14 @@ Outcome Lab::readAll() {
     std::string error;
     const auto bytes = readRegularFile(kStateFileName, kLargestStateFile, error);
     if (!bytes) {
-        message("Read All", "The settings could not be loaded from " + shownPath(kStateFileName) + ": " + error + ".");
+        message("Read All",
+                "The settings could not be loaded from " + shownPath(kStateFileName) + ": " + error + ".");
         return call.done();
     }
     const StateDecodeResult result = DecodeState(*bytes, m_model);
     if (!result) {
-        message("Read All", shownPath(kStateFileName) + " was not loaded, nothing has changed: " + result.reason);
+        message("Read All",
+                shownPath(kStateFileName) + " was not loaded, nothing has changed: " + result.reason);
         return call.done();
     }
     // Shows the loaded values and recomputes sitePitch; a, b and c stay as

@@ -11,12 +11,12 @@ namespace lattirune {
 // Why a run ended.
 enum class StopReason {
     None,
-    Stop,       // "Stop", or an action that stops the run the same way
-    EmptyRow,   // box-ball mode found no ball left in the row
-    Arrival,    // the watched pulse reached site 25
-    StepLimit,  // the step count met stopTick exactly
-    BlowUp,     // the sum reached 10000
-    Fault,      // a lattice step overflowed, divided by zero or was invalid
+    Stop,         // "Stop", or an action that stops the run the same way
+    EmptyRow,     // box-ball mode found no ball left in the row
+    Arrival,      // the watched pulse reached site 25
+    StepLimit,    // the step count met stopTick exactly
+    BlowUp,       // the sum reached 10000
+    Fault,        // a lattice step overflowed, divided by zero or was invalid
     RingRefused,  // the periodic row has no step: not fewer balls than half its boxes
 };
 
@@ -30,14 +30,14 @@ struct Message {
 // events a view turns into drawing, message boxes and notifications. The
 // state itself (model, controls, labels) is read from the laboratory.
 struct Outcome {
-    bool clearedSquare = false;   // the drawing square was filled with the face colour
-    bool drewSticks = false;      // the model was drawn, after any clearing above
-    bool ticked = false;          // a tick ran to its end and drew the model
-    bool runStarted = false;      // "Go" started a run: its step count and sums begin again
-    bool chartReplotted = false;  // the chart's points were replaced
-    bool hintsHidden = false;     // the five hint labels were hidden
-    StopReason stop = StopReason::None;  // the first reason a run ended, if one did
-    std::vector<Message> messages;       // in the order they were raised
+    bool clearedSquare = false;              // the drawing square was filled with the face colour
+    bool drewSticks = false;                 // the model was drawn, after any clearing above
+    bool ticked = false;                     // a tick ran to its end and drew the model
+    bool runStarted = false;                 // "Go" started a run: its step count and sums begin again
+    bool chartReplotted = false;             // the chart's points were replaced
+    bool hintsHidden = false;                // the five hint labels were hidden
+    StopReason stop = StopReason::None;      // the first reason a run ended, if one did
+    std::vector<Message> messages;           // in the order they were raised
     std::bitset<kInputCount> changedInputs;  // input texts the laboratory rewrote
 };
 

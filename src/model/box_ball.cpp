@@ -13,8 +13,7 @@ void BoxBallStep(ModelState& state) {
     std::array<std::int16_t, kSiteCapacity> balls;
     int ballCount = 0;
     for (int p = 0; p < n; ++p)
-        if (cells[p] != 0)
-            balls[std::size_t(ballCount++)] = static_cast<std::int16_t>(p);
+        if (cells[p] != 0) balls[std::size_t(ballCount++)] = static_cast<std::int16_t>(p);
 
     // Each ball goes to the first empty box on its right in the row as it is
     // now. Searching resumes after the box where the previous ball landed:
@@ -27,13 +26,11 @@ void BoxBallStep(ModelState& state) {
         const int p = balls[std::size_t(b)];
         cells[p] = 0;
         int q = std::max(p + 1, searchFrom);
-        while (q < n && cells[q] != 0)
-            ++q;
+        while (q < n && cells[q] != 0) ++q;
         if (q >= n) {
             // No empty box up to the end: this ball and, since every box to
             // the right stays full, all later ones leave the row.
-            for (int rest = b + 1; rest < ballCount; ++rest)
-                cells[balls[std::size_t(rest)]] = 0;
+            for (int rest = b + 1; rest < ballCount; ++rest) cells[balls[std::size_t(rest)]] = 0;
             return;
         }
         cells[q] = 1;
@@ -44,8 +41,7 @@ void BoxBallStep(ModelState& state) {
 int countBalls(const ModelState& state) {
     const int n = siteCount(state);
     int count = 0;
-    for (int p = 0; p < n; ++p)
-        count += state.cells[p] != 0 ? 1 : 0;
+    for (int p = 0; p < n; ++p) count += state.cells[p] != 0 ? 1 : 0;
     return count;
 }
 

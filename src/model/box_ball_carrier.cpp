@@ -19,8 +19,7 @@ int walk(std::span<std::uint8_t> boxes, int capacity, int load, std::span<int> l
         const int next = std::min(std::max(load + 2 * ball - 1, 0), capacity);
         boxes[i] = static_cast<std::uint8_t>(ball ^ (next != load ? 1 : 0));
         load = next;
-        if constexpr (kRecordLoad)
-            loadAfterBox[i] = load;
+        if constexpr (kRecordLoad) loadAfterBox[i] = load;
     }
     return load;
 }
@@ -28,14 +27,12 @@ int walk(std::span<std::uint8_t> boxes, int capacity, int load, std::span<int> l
 }  // namespace
 
 int CarryAlong(std::span<std::uint8_t> boxes, int capacity, int load, std::span<int> loadAfterBox) {
-    if (loadAfterBox.empty())
-        return walk<false>(boxes, capacity, load, loadAfterBox);
+    if (loadAfterBox.empty()) return walk<false>(boxes, capacity, load, loadAfterBox);
     return walk<true>(boxes, capacity, load, loadAfterBox);
 }
 
 std::string CarrierArgumentProblem(std::size_t boxCount, int capacity, std::size_t loadEntries) {
-    if (capacity < 1)
-        return "The carrier capacity must be at least 1, not " + std::to_string(capacity) + ".";
+    if (capacity < 1) return "The carrier capacity must be at least 1, not " + std::to_string(capacity) + ".";
     if (loadEntries != 0 && loadEntries != boxCount)
         return "The carrier's load record has " + std::to_string(loadEntries) + " entries for " +
                std::to_string(boxCount) + " boxes.";
@@ -45,8 +42,7 @@ std::string CarrierArgumentProblem(std::size_t boxCount, int capacity, std::size
 RowCarrierStep CarrierStep(std::span<std::uint8_t> row, int capacity, std::span<int> loadAfterBox) {
     RowCarrierStep step;
     step.refusal = CarrierArgumentProblem(row.size(), capacity, loadAfterBox.size());
-    if (!step.ok())
-        return step;
+    if (!step.ok()) return step;
     step.ballsCarriedOut = CarryAlong(row, capacity, 0, loadAfterBox);
     return step;
 }

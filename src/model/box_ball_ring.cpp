@@ -53,8 +53,7 @@ std::string counted(std::size_t count, const char* one, const char* many) {
 }
 
 std::string densityProblem(std::size_t boxes, std::size_t balls) {
-    if (boxes == 0)
-        return "The ring has no boxes.";
+    if (boxes == 0) return "The ring has no boxes.";
     if (2 * balls >= boxes)
         return "A ring step needs fewer balls than half the boxes; this ring has " +
                counted(balls, "ball", "balls") + " in " + counted(boxes, "box", "boxes") + ".";
@@ -73,8 +72,7 @@ RingCarrierStep RingStep(std::span<std::uint8_t> ring, int capacity, std::span<i
     step.refusal = densityProblem(ring.size(), found.balls);
     if (step.refusal.empty())
         step.refusal = CarrierArgumentProblem(ring.size(), capacity, loadAfterBox.size());
-    if (!step.ok())
-        return step;
+    if (!step.ok()) return step;
 
     step.startBox = found.startBox;
     const std::size_t start = found.startBox;

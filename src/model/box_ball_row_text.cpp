@@ -9,9 +9,7 @@ namespace {
 
 constexpr std::string_view kRunsPrefix = "runs:";
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -37,14 +35,11 @@ std::string characterAt(std::string_view text, std::size_t index) {
 }
 
 bool startsWithRunsPrefix(std::string_view text) {
-    if (text.size() < kRunsPrefix.size())
-        return false;
+    if (text.size() < kRunsPrefix.size()) return false;
     for (std::size_t i = 0; i < kRunsPrefix.size(); ++i) {
         char c = text[i];
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-        if (c != kRunsPrefix[i])
-            return false;
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        if (c != kRunsPrefix[i]) return false;
     }
     return true;
 }
@@ -78,20 +73,16 @@ RowReading readRuns(std::string_view text, std::size_t first, std::size_t last) 
     std::vector<int> runs;
     std::size_t i = first;
     while (true) {
-        while (i < last && isBlank(text[i]))
-            ++i;
+        while (i < last && isBlank(text[i])) ++i;
         if (i == last) {
-            if (runs.empty())
-                return refuse("There are no run lengths.");
+            if (runs.empty()) return refuse("There are no run lengths.");
             return refuse("The text ends with a comma: a run length must follow it.");
         }
-        if (!isDigit(text[i]))
-            return refuse("The " + characterAt(text, i) + " is not part of a run length.");
+        if (!isDigit(text[i])) return refuse("The " + characterAt(text, i) + " is not part of a run length.");
         const std::size_t start = i;
         long long value = 0;
         while (i < last && isDigit(text[i])) {
-            if (value <= kMaxRowLength)
-                value = value * 10 + (text[i] - '0');
+            if (value <= kMaxRowLength) value = value * 10 + (text[i] - '0');
             ++i;
         }
         const std::string number = "Run " + std::to_string(runs.size() + 1);
@@ -101,14 +92,11 @@ RowReading readRuns(std::string_view text, std::size_t first, std::size_t last) 
             return refuse(number + " (" + std::string(text.substr(start, i - start)) +
                           ") starts with 0; to write boxes one by one, leave out the blanks.");
         if (value > kMaxRowLength)
-            return refuse(number + " is longer than a row of " + std::to_string(kMaxRowLength) +
-                          " boxes.");
+            return refuse(number + " is longer than a row of " + std::to_string(kMaxRowLength) + " boxes.");
         runs.push_back(int(value));
 
-        while (i < last && isBlank(text[i]))
-            ++i;
-        if (i == last)
-            break;
+        while (i < last && isBlank(text[i])) ++i;
+        if (i == last) break;
         if (text[i] == ',')
             ++i;
         else if (!isDigit(text[i]))
@@ -122,36 +110,29 @@ RowReading readRuns(std::string_view text, std::size_t first, std::size_t last) 
 RowReading ReadRow(std::string_view text) {
     std::size_t first = 0;
     std::size_t last = text.size();
-    while (first < last && isBlank(text[first]))
-        ++first;
-    while (last > first && isBlank(text[last - 1]))
-        --last;
+    while (first < last && isBlank(text[first])) ++first;
+    while (last > first && isBlank(text[last - 1])) --last;
     if (first == last)
         return refuse("The text is empty: write a row as 0 and 1, as . and o, or as run lengths.");
-    if (startsWithRunsPrefix(text.substr(first)))
-        return readRuns(text, first + kRunsPrefix.size(), last);
+    if (startsWithRunsPrefix(text.substr(first))) return readRuns(text, first + kRunsPrefix.size(), last);
     for (std::size_t i = first; i < last; ++i) {
         const char c = text[i];
-        if (isBlank(c) || c == ',' || (c >= '2' && c <= '9'))
-            return readRuns(text, first, last);
+        if (isBlank(c) || c == ',' || (c >= '2' && c <= '9')) return readRuns(text, first, last);
     }
     return readCells(text, first, last);
 }
 
 RowReading RowFromRuns(std::span<const int> runs) {
-    if (runs.empty())
-        return refuse("There are no run lengths.");
+    if (runs.empty()) return refuse("There are no run lengths.");
     long long total = 0;
     for (std::size_t j = 0; j < runs.size(); ++j) {
         const std::string number = "Run " + std::to_string(j + 1);
-        if (runs[j] < 0)
-            return refuse(number + " is negative (" + std::to_string(runs[j]) + ").");
+        if (runs[j] < 0) return refuse(number + " is negative (" + std::to_string(runs[j]) + ").");
         if (runs[j] == 0 && j > 0)
             return refuse(number + " is 0: only the first run, of balls, may be empty.");
         total += runs[j];
     }
-    if (total == 0)
-        return refuse("The runs add up to no boxes; a row holds at least one.");
+    if (total == 0) return refuse("The runs add up to no boxes; a row holds at least one.");
     if (total > kMaxRowLength)
         return refuse("The runs add up to " + std::to_string(total) + " boxes; a row holds at most " +
                       std::to_string(kMaxRowLength) + ".");
@@ -174,18 +155,15 @@ std::vector<int> RowRuns(std::span<const std::uint8_t> row) {
         }
         ++length;
     }
-    if (length > 0)
-        runs.push_back(length);
+    if (length > 0) runs.push_back(length);
     return runs;
 }
 
 std::vector<int> BallRuns(std::span<const std::uint8_t> row) {
     std::size_t first = 0;
     std::size_t last = row.size();
-    while (first < last && row[first] == 0)
-        ++first;
-    while (last > first && row[last - 1] == 0)
-        --last;
+    while (first < last && row[first] == 0) ++first;
+    while (last > first && row[last - 1] == 0) --last;
     return RowRuns(row.subspan(first, last - first));
 }
 
@@ -194,16 +172,14 @@ std::string RowText(std::span<const std::uint8_t> row, CellGlyphs glyphs) {
     const char ball = glyphs == CellGlyphs::Digits ? '1' : 'o';
     std::string text;
     text.reserve(row.size());
-    for (const std::uint8_t cell : row)
-        text.push_back(cell != 0 ? ball : empty);
+    for (const std::uint8_t cell : row) text.push_back(cell != 0 ? ball : empty);
     return text;
 }
 
 std::string RunsText(std::span<const int> runs) {
     std::string text(kRunsPrefix);
     for (std::size_t j = 0; j < runs.size(); ++j) {
-        if (j > 0)
-            text.push_back(',');
+        if (j > 0) text.push_back(',');
         text += std::to_string(runs[j]);
     }
     return text;

@@ -21,8 +21,7 @@ std::vector<int> eliminationRounds(std::vector<std::uint8_t> word, bool cyclic) 
         // place is the ball of at most one pair and the box of at most one,
         // and never both, so all of them go at once.
         int pairs = 0;
-        for (std::size_t i = 0; i < n; ++i)
-            kept[i] = 1;
+        for (std::size_t i = 0; i < n; ++i) kept[i] = 1;
         for (std::size_t i = 0; i < n; ++i) {
             const std::size_t next = i + 1 < n ? i + 1 : 0;
             if (word[i] == 1 && word[next] == 0 && (cyclic || i + 1 < n)) {
@@ -31,13 +30,11 @@ std::vector<int> eliminationRounds(std::vector<std::uint8_t> word, bool cyclic) 
                 ++pairs;
             }
         }
-        if (pairs == 0)
-            return removedPerRound;
+        if (pairs == 0) return removedPerRound;
         removedPerRound.push_back(pairs);
         std::size_t out = 0;
         for (std::size_t i = 0; i < n; ++i)
-            if (kept[i] != 0)
-                word[out++] = word[i];
+            if (kept[i] != 0) word[out++] = word[i];
         word.resize(out);
     }
 }
@@ -48,8 +45,7 @@ std::vector<int> lengthsFromRounds(const std::vector<int>& removedPerRound) {
     std::vector<int> lengths;
     for (std::size_t j = 0; j < removedPerRound.size(); ++j) {
         const int longer = j + 1 < removedPerRound.size() ? removedPerRound[j + 1] : 0;
-        for (int k = longer; k < removedPerRound[j]; ++k)
-            lengths.push_back(int(j) + 1);
+        for (int k = longer; k < removedPerRound[j]; ++k) lengths.push_back(int(j) + 1);
     }
     return lengths;
 }
@@ -64,8 +60,7 @@ std::vector<int> SolitonContent(std::span<const std::uint8_t> row) {
     std::vector<std::uint8_t> word;
     std::size_t balls = 0;
     for (const std::uint8_t cell : row) {
-        if (cell != 0 || !word.empty())
-            word.push_back(cell != 0 ? 1 : 0);
+        if (cell != 0 || !word.empty()) word.push_back(cell != 0 ? 1 : 0);
         balls += cell != 0 ? 1 : 0;
     }
     word.resize(word.size() + balls + 1, 0);
@@ -75,11 +70,9 @@ std::vector<int> SolitonContent(std::span<const std::uint8_t> row) {
 RingContent RingSolitonContent(std::span<const std::uint8_t> ring) {
     RingContent content;
     content.refusal = RingProblem(ring);
-    if (!content.ok())
-        return content;
+    if (!content.ok()) return content;
     std::vector<std::uint8_t> word(ring.size());
-    for (std::size_t i = 0; i < ring.size(); ++i)
-        word[i] = ring[i] != 0 ? 1 : 0;
+    for (std::size_t i = 0; i < ring.size(); ++i) word[i] = ring[i] != 0 ? 1 : 0;
     // With more empty boxes than balls every round finds a pair while a ball
     // is left, so the rounds end with no ball.
     content.lengths = lengthsFromRounds(eliminationRounds(std::move(word), true));

@@ -30,8 +30,7 @@ struct StepRows {
 
 std::int32_t wrappingAdd(std::int32_t count, std::int32_t steps) {
     // The count wraps like the 32-bit counter it is instead of overflowing.
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(count) +
-                                     static_cast<std::uint32_t>(steps));
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(count) + static_cast<std::uint32_t>(steps));
 }
 
 // The job of one call. `linear` is coefB or 1/n, `constant` is 0, coefC or
@@ -49,11 +48,9 @@ KernelJob jobFor(const ModelState& state, int n, StepRows& rows) {
     job.useQuadratic = !state.dropA;
     job.useLinear = !state.dropB;
     job.clamp = !state.allowNegative;
-    if (!state.dropB)
-        job.linear = state.smallCMode ? 1.0 / static_cast<double>(state.nDivisor) : state.coefB;
+    if (!state.dropB) job.linear = state.smallCMode ? 1.0 / static_cast<double>(state.nDivisor) : state.coefB;
     if (!state.dropC)
-        job.constant = state.smallCMode ? std::exp(-static_cast<double>(state.kExponent))
-                                        : state.coefC;
+        job.constant = state.smallCMode ? std::exp(-static_cast<double>(state.kExponent)) : state.coefC;
     return job;
 }
 
@@ -61,12 +58,9 @@ StepFault pendingFault() {
     const int raised = std::fetestexcept(kFaultFlags);
     // A division by zero is reported first: its infinity is what overflows or
     // turns invalid further on.
-    if (raised & FE_DIVBYZERO)
-        return StepFault::DivisionByZero;
-    if (raised & FE_OVERFLOW)
-        return StepFault::Overflow;
-    if (raised & FE_INVALID)
-        return StepFault::Invalid;
+    if (raised & FE_DIVBYZERO) return StepFault::DivisionByZero;
+    if (raised & FE_OVERFLOW) return StepFault::Overflow;
+    if (raised & FE_INVALID) return StepFault::Invalid;
     return StepFault::None;
 }
 
@@ -80,10 +74,8 @@ bool runAllSteps(ModelState& state, KernelJob job, LatticeKernel kernel) {
         job.steps = state.stepsPerTick;
         kernel(job);
     }
-    if (pendingFault() != StepFault::None)
-        return false;
-    if (n > 0)
-        std::memcpy(state.profile, job.rows[state.stepsPerTick % 2], sizeof(double) * std::size_t(n));
+    if (pendingFault() != StepFault::None) return false;
+    if (n > 0) std::memcpy(state.profile, job.rows[state.stepsPerTick % 2], sizeof(double) * std::size_t(n));
     state.tickCount = wrappingAdd(state.tickCount, state.stepsPerTick);
     return true;
 }
@@ -96,8 +88,7 @@ void clampRow(double* row, int n) {
     }
     // Comparing a NaN signals "invalid"; that is the clamp doing its job, not
     // a fault of the next step.
-    if (std::fetestexcept(FE_INVALID))
-        std::feclearexcept(FE_INVALID);
+    if (std::fetestexcept(FE_INVALID)) std::feclearexcept(FE_INVALID);
 }
 
 // The same steps again from the start of the call, one at a time with a look
@@ -110,23 +101,18 @@ StepFault replayStepwise(ModelState& state, KernelJob job, LatticeKernel kernel)
     const bool clamp = job.clamp;
     job.clamp = false;
     job.steps = 1;
-    if (n > 0)
-        std::memcpy(job.rows[0], state.profile, sizeof(double) * std::size_t(n));
+    if (n > 0) std::memcpy(job.rows[0], state.profile, sizeof(double) * std::size_t(n));
     StepFault fault = StepFault::None;
     for (std::int32_t step = 0; step < state.stepsPerTick; ++step) {
         state.tickCount = wrappingAdd(state.tickCount, 1);
-        if (n > 0)
-            kernel(job);
+        if (n > 0) kernel(job);
         fault = pendingFault();
-        if (fault != StepFault::None)
-            break;
+        if (fault != StepFault::None) break;
         std::swap(job.rows[0], job.rows[1]);
-        if (clamp)
-            clampRow(job.rows[0], n);
+        if (clamp) clampRow(job.rows[0], n);
     }
     // rows[0] holds the last complete step, or the start if there was none.
-    if (n > 0)
-        std::memcpy(state.profile, job.rows[0], sizeof(double) * std::size_t(n));
+    if (n > 0) std::memcpy(state.profile, job.rows[0], sizeof(double) * std::size_t(n));
     return fault;
 }
 
@@ -134,33 +120,30 @@ StepFault replayStepwise(ModelState& state, KernelJob job, LatticeKernel kernel)
 
 const char* describe(StepFault fault) {
     switch (fault) {
-    case StepFault::None:
-        return "";
-    case StepFault::Overflow:
-        return "The lattice step overflowed: a value grew beyond the range of a double.";
-    case StepFault::DivisionByZero:
-        return "The lattice step divided by zero: in small-c mode n must not be 0.";
-    case StepFault::Invalid:
-        return "The lattice step hit an invalid operation: a result was not a number "
-               "(such as infinity minus infinity, or zero times infinity).";
+        case StepFault::None:
+            return "";
+        case StepFault::Overflow:
+            return "The lattice step overflowed: a value grew beyond the range of a double.";
+        case StepFault::DivisionByZero:
+            return "The lattice step divided by zero: in small-c mode n must not be 0.";
+        case StepFault::Invalid:
+            return "The lattice step hit an invalid operation: a result was not a number "
+                   "(such as infinity minus infinity, or zero times infinity).";
     }
     return "";
 }
 
 std::int32_t RingIndex(const ModelState& state, std::int32_t i) {
     const std::int32_t n = state.pointCount;
-    if (i < 0)
-        return i + n;
-    if (i >= n)
-        return i - n;
+    if (i < 0) return i + n;
+    if (i >= n) return i - n;
     return i;
 }
 
 StepFault LatticeStep(ModelState& state) { return LatticeStepAt(state, bestLatticeLevel()); }
 
 StepFault LatticeStepAt(ModelState& state, LatticeLevel level) {
-    if (state.stepsPerTick <= 0)
-        return StepFault::None;
+    if (state.stepsPerTick <= 0) return StepFault::None;
     // pointCount is held within 1 ... 1024 by its writers; the clamp only keeps
     // a bad value from reaching past the arrays.
     const int n = siteCount(state);

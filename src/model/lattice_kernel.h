@@ -14,16 +14,16 @@ namespace lattirune {
 // of row[n - 1] and row[n] a copy of row[0], so that every site, the two at
 // the ring's seam included, reads its neighbours at i - 1 and i + 1.
 struct KernelJob {
-    double* rows[2] = {};      // site 0 of two rows; rows[0] holds the start values
+    double* rows[2] = {};        // site 0 of two rows; rows[0] holds the start values
     std::int32_t siteCount = 0;  // n, 1 ... kSiteCapacity
-    std::int32_t steps = 0;    // steps to run, >= 1; the result ends in rows[steps % 2]
-    double quadratic = 0.0;    // a
-    double linear = 0.0;       // b, or 1/n in small-c mode
-    double constant = 0.0;     // c, exp(-k) in small-c mode, or 0 with the term off
-    double sign = 1.0;         // s, the flow direction
-    bool useQuadratic = true;  // false: the a*y^2 term is the literal 0.0
-    bool useLinear = true;     // false: the b*y term is the literal 0.0
-    bool clamp = true;         // values not >= 0 become 0 after each step
+    std::int32_t steps = 0;      // steps to run, >= 1; the result ends in rows[steps % 2]
+    double quadratic = 0.0;      // a
+    double linear = 0.0;         // b, or 1/n in small-c mode
+    double constant = 0.0;       // c, exp(-k) in small-c mode, or 0 with the term off
+    double sign = 1.0;           // s, the flow direction
+    bool useQuadratic = true;    // false: the a*y^2 term is the literal 0.0
+    bool useLinear = true;       // false: the b*y term is the literal 0.0
+    bool clamp = true;           // values not >= 0 become 0 after each step
 };
 
 // Runs job.steps steps from rows[0], alternating between the two rows, and

@@ -24,9 +24,7 @@ struct Sse2Ops {
     // SSE2 has no quiet "greater or equal", and building one costs a third of
     // the sweep. This comparison raises "invalid" on a NaN, which the caller
     // takes for a possible fault and settles by replaying the steps.
-    static Vector keepNonNegative(Vector v) {
-        return _mm_and_pd(v, _mm_cmple_pd(_mm_setzero_pd(), v));
-    }
+    static Vector keepNonNegative(Vector v) { return _mm_and_pd(v, _mm_cmple_pd(_mm_setzero_pd(), v)); }
 };
 using BaselineOps = Sse2Ops;
 #else

@@ -62,14 +62,11 @@ template <class Ops, bool kUseA, bool kUseB, bool kClamp, bool kUnitSign>
     const Vector y = Ops::load(p);
     const Vector right = Ops::load(p + 1);
     Vector a = k.zero;
-    if constexpr (kUseA)
-        a = Ops::mul(Ops::mul(k.quadratic, y), y);
+    if constexpr (kUseA) a = Ops::mul(Ops::mul(k.quadratic, y), y);
     Vector b = k.zero;
-    if constexpr (kUseB)
-        b = Ops::mul(k.linear, y);
+    if constexpr (kUseB) b = Ops::mul(k.linear, y);
     Vector factor = Ops::add(Ops::add(a, b), k.constant);
-    if constexpr (!kUnitSign)
-        factor = Ops::mul(k.sign, factor);
+    if constexpr (!kUnitSign) factor = Ops::mul(k.sign, factor);
     const Vector next = Ops::add(y, Ops::mul(factor, Ops::sub(left, right)));
     if constexpr (kClamp)
         return Ops::keepNonNegative(next);
@@ -93,16 +90,14 @@ template <class Ops, bool kUseA, bool kUseB, bool kClamp, bool kUnitSign>
     int i = 0;
     for (; i + 2 * kWidth <= n; i += 2 * kWidth) {
         Ops::store(out + i, newValue<Ops, kUseA, kUseB, kClamp, kUnitSign>(k, in + i));
-        Ops::store(out + i + kWidth,
-                   newValue<Ops, kUseA, kUseB, kClamp, kUnitSign>(k, in + i + kWidth));
+        Ops::store(out + i + kWidth, newValue<Ops, kUseA, kUseB, kClamp, kUnitSign>(k, in + i + kWidth));
     }
     if (i + kWidth <= n) {
         Ops::store(out + i, newValue<Ops, kUseA, kUseB, kClamp, kUnitSign>(k, in + i));
         i += kWidth;
     }
     if (i < n)
-        Ops::store(out + (n - kWidth),
-                   newValue<Ops, kUseA, kUseB, kClamp, kUnitSign>(k, in + (n - kWidth)));
+        Ops::store(out + (n - kWidth), newValue<Ops, kUseA, kUseB, kClamp, kUnitSign>(k, in + (n - kWidth)));
 }
 
 template <class Ops, bool kUseA, bool kUseB, bool kClamp, bool kUnitSign>

@@ -6,31 +6,31 @@ namespace lattirune {
 
 const char* latticeLevelName(LatticeLevel level) {
     switch (level) {
-    case LatticeLevel::Baseline:
-        return "baseline";
-    case LatticeLevel::Avx2:
-        return "avx2";
-    case LatticeLevel::Avx512:
-        return "avx512";
+        case LatticeLevel::Baseline:
+            return "baseline";
+        case LatticeLevel::Avx2:
+            return "avx2";
+        case LatticeLevel::Avx512:
+            return "avx512";
     }
     return "";
 }
 
 bool latticeLevelAvailable(LatticeLevel level) {
     switch (level) {
-    case LatticeLevel::Baseline:
-        return true;
+        case LatticeLevel::Baseline:
+            return true;
 #if defined(__x86_64__)
-    // The answers also cover the operating system: the processor may have
-    // the instructions while the system does not save the wide registers.
-    case LatticeLevel::Avx2:
-        return __builtin_cpu_supports("avx2");
-    case LatticeLevel::Avx512:
-        return __builtin_cpu_supports("avx512f");
+        // The answers also cover the operating system: the processor may have
+        // the instructions while the system does not save the wide registers.
+        case LatticeLevel::Avx2:
+            return __builtin_cpu_supports("avx2");
+        case LatticeLevel::Avx512:
+            return __builtin_cpu_supports("avx512f");
 #else
-    case LatticeLevel::Avx2:
-    case LatticeLevel::Avx512:
-        return false;
+        case LatticeLevel::Avx2:
+        case LatticeLevel::Avx512:
+            return false;
 #endif
     }
     return false;
@@ -42,28 +42,26 @@ LatticeLevel bestLatticeLevel() {
     static const LatticeLevel best = [] {
         LatticeLevel widest = LatticeLevel::Baseline;
         for (LatticeLevel level : kLatticeLevels)
-            if (latticeLevelAvailable(level))
-                widest = level;
+            if (latticeLevelAvailable(level)) widest = level;
         return widest;
     }();
     return best;
 }
 
 LatticeKernel latticeKernel(LatticeLevel level) {
-    if (!latticeLevelAvailable(level))
-        return runLatticeStepsBaseline;
+    if (!latticeLevelAvailable(level)) return runLatticeStepsBaseline;
     switch (level) {
-    case LatticeLevel::Baseline:
-        return runLatticeStepsBaseline;
+        case LatticeLevel::Baseline:
+            return runLatticeStepsBaseline;
 #if defined(__x86_64__)
-    case LatticeLevel::Avx2:
-        return runLatticeStepsAvx2;
-    case LatticeLevel::Avx512:
-        return runLatticeStepsAvx512;
+        case LatticeLevel::Avx2:
+            return runLatticeStepsAvx2;
+        case LatticeLevel::Avx512:
+            return runLatticeStepsAvx512;
 #else
-    case LatticeLevel::Avx2:
-    case LatticeLevel::Avx512:
-        break;
+        case LatticeLevel::Avx2:
+        case LatticeLevel::Avx512:
+            break;
 #endif
     }
     return runLatticeStepsBaseline;

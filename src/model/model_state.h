@@ -28,61 +28,61 @@ inline constexpr std::int32_t kCanvasExtent = 300;
 // values, before the laboratory's start-up has run.
 struct ModelState {
     // --- Lattice, cells and stepping ---------------------------------------
-    std::int32_t pointCount = kDefaultPointCount;             // N, sites of the ring (and cells of the row), 1 ... 1024
-    double profile[kSiteCapacity] = {};        // y(0) ... y(N-1); entries from N on keep old values
-    double nextProfile[kSiteCapacity] = {};    // scratch of one lattice step
-    std::uint8_t cells[kSiteCapacity] = {};    // box-ball row: 0 empty, 1 holding a ball
-    std::int32_t stepsPerTick = kDefaultStepsPerTick;         // lattice steps per tick ("Speed ="); <= 0 means none
-    std::int32_t tickCount = 0;                // lattice steps since the last reset ("Nsteps=")
+    std::int32_t pointCount = kDefaultPointCount;  // N, sites of the ring (and cells of the row), 1 ... 1024
+    double profile[kSiteCapacity] = {};            // y(0) ... y(N-1); entries from N on keep old values
+    double nextProfile[kSiteCapacity] = {};        // scratch of one lattice step
+    std::uint8_t cells[kSiteCapacity] = {};        // box-ball row: 0 empty, 1 holding a ball
+    std::int32_t stepsPerTick = kDefaultStepsPerTick;  // lattice steps per tick ("Speed ="); <= 0 means none
+    std::int32_t tickCount = 0;                        // lattice steps since the last reset ("Nsteps=")
 
     // --- Equation y += s*(a*y*y + b*y + c)*(yL - yR) -------------------------
-    double coefA = kDefaultCoefA;                    // a, coefficient of y^2 (1.001 after start-up)
-    double coefB = 0.01;                       // b, coefficient of y (normal mode)
-    double coefC = kDefaultCoefC;                  // c, constant term (normal mode)
-    std::int32_t kExponent = kDefaultKExponent;           // small-c mode: c = exp(-k) (30 after start-up)
-    std::int32_t nDivisor = kDefaultNDivisor;            // small-c mode: b = 1/n
-    std::int32_t flowSign = 1;                 // s: +1, or -1 while "Make b =-b" is checked
-    bool smallCMode = false;                   // b and c come from n and k
-    bool dropA = false;                        // the a*y^2 term is switched off
-    bool dropB = false;                        // the b*y term is switched off
-    bool dropC = false;                        // the c term is switched off
-    bool allowNegative = false;                // no clamp of values below 0
-    double discriminant = 0.0;                 // D = b*b - 4ac as last shown; exactly 0 or |D| >= 0.001
-    double adjustFactor = 1.1;                 // factor of the "<" and ">" coefficient buttons
-    std::int32_t startKExponent = 30;          // what the show handler writes first into the k edit
+    double coefA = kDefaultCoefA;                // a, coefficient of y^2 (1.001 after start-up)
+    double coefB = 0.01;                         // b, coefficient of y (normal mode)
+    double coefC = kDefaultCoefC;                // c, constant term (normal mode)
+    std::int32_t kExponent = kDefaultKExponent;  // small-c mode: c = exp(-k) (30 after start-up)
+    std::int32_t nDivisor = kDefaultNDivisor;    // small-c mode: b = 1/n
+    std::int32_t flowSign = 1;                   // s: +1, or -1 while "Make b =-b" is checked
+    bool smallCMode = false;                     // b and c come from n and k
+    bool dropA = false;                          // the a*y^2 term is switched off
+    bool dropB = false;                          // the b*y term is switched off
+    bool dropC = false;                          // the c term is switched off
+    bool allowNegative = false;                  // no clamp of values below 0
+    double discriminant = 0.0;                   // D = b*b - 4ac as last shown; exactly 0 or |D| >= 0.001
+    double adjustFactor = 1.1;                   // factor of the "<" and ">" coefficient buttons
+    std::int32_t startKExponent = 30;            // what the show handler writes first into the k edit
 
     // --- Drawing -------------------------------------------------------------
-    std::int32_t verticalScale = kDefaultVerticalScale;      // pixels per unit of y ("A*=")
-    double baselineOffset = 0.0;               // subtracted from y before drawing ("C=")
-    double sitePitch = 10.0;                   // pixels between sticks, always 300 / pointCount
-    std::int32_t penWidth = 4;                 // pixels; never changed
-    std::int32_t canvasExtent = kCanvasExtent;       // side of the drawing square in pixels; never changed
-    bool previewPending = false;               // the next tick draws without stepping, then stops
+    std::int32_t verticalScale = kDefaultVerticalScale;  // pixels per unit of y ("A*=")
+    double baselineOffset = 0.0;                         // subtracted from y before drawing ("C=")
+    double sitePitch = 10.0;                             // pixels between sticks, always 300 / pointCount
+    std::int32_t penWidth = 4;                           // pixels; never changed
+    std::int32_t canvasExtent = kCanvasExtent;  // side of the drawing square in pixels; never changed
+    bool previewPending = false;                // the next tick draws without stepping, then stops
 
     // --- Run control and statistics -----------------------------------------
-    std::int32_t stopTick = 180;               // the run stops when tickCount equals it exactly
-    bool arrivalWatch = false;                 // each tick checks whether the pulse reached site 25
-    bool trackInvariants = false;              // each tick shows the sum and runs the peak finder
-    double totalSum = 0.0;                     // S at the start of the last tick
+    std::int32_t stopTick = 180;                  // the run stops when tickCount equals it exactly
+    bool arrivalWatch = false;                    // each tick checks whether the pulse reached site 25
+    bool trackInvariants = false;                 // each tick shows the sum and runs the peak finder
+    double totalSum = 0.0;                        // S at the start of the last tick
     double sumHistory[kSumHistoryCapacity] = {};  // S of each tick since "Go"
-    std::int32_t sumHistoryCount = 0;          // entries used in sumHistory, 0 ... 10000
+    std::int32_t sumHistoryCount = 0;             // entries used in sumHistory, 0 ... 10000
     // Peak-finder mask: 1 while a site may still join a new peak. Sized for
     // every site, since the ring can be longer than 30 sites with tracking on.
     std::int32_t siteAvailable[kSiteCapacity] = {};
 
     // --- Profile builder inputs ---------------------------------------------
-    std::int32_t randomCount = 10;             // leading sites that the noise disturbs
-    double randomAmplitude = 50.0;             // 100 x the largest random increment ("100*A=")
-    double constLevel = 0.0;                   // constant level; first half of the step; start of the ramp
-    double stepLevel = 0.1;                    // second half of the step; end of the ramp
+    std::int32_t randomCount = 10;  // leading sites that the noise disturbs
+    double randomAmplitude = 50.0;  // 100 x the largest random increment ("100*A=")
+    double constLevel = 0.0;        // constant level; first half of the step; start of the ramp
+    double stepLevel = 0.1;         // second half of the step; end of the ramp
     std::int16_t stickSite[kStickCount] = {10, -1, -1, -1, -1, -1};  // site of each stick, -1 absent
     std::int32_t stickHeight[kStickCount] = {50, 0, 0, 0, 0, 0};     // heights in hundredths of a unit
 
     // --- Frame recording -----------------------------------------------------
-    std::int32_t recordTick = 0;               // number of the next frame
-    std::int32_t frameWidth = 320;             // pixels; never changed
-    std::int32_t frameHeight = 304;            // pixels; never changed
-    char frameFileName[100] = {};              // name of the frame being written
+    std::int32_t recordTick = 0;     // number of the next frame
+    std::int32_t frameWidth = 320;   // pixels; never changed
+    std::int32_t frameHeight = 304;  // pixels; never changed
+    char frameFileName[100] = {};    // name of the frame being written
 
     // --- Random source --------------------------------------------------------
     // The laboratory's one generator, never reseeded: each laboratory draws

@@ -14,23 +14,19 @@ namespace {
 // and a C string ends at its first NUL.
 std::string_view readableText(std::string_view text) {
     text = text.substr(0, 79);
-    if (const auto nul = text.find('\0'); nul != std::string_view::npos)
-        text = text.substr(0, nul);
+    if (const auto nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
     return text;
 }
 
 // The blanks that atol and strtod skip in the "C" locale, whatever locale the
 // process runs in.
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string_view skipBlanks(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && isBlank(text[i]))
-        ++i;
+    while (i < text.size() && isBlank(text[i])) ++i;
     return text.substr(i);
 }
 
@@ -41,8 +37,7 @@ std::string_view skipBlanks(std::string_view text) {
 double outOfRangeValue(std::string_view number) {
     std::size_t i = 0;
     const bool negative = !number.empty() && number[0] == '-';
-    if (negative)
-        ++i;
+    if (negative) ++i;
     long long leading = 0;  // decimal exponent of the first nonzero digit
     bool seenNonzero = false;
     bool afterPoint = false;
@@ -54,8 +49,7 @@ double outOfRangeValue(std::string_view number) {
             afterPoint = true;
             continue;
         }
-        if (!isDigit(c))
-            break;
+        if (!isDigit(c)) break;
         if (!afterPoint) {
             if (seenNonzero || c != '0') {
                 seenNonzero = true;
@@ -77,11 +71,9 @@ double outOfRangeValue(std::string_view number) {
             negativeExponent = number[i++] == '-';
         for (; i < number.size() && isDigit(number[i]); ++i)
             exponent = std::min(exponent * 10 + (number[i] - '0'), 1'000'000'000LL);
-        if (negativeExponent)
-            exponent = -exponent;
+        if (negativeExponent) exponent = -exponent;
     }
-    const double magnitude =
-        leading + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    const double magnitude = leading + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
     return negative ? -magnitude : magnitude;
 }
 
@@ -91,8 +83,7 @@ std::int32_t parseInteger(std::string_view text) {
     text = skipBlanks(readableText(text));
     std::size_t i = 0;
     bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     // Accumulate the magnitude and stop growing it once it is past the
     // range; the sign then picks the limit it saturates at.
     constexpr std::int64_t kBeyond = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
@@ -100,8 +91,7 @@ std::int32_t parseInteger(std::string_view text) {
     for (; i < text.size() && isDigit(text[i]); ++i)
         magnitude = std::min(magnitude * 10 + (text[i] - '0'), kBeyond);
     const std::int64_t value = negative ? -magnitude : magnitude;
-    if (value > std::numeric_limits<std::int32_t>::max())
-        return std::numeric_limits<std::int32_t>::max();
+    if (value > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
     return static_cast<std::int32_t>(value);
 }
 
@@ -111,44 +101,36 @@ double parseReal(std::string_view text) {
     // unsigned number may follow.
     if (!text.empty() && text[0] == '+') {
         text.remove_prefix(1);
-        if (!text.empty() && text[0] == '-')
-            return 0.0;
+        if (!text.empty() && text[0] == '-') return 0.0;
     }
     double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value,
-                                              std::chars_format::general);
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
     if (error == std::errc::result_out_of_range)
         return outOfRangeValue(text.substr(0, std::size_t(end - text.data())));
-    if (error != std::errc{})
-        return 0.0;
+    if (error != std::errc{}) return 0.0;
     return value;
 }
 
 std::string formatReal(double value) {
-    if (std::isnan(value))
-        return "NAN";
-    if (std::isinf(value))
-        return value < 0 ? "-INF" : "INF";
-    if (value == 0.0)
-        return "0";  // -0 too
+    if (std::isnan(value)) return "NAN";
+    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+    if (value == 0.0) return "0";  // -0 too
 
     // Round to 15 significant digits first; the layout depends on the
     // rounded number (999999999999999.9 rounds to 1E15 and is shown so).
     std::array<char, 40> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::scientific, 14);
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::scientific, 14);
     const std::string_view text(buffer.data(), std::size_t(result.ptr - buffer.data()));
     const std::size_t e = text.find('e');
     const bool negative = text[0] == '-';
     std::string digits;
     for (char c : text.substr(0, e))
-        if (isDigit(c))
-            digits += c;
-    while (digits.size() > 1 && digits.back() == '0')
-        digits.pop_back();
+        if (isDigit(c)) digits += c;
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
     int exponent = 0;  // value = d.ddd * 10^exponent
-    std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(),
-                    exponent);
+    std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
 
     std::string out = negative ? "-" : "";
     if (exponent >= -5 && exponent < 15) {
@@ -181,16 +163,14 @@ std::string formatReal(double value) {
 }
 
 std::string formatTracked(double value) {
-    if (std::fabs(value) <= 0.01)
-        return "0";
+    if (std::fabs(value) <= 0.01) return "0";
     return formatReal(value);
 }
 
 std::string formatRoundTrip(double value) {
     // The sign of a NaN depends on the operation that made it; it carries no
     // meaning, so every NaN reads the same.
-    if (std::isnan(value))
-        return "nan";
+    if (std::isnan(value)) return "nan";
     std::array<char, 40> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     return std::string(buffer.data(), result.ptr);

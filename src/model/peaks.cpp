@@ -11,14 +11,12 @@ std::array<double, kPeakPasses> FindPeaks(ModelState& state) {
     const double* y = state.profile;
     std::int32_t* available = state.siteAvailable;
     std::array<double, kPeakPasses> peaks{};
-    if (n == 0)
-        return peaks;
+    if (n == 0) return peaks;
 
     // Wraps once onto the ring, as RingIndex does, but on the clamped length.
     const auto ring = [n](int i) { return i < 0 ? i + n : (i >= n ? i - n : i); };
 
-    for (int i = 0; i < n; ++i)
-        available[i] = 1;
+    for (int i = 0; i < n; ++i) available[i] = 1;
 
     for (int pass = 0; pass < kPeakPasses; ++pass) {
         // A pass that finds no positive window keeps site 0 and reports 0.
@@ -33,12 +31,9 @@ std::array<double, kPeakPasses> FindPeaks(ModelState& state) {
                 w = (y[i] + y[left]) + y[right];
             } else {
                 w = 0.0;
-                if (available[left] == 1)
-                    w += y[left];
-                if (available[i] == 1)
-                    w += y[i];
-                if (available[right] == 1)
-                    w += y[right];
+                if (available[left] == 1) w += y[left];
+                if (available[i] == 1) w += y[i];
+                if (available[right] == 1) w += y[right];
             }
             // Strictly greater: of equal windows the earliest wins, and a NaN
             // never does.

@@ -64,8 +64,8 @@ void ExportControls::exportWith(const QString& caption, const QString& filter, c
 
 QString ExportControls::askSaveFileName(const QString& caption, const QString& filter,
                                         const QString& suggestedName) {
-    const QString file =
-        m_form.messageSink().askSaveFileName(&m_form, caption, QDir(m_lastFolder).filePath(suggestedName), filter);
+    const QString file = m_form.messageSink().askSaveFileName(
+        &m_form, caption, QDir(m_lastFolder).filePath(suggestedName), filter);
     if (!file.isEmpty()) m_lastFolder = QFileInfo(file).absolutePath();
     return file;
 }

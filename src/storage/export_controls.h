@@ -34,7 +34,8 @@ public:
     // when cancelled; otherwise the chosen file's folder is remembered.
     QString askSaveFileName(const QString& caption, const QString& filter, const QString& suggestedName);
     // The failure box of every export: "CAPTION: WHAT could not be written to FILE: REASON."
-    void reportFailure(const QString& caption, const QString& what, const QString& file, const QString& reason);
+    void reportFailure(const QString& caption, const QString& what, const QString& file,
+                       const QString& reason);
 
     // Whole-file writes: the old file is replaced only by a complete new one.
     static bool saveBytes(const QString& file, const QByteArray& bytes, QString* error);

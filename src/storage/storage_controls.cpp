@@ -27,8 +27,7 @@ void StorageControls::Timer2Timer() {
         painter.drawPixmap(QPoint(0, 0), shot);  // at its logical size, whatever the screen's scale
     }
     const auto* pixels = reinterpret_cast<const std::uint32_t*>(image.constBits());
-    m_form.apply(
-        m_form.lab().recordFrame(pixels, std::size_t(image.bytesPerLine()) / sizeof(std::uint32_t)));
+    m_form.apply(m_form.lab().recordFrame(pixels, std::size_t(image.bytesPerLine()) / sizeof(std::uint32_t)));
 }
 
 }  // namespace lattirune

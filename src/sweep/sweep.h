@@ -48,7 +48,15 @@ struct SweepBase {
 //   PointCount        N, 1 ... 1024; sites a larger ring adds start at 0.
 //   StepsPerTick      lattice steps per tick, 1 ... 1000000, typed.
 enum class SweepParameter {
-    Height1, Height2, CoefA, CoefB, CoefC, KExponent, NDivisor, PointCount, StepsPerTick,
+    Height1,
+    Height2,
+    CoefA,
+    CoefB,
+    CoefC,
+    KExponent,
+    NDivisor,
+    PointCount,
+    StepsPerTick,
 };
 inline constexpr std::size_t kSweepParameterCount = 9;
 
@@ -114,10 +122,10 @@ struct SweepRow {
     // lattice steps made: at Fault including the abandoned step.
     std::int64_t steps = 0;
     SweepEnd end = SweepEnd::Limit;
-    double finalSum = 0.0;              // sum of y over the ring as the run left it
-    std::array<double, 6> peaks{};      // the six peak sums of that profile, largest window first
-    std::vector<double> trackSpeeds;    // sites per step of each track, in order of id (trackSpeeds only)
-    std::int64_t siteSteps = 0;         // sites x lattice steps the run computed
+    double finalSum = 0.0;            // sum of y over the ring as the run left it
+    std::array<double, 6> peaks{};    // the six peak sums of that profile, largest window first
+    std::vector<double> trackSpeeds;  // sites per step of each track, in order of id (trackSpeeds only)
+    std::int64_t siteSteps = 0;       // sites x lattice steps the run computed
 };
 
 struct SweepResult {

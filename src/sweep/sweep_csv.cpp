@@ -14,24 +14,24 @@ bool isVaried(const SweepRequest& request, SweepParameter parameter) {
 
 double parameterValue(const ModelState& m, SweepParameter parameter) {
     switch (parameter) {
-    case SweepParameter::Height1:
-        return m.stickHeight[0];
-    case SweepParameter::Height2:
-        return m.stickHeight[1];
-    case SweepParameter::CoefA:
-        return m.coefA;
-    case SweepParameter::CoefB:
-        return m.coefB;
-    case SweepParameter::CoefC:
-        return m.coefC;
-    case SweepParameter::KExponent:
-        return m.kExponent;
-    case SweepParameter::NDivisor:
-        return m.nDivisor;
-    case SweepParameter::PointCount:
-        return m.pointCount;
-    case SweepParameter::StepsPerTick:
-        break;
+        case SweepParameter::Height1:
+            return m.stickHeight[0];
+        case SweepParameter::Height2:
+            return m.stickHeight[1];
+        case SweepParameter::CoefA:
+            return m.coefA;
+        case SweepParameter::CoefB:
+            return m.coefB;
+        case SweepParameter::CoefC:
+            return m.coefC;
+        case SweepParameter::KExponent:
+            return m.kExponent;
+        case SweepParameter::NDivisor:
+            return m.nDivisor;
+        case SweepParameter::PointCount:
+            return m.pointCount;
+        case SweepParameter::StepsPerTick:
+            break;
     }
     return m.stepsPerTick;
 }
@@ -82,7 +82,8 @@ void writeSettings(std::string& out, const Lab& lab, bool withProfile) {
 std::string sweepCsv(const SweepRequest& request, std::span<const SweepRow> rows, SweepCsvColumns columns) {
     std::string out = "# lattirune sweep\n";
     out += "# base = " + sweepBaseWord(request.base) + "\n";
-    out += "# vary " + std::string(sweepParameterWord(request.first.parameter)) + " = " + valueList(request.first) + "\n";
+    out += "# vary " + std::string(sweepParameterWord(request.first.parameter)) + " = " +
+           valueList(request.first) + "\n";
     if (request.second) {
         out += "# vary2 " + std::string(sweepParameterWord(request.second->parameter)) + " = " +
                valueList(*request.second) + "\n";

@@ -82,9 +82,8 @@ SweepResult runSweep(const SweepRequest& request, unsigned jobs, const SweepProg
     std::size_t reported = 0;
     for (;;) {
         std::unique_lock lock(pool.mutex);
-        const bool changed = pool.changed.wait_for(lock, kProgressPeriod, [&] {
-            return pool.finished != reported || pool.working == 0;
-        });
+        const bool changed = pool.changed.wait_for(
+            lock, kProgressPeriod, [&] { return pool.finished != reported || pool.working == 0; });
         const std::size_t finished = pool.finished;
         const bool done = pool.working == 0;
         lock.unlock();

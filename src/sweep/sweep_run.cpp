@@ -28,16 +28,16 @@ ValueRange rangeOf(SweepParameter parameter) {
     constexpr double lowest = std::numeric_limits<std::int32_t>::min();
     constexpr double highest = std::numeric_limits<std::int32_t>::max();
     switch (parameter) {
-    case SweepParameter::PointCount:
-        return {1, kSiteCapacity};
-    case SweepParameter::StepsPerTick:
-        return {1, kMaxStepsPerTick};
-    case SweepParameter::CoefA:
-    case SweepParameter::CoefB:
-    case SweepParameter::CoefC:
-        return {-std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
-    default:
-        return {lowest, highest};
+        case SweepParameter::PointCount:
+            return {1, kSiteCapacity};
+        case SweepParameter::StepsPerTick:
+            return {1, kMaxStepsPerTick};
+        case SweepParameter::CoefA:
+        case SweepParameter::CoefB:
+        case SweepParameter::CoefC:
+            return {-std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+        default:
+            return {lowest, highest};
     }
 }
 
@@ -56,7 +56,8 @@ std::optional<std::string> checkAxis(const SweepAxis& axis, const SweepBase& bas
     for (const double value : axis.values) {
         const std::string shown = word + " = " + sweepValueText(axis.parameter, value);
         if (!std::isfinite(value)) return shown + " is not a finite number";
-        if (isIntegerParameter(axis.parameter) && value != std::trunc(value)) return shown + " is not a whole number";
+        if (isIntegerParameter(axis.parameter) && value != std::trunc(value))
+            return shown + " is not a whole number";
         if (value < range.minimum || value > range.maximum) {
             return shown + " is outside " + sweepValueText(axis.parameter, range.minimum) + " ... " +
                    sweepValueText(axis.parameter, range.maximum);
@@ -64,7 +65,8 @@ std::optional<std::string> checkAxis(const SweepAxis& axis, const SweepBase& bas
     }
     if (isHeight(axis.parameter) && base.kind == SweepBaseKind::Example) {
         const Preset* preset = presetForItem(base.exampleItem);
-        if (preset && !placesSticks(*preset)) return "example " + std::to_string(base.exampleItem) + " places no sticks";
+        if (preset && !placesSticks(*preset))
+            return "example " + std::to_string(base.exampleItem) + " places no sticks";
     }
     return std::nullopt;
 }
@@ -105,52 +107,52 @@ void applyValue(Lab& lab, const SweepRequest& request, SweepParameter parameter,
     ModelState& m = lab.model();
     const auto whole = static_cast<std::int32_t>(value);
     switch (parameter) {
-    case SweepParameter::Height1:
-    case SweepParameter::Height2: {
-        // The set-ups took their heights when they were set up.
-        if (request.base.kind != SweepBaseKind::Current) return;
-        const int stick = parameter == SweepParameter::Height1 ? 0 : 1;
-        (void)lab.typeInput(stickHeightInput(stick), std::to_string(whole));
-        m.stickHeight[stick] = whole;
-        const int site = m.stickSite[stick];
-        if (site >= 0 && site < kSiteCapacity) m.profile[site] = m.stickHeight[stick] * 0.01;
-        return;
-    }
-    case SweepParameter::CoefA:
-        setCoefficient(lab, Term::A, &ModelState::coefA, value);
-        return;
-    case SweepParameter::CoefB:
-        if (m.smallCMode) {
-            // The same c as the small-c form computes it, to the bit.
-            m.coefC = std::exp(-static_cast<double>(m.kExponent));
-            (void)lab.setSmallCMode(false);
+        case SweepParameter::Height1:
+        case SweepParameter::Height2: {
+            // The set-ups took their heights when they were set up.
+            if (request.base.kind != SweepBaseKind::Current) return;
+            const int stick = parameter == SweepParameter::Height1 ? 0 : 1;
+            (void)lab.typeInput(stickHeightInput(stick), std::to_string(whole));
+            m.stickHeight[stick] = whole;
+            const int site = m.stickSite[stick];
+            if (site >= 0 && site < kSiteCapacity) m.profile[site] = m.stickHeight[stick] * 0.01;
+            return;
         }
-        setCoefficient(lab, Term::B, &ModelState::coefB, value);
-        return;
-    case SweepParameter::CoefC:
-        if (m.smallCMode) {
-            m.coefB = 1.0 / static_cast<double>(m.nDivisor);
-            (void)lab.setSmallCMode(false);
+        case SweepParameter::CoefA:
+            setCoefficient(lab, Term::A, &ModelState::coefA, value);
+            return;
+        case SweepParameter::CoefB:
+            if (m.smallCMode) {
+                // The same c as the small-c form computes it, to the bit.
+                m.coefC = std::exp(-static_cast<double>(m.kExponent));
+                (void)lab.setSmallCMode(false);
+            }
+            setCoefficient(lab, Term::B, &ModelState::coefB, value);
+            return;
+        case SweepParameter::CoefC:
+            if (m.smallCMode) {
+                m.coefB = 1.0 / static_cast<double>(m.nDivisor);
+                (void)lab.setSmallCMode(false);
+            }
+            setCoefficient(lab, Term::C, &ModelState::coefC, value);
+            return;
+        case SweepParameter::KExponent:
+            typeInteger(lab, Input::KExponent, &ModelState::kExponent, whole);
+            (void)lab.setSmallCMode(true);
+            return;
+        case SweepParameter::NDivisor:
+            typeInteger(lab, Input::NDivisor, &ModelState::nDivisor, whole);
+            (void)lab.setSmallCMode(true);
+            return;
+        case SweepParameter::PointCount: {
+            for (int i = siteCount(m); i < whole; ++i) m.profile[i] = 0.0;
+            (void)lab.typeInput(Input::PointCount, std::to_string(whole));
+            setPointCount(m, whole);
+            return;
         }
-        setCoefficient(lab, Term::C, &ModelState::coefC, value);
-        return;
-    case SweepParameter::KExponent:
-        typeInteger(lab, Input::KExponent, &ModelState::kExponent, whole);
-        (void)lab.setSmallCMode(true);
-        return;
-    case SweepParameter::NDivisor:
-        typeInteger(lab, Input::NDivisor, &ModelState::nDivisor, whole);
-        (void)lab.setSmallCMode(true);
-        return;
-    case SweepParameter::PointCount: {
-        for (int i = siteCount(m); i < whole; ++i) m.profile[i] = 0.0;
-        (void)lab.typeInput(Input::PointCount, std::to_string(whole));
-        setPointCount(m, whole);
-        return;
-    }
-    case SweepParameter::StepsPerTick:
-        typeInteger(lab, Input::StepsPerTick, &ModelState::stepsPerTick, whole);
-        return;
+        case SweepParameter::StepsPerTick:
+            typeInteger(lab, Input::StepsPerTick, &ModelState::stepsPerTick, whole);
+            return;
     }
 }
 
@@ -199,7 +201,8 @@ public:
             if (m.tickCount != before) observe();
             if (end) return end;
             // A tick without a step (no steps per tick) would repeat forever.
-            if (m.tickCount == before || !m_lab.controls().running) return RunEnd{SweepEnd::Limit, m.tickCount};
+            if (m.tickCount == before || !m_lab.controls().running)
+                return RunEnd{SweepEnd::Limit, m.tickCount};
         }
     }
 
@@ -217,18 +220,18 @@ private:
             return RunEnd{SweepEnd::Arrival, m.tickCount};
         }
         switch (m_lab.tick().stop) {
-        case StopReason::Arrival:
-            return RunEnd{SweepEnd::Arrival, m_lab.controls().shown.steps};
-        case StopReason::BlowUp:
-            return RunEnd{SweepEnd::BlowUp, m.tickCount};
-        case StopReason::Fault:
-            return RunEnd{SweepEnd::Fault, m.tickCount};
-        case StopReason::StepLimit:
-            return RunEnd{SweepEnd::Limit, m.tickCount};
-        case StopReason::None:
-        case StopReason::Stop:
-        case StopReason::EmptyRow:
-            break;
+            case StopReason::Arrival:
+                return RunEnd{SweepEnd::Arrival, m_lab.controls().shown.steps};
+            case StopReason::BlowUp:
+                return RunEnd{SweepEnd::BlowUp, m.tickCount};
+            case StopReason::Fault:
+                return RunEnd{SweepEnd::Fault, m.tickCount};
+            case StopReason::StepLimit:
+                return RunEnd{SweepEnd::Limit, m.tickCount};
+            case StopReason::None:
+            case StopReason::Stop:
+            case StopReason::EmptyRow:
+                break;
         }
         return std::nullopt;
     }
@@ -263,18 +266,18 @@ std::size_t runCount(const SweepRequest& request) {
 Lab setUpBase(const SweepRequest& request, const FirstStickHeights& heights) {
     Lab lab;
     switch (request.base.kind) {
-    case SweepBaseKind::TravelTime:
-        (void)lab.travelTime(TravelTimeItem::SinglePulse, heights);
-        break;
-    case SweepBaseKind::TravelTimePair:
-        (void)lab.travelTime(TravelTimeItem::PulsePair, heights);
-        break;
-    case SweepBaseKind::Example:
-        (void)lab.runExample(request.base.exampleItem, heights);
-        break;
-    case SweepBaseKind::Current:
-        lab = *request.base.snapshot;
-        break;
+        case SweepBaseKind::TravelTime:
+            (void)lab.travelTime(TravelTimeItem::SinglePulse, heights);
+            break;
+        case SweepBaseKind::TravelTimePair:
+            (void)lab.travelTime(TravelTimeItem::PulsePair, heights);
+            break;
+        case SweepBaseKind::Example:
+            (void)lab.runExample(request.base.exampleItem, heights);
+            break;
+        case SweepBaseKind::Current:
+            lab = *request.base.snapshot;
+            break;
     }
     return lab;
 }
@@ -314,7 +317,8 @@ std::optional<std::string> checkSweep(const SweepRequest& request) {
     }
     if (base.kind == SweepBaseKind::Current) {
         if (!base.snapshot) return "no laboratory to copy for \"current\"";
-        if (base.snapshot->controls().boxBallMode) return "the laboratory is in box-ball mode; a sweep runs the lattice";
+        if (base.snapshot->controls().boxBallMode)
+            return "the laboratory is in box-ball mode; a sweep runs the lattice";
         if (base.snapshot->model().stepsPerTick > kMaxStepsPerTick) {
             return "the laboratory makes more than 1000000 steps a tick";
         }

@@ -81,28 +81,28 @@ std::optional<SweepBase> parseSweepBase(std::string_view word) {
 
 std::string sweepBaseWord(const SweepBase& base) {
     switch (base.kind) {
-    case SweepBaseKind::TravelTime:
-        return "dettime";
-    case SweepBaseKind::TravelTimePair:
-        return "dettime2";
-    case SweepBaseKind::Example:
-        return std::to_string(base.exampleItem);
-    case SweepBaseKind::Current:
-        break;
+        case SweepBaseKind::TravelTime:
+            return "dettime";
+        case SweepBaseKind::TravelTimePair:
+            return "dettime2";
+        case SweepBaseKind::Example:
+            return std::to_string(base.exampleItem);
+        case SweepBaseKind::Current:
+            break;
     }
     return "current";
 }
 
 std::string_view sweepEndWord(SweepEnd end) {
     switch (end) {
-    case SweepEnd::Arrival:
-        return "arrival";
-    case SweepEnd::Limit:
-        return "limit";
-    case SweepEnd::BlowUp:
-        return "blowup";
-    case SweepEnd::Fault:
-        break;
+        case SweepEnd::Arrival:
+            return "arrival";
+        case SweepEnd::Limit:
+            return "limit";
+        case SweepEnd::BlowUp:
+            return "blowup";
+        case SweepEnd::Fault:
+            break;
     }
     return "fault";
 }
@@ -133,7 +133,8 @@ std::optional<std::vector<double>> sweepRange(double from, double to, double ste
     }
     std::vector<double> values;
     values.reserve(std::size_t(intervals) + 1);
-    for (std::size_t i = 0; i <= std::size_t(intervals); ++i) values.push_back(roundTo15Digits(from + double(i) * step));
+    for (std::size_t i = 0; i <= std::size_t(intervals); ++i)
+        values.push_back(roundTo15Digits(from + double(i) * step));
     return values;
 }
 

@@ -9,8 +9,8 @@
 #include "display/client_area.h"
 #include "display/solitons_controls.h"
 #include "display/spacetime_controls.h"
-#include "display/sweep_dialog.h"
 #include "display/sum_chart.h"
+#include "display/sweep_dialog.h"
 #include "initial/initial_panel.h"
 #include "model/number_text.h"
 #include "storage/export_controls.h"
@@ -114,12 +114,14 @@ TForm1::TForm1(Lab& lab, QWidget* parent)
     auto& ui = *m_ui;
     auto& panel = parameterPanel().ui();
     auto& initial = initialPanel().ui();
-    m_inputs = {ui.Edit21, ui.Edit12, ui.Edit23, ui.Edit1, ui.Edit22, ui.Edit20, panel.Edit2, panel.Edit3,
-                initial.Edit4, initial.Edit5, initial.Edit6, initial.Edit7, initial.Edit14, initial.Edit16,
-                initial.Edit8, initial.Edit9, initial.Edit10, initial.Edit11, initial.Edit15, initial.Edit17,
+    m_inputs = {ui.Edit21,      ui.Edit12,      ui.Edit23,      ui.Edit1,       ui.Edit22,
+                ui.Edit20,      panel.Edit2,    panel.Edit3,    initial.Edit4,  initial.Edit5,
+                initial.Edit6,  initial.Edit7,  initial.Edit14, initial.Edit16, initial.Edit8,
+                initial.Edit9,  initial.Edit10, initial.Edit11, initial.Edit15, initial.Edit17,
                 initial.Edit18, initial.Edit19, initial.Edit25, initial.Edit24};
     m_spinners = {panel.UpDown1, panel.UpDown2, ui.UpDown3};
-    for (int i = 0; i < int(m_valueLabels.size()); ++i) m_valueLabels[i] = findChild<QLabel*>(valueLabelName(i));
+    for (int i = 0; i < int(m_valueLabels.size()); ++i)
+        m_valueLabels[i] = findChild<QLabel*>(valueLabelName(i));
     m_peakLabels = {ui.Label31, ui.Label30, ui.Label29, ui.Label28, ui.Label188, ui.Label189};
     m_hintLabels = {ui.Label36, ui.Label41, ui.Label42, ui.Label43, ui.Label44};
 

@@ -56,12 +56,15 @@ public:
         double width = 0.0;
         if (!sub.isEmpty()) width = std::max(width, runAt(sub, kScriptScale, kSubscriptDrop, false, start));
         if (!sup.isEmpty())
-            width = std::max(width, supKern + runAt(sup, kScriptScale, -kSuperscriptRise, false, start + supKern));
+            width = std::max(width,
+                             supKern + runAt(sup, kScriptScale, -kSuperscriptRise, false, start + supKern));
         m_x = start + width + 0.04;
         return *this;
     }
     // y^n_t, the value at site `site` and time `time`.
-    Typesetter& value(const QString& time, const QString& site) { return text(QStringLiteral("y")).scripts(time, site); }
+    Typesetter& value(const QString& time, const QString& site) {
+        return text(QStringLiteral("y")).scripts(time, site);
+    }
 
     QPainterPath result() const { return m_path; }
 
@@ -99,7 +102,10 @@ QPainterPath updateFormula() {
     // The tail of an italic y reaches back under an opening bracket.
     t.text(QStringLiteral("("), true).space(0.07).value(QStringLiteral("t"), QStringLiteral("n"));
     t.text(QStringLiteral(")"), true).scripts(QString(), QStringLiteral("2"), 0.02);
-    t.op(QStringLiteral("+")).text(QStringLiteral("b")).space(0.06).value(QStringLiteral("t"), QStringLiteral("n"));
+    t.op(QStringLiteral("+"))
+        .text(QStringLiteral("b"))
+        .space(0.06)
+        .value(QStringLiteral("t"), QStringLiteral("n"));
     t.op(QStringLiteral("+")).text(QStringLiteral("c")).text(QStringLiteral(")("), true).space(0.07);
     t.value(QStringLiteral("t"), QStringLiteral("n") + kMinus + QStringLiteral("1")).op(kMinus);
     t.value(QStringLiteral("t"), QStringLiteral("n+1")).text(QStringLiteral(")"), true);
@@ -109,9 +115,13 @@ QPainterPath updateFormula() {
 QPainterPath conditionFormula() {
     Typesetter t;
     t.text(QStringLiteral("if"), true).space(0.3);
-    t.value(QStringLiteral("t+1"), QStringLiteral("n")).op(QStringLiteral("<")).text(QStringLiteral("0"), true);
+    t.value(QStringLiteral("t+1"), QStringLiteral("n"))
+        .op(QStringLiteral("<"))
+        .text(QStringLiteral("0"), true);
     t.op(QStringLiteral("\u21D2"));
-    t.value(QStringLiteral("t+1"), QStringLiteral("n")).op(QStringLiteral("=")).text(QStringLiteral("0"), true);
+    t.value(QStringLiteral("t+1"), QStringLiteral("n"))
+        .op(QStringLiteral("="))
+        .text(QStringLiteral("0"), true);
     return t.result();
 }
 
@@ -135,8 +145,8 @@ void FormulaPicture::paintEvent(QPaintEvent*) {
     // The picture fills the widget like a stretched image, less a small
     // margin; the ink box is used so both formulas sit alike.
     const QRectF ink = m_outlines.boundingRect();
-    const QRectF target = QRectF(rect()).adjusted(width() * 0.02, height() * 0.1,
-                                                  -width() * 0.02, -height() * 0.1);
+    const QRectF target =
+        QRectF(rect()).adjusted(width() * 0.02, height() * 0.1, -width() * 0.02, -height() * 0.1);
     if (ink.isEmpty() || target.isEmpty()) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

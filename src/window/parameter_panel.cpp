@@ -30,7 +30,9 @@ ParameterPanel::~ParameterPanel() = default;
 void ParameterPanel::attach(TForm1& form) {
     m_form = &form;
     Ui::ParameterPanel& u = *m_ui;
-    auto forward = [this](auto operation) { return [this, operation] { m_form->apply(operation(m_form->lab())); }; };
+    auto forward = [this](auto operation) {
+        return [this, operation] { m_form->apply(operation(m_form->lab())); };
+    };
 
     // The twelve coefficient buttons: a "-", "<", ">" and "D=0" for each of
     // a, b and c.
@@ -62,8 +64,9 @@ void ParameterPanel::attach(TForm1& form) {
         Term term;
     } termSwitches[] = {{u.CheckBox2, Term::A}, {u.CheckBox3, Term::B}, {u.CheckBox4, Term::C}};
     for (const auto& row : termSwitches) {
-        connect(row.box, &QCheckBox::toggled, this,
-                [this, term = row.term](bool checked) { m_form->apply(m_form->lab().setTermDropped(term, checked)); });
+        connect(row.box, &QCheckBox::toggled, this, [this, term = row.term](bool checked) {
+            m_form->apply(m_form->lab().setTermDropped(term, checked));
+        });
     }
 
     connect(u.RadioGroup3, &RadioGroup::clicked, this,
@@ -72,7 +75,8 @@ void ParameterPanel::attach(TForm1& form) {
             [this] { m_form->apply(m_form->lab().setAdjustIndex(m_ui->RadioGroup4->itemIndex())); });
     connect(u.CheckBox1, &QCheckBox::toggled, this,
             [this](bool checked) { m_form->apply(m_form->lab().setAllowNegative(checked)); });
-    connect(u.Button35, &QPushButton::clicked, this, forward([](Lab& lab) { return lab.updateDiscriminant(); }));
+    connect(u.Button35, &QPushButton::clicked, this,
+            forward([](Lab& lab) { return lab.updateDiscriminant(); }));
 }
 
 void ParameterPanel::render(const Lab& lab) {
@@ -121,7 +125,8 @@ void ParameterPanel::render(const Lab& lab) {
 
     // In the small-c mode b and c come from n and k: their stored values
     // and the buttons that change them are out of play.
-    QPushButton* const bcAdjusters[] = {u.Button36, u.Button38, u.Button39, u.Button37, u.Button40, u.Button41};
+    QPushButton* const bcAdjusters[] = {u.Button36, u.Button38, u.Button39,
+                                        u.Button37, u.Button40, u.Button41};
     for (QPushButton* b : bcAdjusters) b->setEnabled(!S);
     u.Label39->setVisible(!B && !S);
     u.Label40->setVisible(cRowShown && !S);

@@ -9,8 +9,7 @@ namespace lattirune {
 namespace {
 
 void placeBlock(ModelState& state, int start, int length) {
-    for (int i = start; i < start + length; ++i)
-        state.cells[i] = 1;
+    for (int i = start; i < start + length; ++i) state.cells[i] = 1;
 }
 
 TEST(BoxBallTracking, FreeBlocksMoveTheirLengthAndCollisionsShiftByTwiceTheShorter) {

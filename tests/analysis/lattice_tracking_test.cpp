@@ -34,8 +34,7 @@ void startPulses(ModelState& state, int sites, std::initializer_list<std::pair<i
     state.coefA = 0.0;
     state.pointCount = sites;
     std::fill_n(state.profile, sites, 0.0);
-    for (const auto& [site, height] : pulses)
-        state.profile[site] = height;
+    for (const auto& [site, height] : pulses) state.profile[site] = height;
     state.stepsPerTick = stepsPerTick;
     state.tickCount = 0;
 }
@@ -49,8 +48,7 @@ TEST(LatticeTracking, SinglePulseSpeedAgreesWithTheMeasuredTravelTime) {
     while (arrival == 0) {
         ASSERT_EQ(LatticeStep(*run.state), StepFault::None);
         run.tracker.observe(run.profile(), run.state->tickCount);
-        if (run.state->profile[25] > 0.9 * 1.95)
-            arrival = run.state->tickCount;
+        if (run.state->profile[25] > 0.9 * 1.95) arrival = run.state->tickCount;
         ASSERT_LT(run.state->tickCount, 10000);
     }
     ASSERT_EQ(arrival, 4962);
@@ -115,8 +113,7 @@ TEST(LatticeTracking, SixSticksSortThemselvesIntoSixSolitons) {
         EXPECT_EQ(t.lastStep, 25000) << t.id;
         EXPECT_TRUE(std::isfinite(t.speed)) << t.id;
         EXPECT_FALSE(t.collisions.empty()) << t.id;
-        for (const Collision& c : t.collisions)
-            EXPECT_LT(c.step, 4100) << t.id;
+        for (const Collision& c : t.collisions) EXPECT_LT(c.step, 4100) << t.id;
         lowest = std::min(lowest, t.meanAmplitude);
         highest = std::max(highest, t.meanAmplitude);
     }
@@ -142,8 +139,7 @@ TEST(LatticeTracking, MakeSixSolitonsKeepsOneTrackEach) {
         EXPECT_EQ(t.firstStep, 0) << t.id;
         // The pulses of 2.0 and 1.5 start two sites apart and are still
         // tangled with the 1.0 at step 4400: no isolated stretch yet.
-        if (std::isfinite(t.speed))
-            measured.push_back(t);
+        if (std::isfinite(t.speed)) measured.push_back(t);
     }
     EXPECT_EQ(measured.size(), 4u);
     expectSpeedsRiseWithAmplitude(measured);

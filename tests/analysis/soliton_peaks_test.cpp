@@ -1,11 +1,11 @@
+#include "analysis/soliton_peaks.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
-
-#include "analysis/soliton_peaks.h"
 
 namespace lattirune {
 namespace {
@@ -23,8 +23,8 @@ TEST(ProfilePeaks, ProfilesWithoutSolitons) {
     const std::vector<std::vector<double>> profiles = {
         {},
         {2.0},
-        {2.0, 0.0},         // two sites: each is both neighbours of the other
-        {0.7, 0.7, 0.7},    // flat
+        {2.0, 0.0},       // two sites: each is both neighbours of the other
+        {0.7, 0.7, 0.7},  // flat
         std::vector<double>(1024, 0.25),
         {0.0, 1e-4, 0.0, 0.0, 0.0},  // below the absolute floor
         {nan, inf, nan, 0.0},        // read as 0: flat
@@ -62,8 +62,10 @@ TEST(ProfilePeaks, RingSeamAndPlateaus) {
     };
     const Case cases[] = {
         // The left neighbour of site 0 is site 9; the vertex crosses the seam.
-        {"peak at site 0 leaning back over the seam", {1.0, 0, 0, 0, 0, 0, 0, 0, 0, 0.5},
-         10.0 + 0.5 * 0.5 / (0.5 - 2.0) - 0.0, 1.5},
+        {"peak at site 0 leaning back over the seam",
+         {1.0, 0, 0, 0, 0, 0, 0, 0, 0, 0.5},
+         10.0 + 0.5 * 0.5 / (0.5 - 2.0) - 0.0,
+         1.5},
         {"peak at the last site", {0, 0, 0, 0, 0, 0, 0, 0, 0.2, 1.0}, 9.0 + 0.5 * 0.2 / (0.2 - 2.0), 1.2},
         {"plateau of three", {0, 0, 1, 1, 1, 0, 0, 0}, 3.0, 3.0},
         {"plateau of two, window on its left middle", {0, 0.5, 1, 1, 0, 0, 0, 0}, 2.5, 2.5},
@@ -82,9 +84,9 @@ TEST(ProfilePeaks, RingSeamAndPlateaus) {
 TEST(ProfilePeaks, BackgroundAndThresholds) {
     // Pulses on a level of 0.15: amplitudes are measured above it.
     std::vector<double> y(60, 0.15);
-    y[10] = 1.15;   // amplitude 1
-    y[30] = 0.19;   // amplitude 0.04: below 5 % of the largest
-    y[45] = 0.25;   // amplitude 0.1: kept
+    y[10] = 1.15;  // amplitude 1
+    y[30] = 0.19;  // amplitude 0.04: below 5 % of the largest
+    y[45] = 0.25;  // amplitude 0.1: kept
     const auto peaks = peaksOf(y);
     ASSERT_EQ(peaks.size(), 2u);
     EXPECT_NEAR(peaks[0].position, 10.0, 1e-12);

@@ -1,3 +1,5 @@
+#include "analysis/spacetime_history.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "analysis/spacetime_csv.h"
-#include "analysis/spacetime_history.h"
 
 namespace lattirune {
 namespace {

@@ -1,9 +1,9 @@
+#include "analysis/track_csv.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <vector>
-
-#include "analysis/track_csv.h"
 
 namespace lattirune {
 namespace {

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstddef>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "analysis/soliton_tracker.h"
 #include "initial/builder.h"
@@ -23,15 +23,12 @@ struct TrackedRun {
     std::unique_ptr<ModelState> state = std::make_unique<ModelState>();
     SolitonTracker tracker;
 
-    std::span<const double> profile() const {
-        return {state->profile, std::size_t(state->pointCount)};
-    }
+    std::span<const double> profile() const { return {state->profile, std::size_t(state->pointCount)}; }
     std::span<const std::uint8_t> cells() const { return {state->cells, std::size_t(state->pointCount)}; }
 
     // Observes the starting profile, then ticks until tickCount reaches step.
     void runLatticeTo(std::int64_t step) {
-        if (state->tickCount == 0)
-            tracker.observe(profile(), 0);
+        if (state->tickCount == 0) tracker.observe(profile(), 0);
         while (state->tickCount < step) {
             ASSERT_EQ(LatticeStep(*state), StepFault::None);
             tracker.observe(profile(), state->tickCount);
@@ -50,8 +47,7 @@ struct TrackedRun {
 // The model part of running an "EXAMPLES" item, as the engine does it.
 inline const Preset& presetNamed(const std::string& item) {
     for (const Preset& p : presetTable())
-        if (item == p.item)
-            return p;
+        if (item == p.item) return p;
     ADD_FAILURE() << "no preset " << item;
     return presetTable().front();
 }
@@ -60,15 +56,13 @@ inline void startPreset(ModelState& state, const Preset& preset) {
     BeginPresetModel(state);
     ApplyPresetSettings(state, preset);
     BuildPresetProfile(state, preset);
-    if (preset.syncSticks)
-        NormaliseStickSet(state);
+    if (preset.syncSticks) NormaliseStickSet(state);
     state.tickCount = 0;
 }
 
 inline const Track* trackWithId(const std::vector<Track>& tracks, int id) {
     for (const Track& t : tracks)
-        if (t.id == id)
-            return &t;
+        if (t.id == id) return &t;
     return nullptr;
 }
 

@@ -12,8 +12,7 @@ namespace {
 // A ring with pulses of the given heights at the given (integer) sites.
 std::vector<double> ring(int sites, std::initializer_list<std::pair<int, double>> pulses) {
     std::vector<double> y(std::size_t(sites), 0.0);
-    for (const auto& [site, height] : pulses)
-        y[std::size_t(site)] = height;
+    for (const auto& [site, height] : pulses) y[std::size_t(site)] = height;
     return y;
 }
 
@@ -23,8 +22,7 @@ TEST(TrackerRules, NothingToTrack) {
         {}, {1.0}, {1.0, 0.0}, std::vector<double>(30, 0.4), std::vector<double>(1024, 0.0)};
     std::int64_t step = 0;
     for (const auto& y : profiles)
-        for (int k = 0; k < 3; ++k)
-            tracker.observe(y, step++);
+        for (int k = 0; k < 3; ++k) tracker.observe(y, step++);
     EXPECT_TRUE(tracker.tracks().empty());
 }
 
@@ -133,8 +131,7 @@ TEST(TrackerRules, EndedTracksBeyondTheLimitAreDropped) {
     settings.maxEndedTracks = 3;
     SolitonTracker tracker(settings);
     // Each call shows a pulse far from the last: the old track ends, a new one starts.
-    for (int step = 0; step < 10; ++step)
-        tracker.observe(ring(100, {{(step * 37) % 100, 1.0}}), step);
+    for (int step = 0; step < 10; ++step) tracker.observe(ring(100, {{(step * 37) % 100, 1.0}}), step);
     const auto tracks = tracker.tracks();
     ASSERT_EQ(tracks.size(), 4u);  // three ended and the live one
     EXPECT_EQ(tracks.front().id, 7);

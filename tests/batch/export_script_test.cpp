@@ -76,7 +76,8 @@ public:
 };
 
 TEST(CheckFileCommands, PicturePixelsAreCheckedWhenTheyRun) {
-    ParsedScript parsed = parseScript("pixel 700 600 st.png\nexport-profile p.csv\nspacetime st.png\nsize st.png");
+    ParsedScript parsed =
+        parseScript("pixel 700 600 st.png\nexport-profile p.csv\nspacetime st.png\nsize st.png");
     ASSERT_FALSE(parsed.error.has_value());
     EXPECT_FALSE(checkScript(parsed.commands, TinyWindow{}).has_value());
 
@@ -89,8 +90,8 @@ TEST(CheckFileCommands, PicturePixelsAreCheckedWhenTheyRun) {
 
 TEST(CheckFileCommands, HelpNamesTheNewCommands) {
     const std::string_view help = commandTable();
-    for (const char* usage : {"export-profile FILE", "export-sums FILE", "spacetime FILE", "size FILE",
-                              "pixel X Y FILE"}) {
+    for (const char* usage :
+         {"export-profile FILE", "export-sums FILE", "spacetime FILE", "size FILE", "pixel X Y FILE"}) {
         EXPECT_NE(help.find(usage), std::string_view::npos) << usage;
     }
 }

@@ -29,15 +29,16 @@ TEST_P(LaboratoryCommands, ParseIntoTheirArgument) {
     EXPECT_EQ(parsed.commands[0].text, c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, LaboratoryCommands,
-    ::testing::Values(ParsedCase{"export-tracks tracks.csv", Op::ExportTracks, "tracks.csv", ""},
-                      ParsedCase{"export-spacetime \"out/the matrix.csv\"", Op::ExportSpaceTime, "out/the matrix.csv", ""},
-                      ParsedCase{"row 0011010", Op::Row, "", "0011010"},
-                      ParsedCase{"row ..oo.o", Op::Row, "", "..oo.o"},
-                      ParsedCase{"row runs:2,2,2,1,2", Op::Row, "", "runs:2,2,2,1,2"},
-                      ParsedCase{"row \"2 2 2 1 2\"", Op::Row, "", "2 2 2 1 2"}),
-    [](const auto& info) { return caseName(info.index, info.param.line); });
+INSTANTIATE_TEST_SUITE_P(Lines, LaboratoryCommands,
+                         ::testing::Values(ParsedCase{"export-tracks tracks.csv", Op::ExportTracks,
+                                                      "tracks.csv", ""},
+                                           ParsedCase{"export-spacetime \"out/the matrix.csv\"",
+                                                      Op::ExportSpaceTime, "out/the matrix.csv", ""},
+                                           ParsedCase{"row 0011010", Op::Row, "", "0011010"},
+                                           ParsedCase{"row ..oo.o", Op::Row, "", "..oo.o"},
+                                           ParsedCase{"row runs:2,2,2,1,2", Op::Row, "", "runs:2,2,2,1,2"},
+                                           ParsedCase{"row \"2 2 2 1 2\"", Op::Row, "", "2 2 2 1 2"}),
+                         [](const auto& info) { return caseName(info.index, info.param.line); });
 
 struct RefusedCase {
     std::string line;
@@ -63,10 +64,14 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"row", "missing argument; usage: row TEXT"},
         // Runs with blanks are one argument only in quotes.
         RefusedCase{"row 2 2 1", "too many arguments; usage: row TEXT"},
-        RefusedCase{"row 10a1", "row \"10a1\": The character 3 ('a') is not a box: write boxes as 0 and 1, or as . and o."},
-        RefusedCase{"row \"\"", "row \"\": The text is empty: write a row as 0 and 1, as . and o, or as run lengths."},
-        RefusedCase{"row " + std::string(1025, '0'), "row \"" + std::string(1025, '0') +
-                                                         "\": The row has 1025 boxes; a row holds at most 1024."}),
+        RefusedCase{
+            "row 10a1",
+            "row \"10a1\": The character 3 ('a') is not a box: write boxes as 0 and 1, or as . and o."},
+        RefusedCase{"row \"\"",
+                    "row \"\": The text is empty: write a row as 0 and 1, as . and o, or as run lengths."},
+        RefusedCase{
+            "row " + std::string(1025, '0'),
+            "row \"" + std::string(1025, '0') + "\": The row has 1025 boxes; a row holds at most 1024."}),
     [](const auto& info) { return caseName(info.index, info.param.line); });
 
 class NoWindow : public ControlCatalog {

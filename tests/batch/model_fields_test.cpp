@@ -1,3 +1,5 @@
+#include "batch/model_fields.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,8 +8,6 @@
 #include <memory>
 #include <set>
 #include <string>
-
-#include "batch/model_fields.h"
 
 namespace lattirune::batch {
 namespace {

@@ -1,3 +1,5 @@
+#include "batch/script.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "batch/model_fields.h"
-#include "batch/script.h"
 #include "case_names.h"
 
 namespace lattirune::batch {
@@ -34,24 +35,24 @@ TEST_P(SplitWords, GivesTheWordsOrTheProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, SplitWords,
-    ::testing::Values(
-        LexCase{"", {}, ""}, LexCase{"   \t  ", {}, ""}, LexCase{"# a comment", {}, ""},
-        LexCase{"   # indented comment \"unclosed", {}, ""}, LexCase{"click Button7", {"click", "Button7"}, ""},
-        LexCase{"  click\tButton7   ", {"click", "Button7"}, ""},
-        LexCase{"click Button7\r", {"click", "Button7"}, ""},
-        LexCase{"type Edit21 #5", {"type", "Edit21", "#5"}, ""},
-        LexCase{"type Edit1 \"two words\"", {"type", "Edit1", "two words"}, ""},
-        LexCase{"type Edit1 \"\"", {"type", "Edit1", ""}, ""},
-        LexCase{R"(type Edit1 "say \"hi\"")", {"type", "Edit1", "say \"hi\""}, ""},
-        LexCase{R"(type Edit1 "back\\slash")", {"type", "Edit1", "back\\slash"}, ""},
-        LexCase{R"(type Edit1 "ends in \\")", {"type", "Edit1", "ends in \\"}, ""},
-        LexCase{R"(screenshot "C:\shots\a.png")", {"screenshot", "C:\\shots\\a.png"}, ""},
-        LexCase{R"(screenshot C:\shots\a.png)", {"screenshot", "C:\\shots\\a.png"}, ""},
-        LexCase{"type Edit1 \"\xD0\xA1 x\"", {"type", "Edit1", "\xD0\xA1 x"}, ""},
-        LexCase{"type Edit1 \"open", {}, "unterminated quote"},
-        LexCase{R"(type Edit1 "escaped end\")", {}, "unterminated quote"},
-        LexCase{"type Edit1 \"a\"b", {}, "a closing quote must end the word"},
-        LexCase{"type Edit1 a\"b\"", {}, "a quote may only open a word"}),
+    ::testing::Values(LexCase{"", {}, ""}, LexCase{"   \t  ", {}, ""}, LexCase{"# a comment", {}, ""},
+                      LexCase{"   # indented comment \"unclosed", {}, ""},
+                      LexCase{"click Button7", {"click", "Button7"}, ""},
+                      LexCase{"  click\tButton7   ", {"click", "Button7"}, ""},
+                      LexCase{"click Button7\r", {"click", "Button7"}, ""},
+                      LexCase{"type Edit21 #5", {"type", "Edit21", "#5"}, ""},
+                      LexCase{"type Edit1 \"two words\"", {"type", "Edit1", "two words"}, ""},
+                      LexCase{"type Edit1 \"\"", {"type", "Edit1", ""}, ""},
+                      LexCase{R"(type Edit1 "say \"hi\"")", {"type", "Edit1", "say \"hi\""}, ""},
+                      LexCase{R"(type Edit1 "back\\slash")", {"type", "Edit1", "back\\slash"}, ""},
+                      LexCase{R"(type Edit1 "ends in \\")", {"type", "Edit1", "ends in \\"}, ""},
+                      LexCase{R"(screenshot "C:\shots\a.png")", {"screenshot", "C:\\shots\\a.png"}, ""},
+                      LexCase{R"(screenshot C:\shots\a.png)", {"screenshot", "C:\\shots\\a.png"}, ""},
+                      LexCase{"type Edit1 \"\xD0\xA1 x\"", {"type", "Edit1", "\xD0\xA1 x"}, ""},
+                      LexCase{"type Edit1 \"open", {}, "unterminated quote"},
+                      LexCase{R"(type Edit1 "escaped end\")", {}, "unterminated quote"},
+                      LexCase{"type Edit1 \"a\"b", {}, "a closing quote must end the word"},
+                      LexCase{"type Edit1 a\"b\"", {}, "a quote may only open a word"}),
     [](const auto& info) { return caseName(info.index, info.param.line); });
 
 // --- Parser --------------------------------------------------------------------
@@ -75,35 +76,35 @@ TEST_P(ParseErrors, NameTheLineAndTheProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, ParseErrors,
-    ::testing::Values(
-        ParseError{"click Button7\n\nfrobnicate\n", 3, "unknown command \"frobnicate\""},
-        ParseError{"Click Button7", 1, "unknown command \"Click\""},
-        ParseError{"click", 1, "missing argument; usage: click NAME"},
-        ParseError{"click Button7 Button2", 1, "too many arguments; usage: click NAME"},
-        ParseError{"type Edit21", 1, "missing argument; usage: type NAME TEXT"},
-        ParseError{"keys Edit21 4 5", 1, "too many arguments; usage: keys NAME TEXT"},
-        ParseError{"clear", 1, "missing argument; usage: clear NAME"},
-        ParseError{"select RadioGroup5", 1, "missing argument; usage: select NAME INDEX"},
-        ParseError{"select RadioGroup5 -1", 1, "INDEX \"-1\" is not a whole number from 0"},
-        ParseError{"select RadioGroup5 two", 1, "INDEX \"two\" is not a whole number from 0"},
-        ParseError{"spin UpDown3 sideways", 1, "spin direction \"sideways\" is neither up nor down"},
-        ParseError{"spin UpDown3", 1, "missing argument; usage: spin NAME up|down"},
-        ParseError{"mouse 10", 1, "missing argument; usage: mouse X Y"},
-        ParseError{"mouse 10 1.5", 1, "Y \"1.5\" is not a whole number from 0"},
-        ParseError{"pixel x 3", 1, "X \"x\" is not a whole number from 0"},
-        ParseError{"tick 3x", 1, "COUNT \"3x\" is not a whole number from 0"},
-        ParseError{"tick +3", 1, "COUNT \"+3\" is not a whole number from 0"},
-        ParseError{"tick 99999999999", 1, "COUNT \"99999999999\" is not a whole number from 0"},
-        ParseError{"tick 1 2", 1, "too many arguments; usage: tick [COUNT]"},
-        ParseError{"timer", 1, "missing argument; usage: timer Timer1|Timer2 [COUNT]"},
-        ParseError{"timer Timer3", 1, "unknown timer \"Timer3\" (Timer1 or Timer2)"},
-        ParseError{"timer Timer2 many", 1, "COUNT \"many\" is not a whole number from 0"},
-        ParseError{"print", 1, "missing argument; usage: print NAME ..."},
-        ParseError{"screenshot", 1, "missing argument; usage: screenshot FILE"},
-        ParseError{"screenshot \"\"", 1, "empty FILE"},
-        ParseError{"close now", 1, "too many arguments; usage: close"},
-        ParseError{"close\n# fine\n\ntick\n", 4, "nothing may follow close (line 1)"},
-        ParseError{"tick\ntype Edit1 \"x", 2, "unterminated quote"}),
+    ::testing::Values(ParseError{"click Button7\n\nfrobnicate\n", 3, "unknown command \"frobnicate\""},
+                      ParseError{"Click Button7", 1, "unknown command \"Click\""},
+                      ParseError{"click", 1, "missing argument; usage: click NAME"},
+                      ParseError{"click Button7 Button2", 1, "too many arguments; usage: click NAME"},
+                      ParseError{"type Edit21", 1, "missing argument; usage: type NAME TEXT"},
+                      ParseError{"keys Edit21 4 5", 1, "too many arguments; usage: keys NAME TEXT"},
+                      ParseError{"clear", 1, "missing argument; usage: clear NAME"},
+                      ParseError{"select RadioGroup5", 1, "missing argument; usage: select NAME INDEX"},
+                      ParseError{"select RadioGroup5 -1", 1, "INDEX \"-1\" is not a whole number from 0"},
+                      ParseError{"select RadioGroup5 two", 1, "INDEX \"two\" is not a whole number from 0"},
+                      ParseError{"spin UpDown3 sideways", 1,
+                                 "spin direction \"sideways\" is neither up nor down"},
+                      ParseError{"spin UpDown3", 1, "missing argument; usage: spin NAME up|down"},
+                      ParseError{"mouse 10", 1, "missing argument; usage: mouse X Y"},
+                      ParseError{"mouse 10 1.5", 1, "Y \"1.5\" is not a whole number from 0"},
+                      ParseError{"pixel x 3", 1, "X \"x\" is not a whole number from 0"},
+                      ParseError{"tick 3x", 1, "COUNT \"3x\" is not a whole number from 0"},
+                      ParseError{"tick +3", 1, "COUNT \"+3\" is not a whole number from 0"},
+                      ParseError{"tick 99999999999", 1, "COUNT \"99999999999\" is not a whole number from 0"},
+                      ParseError{"tick 1 2", 1, "too many arguments; usage: tick [COUNT]"},
+                      ParseError{"timer", 1, "missing argument; usage: timer Timer1|Timer2 [COUNT]"},
+                      ParseError{"timer Timer3", 1, "unknown timer \"Timer3\" (Timer1 or Timer2)"},
+                      ParseError{"timer Timer2 many", 1, "COUNT \"many\" is not a whole number from 0"},
+                      ParseError{"print", 1, "missing argument; usage: print NAME ..."},
+                      ParseError{"screenshot", 1, "missing argument; usage: screenshot FILE"},
+                      ParseError{"screenshot \"\"", 1, "empty FILE"},
+                      ParseError{"close now", 1, "too many arguments; usage: close"},
+                      ParseError{"close\n# fine\n\ntick\n", 4, "nothing may follow close (line 1)"},
+                      ParseError{"tick\ntype Edit1 \"x", 2, "unterminated quote"}),
     [](const auto& info) { return caseName(info.index, info.param.script); });
 
 TEST(ParseScript, ReadsEveryCommandWithItsArguments) {
@@ -193,11 +194,11 @@ public:
     int clientHeight() const override { return 660; }
 
     std::map<std::string, ControlKind> kinds = {
-        {"Button7", ControlKind::Button},      {"CheckBox2", ControlKind::Button},
-        {"Smoosing1", ControlKind::MenuItem},  {"File1", ControlKind::Menu},
-        {"Edit21", ControlKind::Edit},         {"Label5", ControlKind::Label},
-        {"GroupBox5", ControlKind::GroupBox},  {"RadioGroup5", ControlKind::RadioGroup},
-        {"UpDown3", ControlKind::UpDown},      {"Chart3", ControlKind::Widget},
+        {"Button7", ControlKind::Button},     {"CheckBox2", ControlKind::Button},
+        {"Smoosing1", ControlKind::MenuItem}, {"File1", ControlKind::Menu},
+        {"Edit21", ControlKind::Edit},        {"Label5", ControlKind::Label},
+        {"GroupBox5", ControlKind::GroupBox}, {"RadioGroup5", ControlKind::RadioGroup},
+        {"UpDown3", ControlKind::UpDown},     {"Chart3", ControlKind::Widget},
     };
 };
 
@@ -230,7 +231,8 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"tick\nclick Button99", "unknown control \"Button99\""},
         CheckCase{"tick\nclick Edit21", "Edit21 is not a button, check box, radio button or menu item"},
         CheckCase{"tick\nclick File1", "File1 is not a button, check box, radio button or menu item"},
-        CheckCase{"tick\nclick RadioGroup5", "RadioGroup5 is not a button, check box, radio button or menu item"},
+        CheckCase{"tick\nclick RadioGroup5",
+                  "RadioGroup5 is not a button, check box, radio button or menu item"},
         CheckCase{"tick\ntype Edit21 5", ""}, CheckCase{"tick\nkeys Label5 5", "Label5 is not an edit"},
         CheckCase{"tick\nclear Edit99", "unknown control \"Edit99\""},
         CheckCase{"tick\nselect RadioGroup5 15", ""},
@@ -249,19 +251,22 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"tick\nprint Edit99.visible", "unknown control \"Edit99\""},
         CheckCase{"tick\nprint UpDown3", "UpDown3 has no text or caption"},
         CheckCase{"tick\nprint Chart3", "Chart3 has no text or caption"},
-        CheckCase{"tick\nprint Label5.checked", "Label5 is not a button, check box, radio button or menu item"},
+        CheckCase{"tick\nprint Label5.checked",
+                  "Label5 is not a button, check box, radio button or menu item"},
         CheckCase{"tick\nprint Button7.index", "Button7 is not a radio group"},
         CheckCase{"tick\nprint Edit21.position", "Edit21 is not an up-down"},
         CheckCase{"tick\nprint Edit21.colour",
                   "unknown property \"colour\" (visible, enabled, checked, index, position)"},
         CheckCase{"tick\nprint Timer1", "Timer1 has no text (it has enabled, interval)"},
-        CheckCase{"tick\nprint Timer2.visible", "Timer2 has no property \"visible\" (it has enabled, interval)"},
+        CheckCase{"tick\nprint Timer2.visible",
+                  "Timer2 has no property \"visible\" (it has enabled, interval)"},
         CheckCase{"tick\nprint Series7.first", "Series7 has no property \"first\" (it has count)"},
         CheckCase{"tick\nprint coefA.visible", "unknown control \"coefA\""}),
     [](const auto& info) { return caseName(info.index, info.param.script); });
 
 TEST(CheckScript, FillsInWhatEachPrintedNameMeans) {
-    ParsedScript parsed = parseScript("print tickCount Label5 Button7.enabled RadioGroup5.index Series7.count");
+    ParsedScript parsed =
+        parseScript("print tickCount Label5 Button7.enabled RadioGroup5.index Series7.count");
     ASSERT_FALSE(checkScript(parsed.commands, FakeWindow{}).has_value());
     const std::vector<PrintItem>& items = parsed.commands[0].items;
     ASSERT_EQ(items.size(), 5u);

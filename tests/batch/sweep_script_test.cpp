@@ -15,8 +15,9 @@ namespace lattirune::batch {
 namespace {
 
 TEST(SweepScript, ALineGivesTheBaseTheParameterTheValuesAndTheFile) {
-    const ParsedScript parsed = parseScript("sweep dettime2 a 0 0.5 0.1 \"out dir/a.csv\"\nsweep 4 height1 100 300 100 t.csv\n"
-                                            "sweep current points 30 30 1 p.csv");
+    const ParsedScript parsed = parseScript(
+        "sweep dettime2 a 0 0.5 0.1 \"out dir/a.csv\"\nsweep 4 height1 100 300 100 t.csv\n"
+        "sweep current points 30 30 1 p.csv");
     ASSERT_FALSE(parsed.error.has_value()) << parsed.error->what;
     ASSERT_EQ(parsed.commands.size(), 3u);
 
@@ -60,8 +61,10 @@ TEST_P(RefusedSweeps, NameTheProblemBeforeAnythingRuns) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, RefusedSweeps,
     ::testing::Values(
-        RefusedSweep{"sweep dettime height1 50 300 5", "missing argument; usage: sweep BASE PARAM FROM TO STEP FILE"},
-        RefusedSweep{"sweep dettime3 a 0 1 1 f.csv", "unknown BASE \"dettime3\" (dettime, dettime2, 1 ... 16, current)"},
+        RefusedSweep{"sweep dettime height1 50 300 5",
+                     "missing argument; usage: sweep BASE PARAM FROM TO STEP FILE"},
+        RefusedSweep{"sweep dettime3 a 0 1 1 f.csv",
+                     "unknown BASE \"dettime3\" (dettime, dettime2, 1 ... 16, current)"},
         RefusedSweep{"sweep 17 a 0 1 1 f.csv", "unknown BASE \"17\" (dettime, dettime2, 1 ... 16, current)"},
         RefusedSweep{"sweep dettime height 0 1 1 f.csv",
                      "unknown PARAM \"height\" (height1, height2, a, b, c, k, n, points, steps)"},
@@ -77,9 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
 class SweepCommandRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("lattirune-sweep-script-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                    "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_folder =
+            std::filesystem::temp_directory_path() /
+            ("lattirune-sweep-script-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(m_folder);
         std::filesystem::create_directories(m_folder);
     }
@@ -111,7 +115,8 @@ TEST_F(SweepCommandRun, CurrentCopiesTheGivenLaboratory) {
     Lab lab;
     (void)lab.travelTime(TravelTimeItem::SinglePulse);
     std::ostringstream out;
-    EXPECT_FALSE(runSweepCommand(parsed("sweep current a 0 0 1 \"" + (m_folder / "c.csv").string() + "\""), lab, out));
+    EXPECT_FALSE(
+        runSweepCommand(parsed("sweep current a 0 0 1 \"" + (m_folder / "c.csv").string() + "\""), lab, out));
     EXPECT_EQ(out.str(), "sweep a 0 = 4962 arrival\n");
 
     // A laboratory in box-ball mode is refused when the command runs.

@@ -1,9 +1,10 @@
+#include "lab/experiment_name.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
-#include "lab/experiment_name.h"
 #include "lab/lab.h"
 
 namespace lattirune {

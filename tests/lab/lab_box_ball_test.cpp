@@ -10,8 +10,8 @@
 #include "model/box_ball.h"
 #include "model/box_ball_ring.h"
 #include "model/box_ball_row_text.h"
-#include "model/box_ball_solitons.h"
 #include "model/box_ball_rows.h"
+#include "model/box_ball_solitons.h"
 
 namespace lattirune {
 namespace {
@@ -120,11 +120,8 @@ TEST(LabBoxBallTest, EnteredRowSetsTheCellsAndNAndShowsThemOnce) {
         const char* text;
         const char* cells;
     } cases[] = {
-        {"110011", "110011"},
-        {"oo..o", "11001"},
-        {"runs:2,2,2,1,2", "110011011"},
-        {"  2 2 2 1 2 ", "110011011"},
-        {"0 1 3", "0111"},
+        {"110011", "110011"},          {"oo..o", "11001"}, {"runs:2,2,2,1,2", "110011011"},
+        {"  2 2 2 1 2 ", "110011011"}, {"0 1 3", "0111"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

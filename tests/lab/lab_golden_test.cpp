@@ -32,8 +32,8 @@ std::string printed(const Lab& lab, bool goIgnored) {
     const LabControls& c = lab.controls();
     std::ostringstream out;
     if (goIgnored) out << "ignored: Button7 is disabled\n";
-    for (const char* name : {"tickCount", "pointCount", "profile", "cells", "sumHistoryCount", "sumHistory",
-                             "totalSum"}) {
+    for (const char* name :
+         {"tickCount", "pointCount", "profile", "cells", "sumHistoryCount", "sumHistory", "totalSum"}) {
         out << name << " = " << batch::findModelField(name)->print(m) << '\n';
     }
     out << "Label5 = " << c.shown.steps << '\n';
@@ -87,7 +87,8 @@ TEST(LabGoldenTest, EveryExampleRunsAsInTheWindow) {
 TEST(LabGoldenTest, EveryBoxBallPatternRunsAsInTheWindow) {
     for (int pattern = 0; pattern < int(std::size(kPatternActions)); ++pattern) {
         SCOPED_TRACE(kPatternActions[pattern]);
-        EXPECT_EQ(runPattern(pattern), goldenText(std::string("pattern_") + kPatternActions[pattern] + ".txt"));
+        EXPECT_EQ(runPattern(pattern),
+                  goldenText(std::string("pattern_") + kPatternActions[pattern] + ".txt"));
     }
 }
 

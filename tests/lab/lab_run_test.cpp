@@ -19,8 +19,8 @@ TEST(LabRunTest, EachStopConditionEndsTheRunAndSaysWhy) {
         std::function<void(Lab&)> setUp;  // runs before "Go"
         int ticks;                        // ticks until the stop
         StopReason reason;
-        bool readyAfter;   // "Go" enabled again ("Stop" ran)
-        bool chart;        // the chart was replotted
+        bool readyAfter;      // "Go" enabled again ("Stop" ran)
+        bool chart;           // the chart was replotted
         const char* caption;  // the one message, or nullptr
     } rows[] = {
         {"blow-up", [](Lab& lab) { lab.model().profile[0] = 10000.0; }, 1, StopReason::BlowUp, false, false,

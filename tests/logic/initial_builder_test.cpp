@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "initial/builder.h"
-#include "model/smoothing.h"
 #include "model/random_source.h"
+#include "model/smoothing.h"
 
 namespace lattirune {
 namespace {

@@ -162,15 +162,14 @@ TEST_F(PresetTest, SyncedStickSetsLoseTheirFlatSticks) {
         std::int16_t sites[kStickCount];
     };
     const Row rows[] = {
-        {"2) From zero", {12, 3, 16, -1, -1, -1}},
-        {"3) The small blocks the big ", {8, 3, -1, -1, -1, -1}},
-        {"--------  t1", {0, -1, -1, -1, -1, -1}},
-        {"--------- t2", {0, 27, -1, -1, -1, -1}},
+        {"2) From zero", {12, 3, 16, -1, -1, -1}},   {"3) The small blocks the big ", {8, 3, -1, -1, -1, -1}},
+        {"--------  t1", {0, -1, -1, -1, -1, -1}},   {"--------- t2", {0, 27, -1, -1, -1, -1}},
         {"7) Something?", {12, -1, -1, -1, -1, -1}},
     };
     for (const Row& row : rows) {
         run(preset(row.item));
-        for (int k = 0; k < kStickCount; ++k) EXPECT_EQ(state.stickSite[k], row.sites[k]) << row.item << " stick " << k;
+        for (int k = 0; k < kStickCount; ++k)
+            EXPECT_EQ(state.stickSite[k], row.sites[k]) << row.item << " stick " << k;
     }
 }
 
@@ -202,10 +201,18 @@ TEST_F(PresetTest, SDrawsAmongTheFirstThirtySitesAndSmooths) {
     state.random = RandomSource{};
     run(preset("------- S"));
     for (int k = 0; k < kStickCount; ++k) EXPECT_EQ(state.stickSite[k], sites[k]) << "all six stay listed";
-    expectRing({{1, 1.5 * 0.33}, {2, 1.5 * 0.33}, {3, 1.5 * 0.33},
-                {6, 0.26 * 0.33}, {7, 0.26 * 0.33}, {8, 0.26 * 0.33},
-                {9, 1.0 * 0.33}, {10, 1.0 * 0.33}, {11, 1.0 * 0.33},
-                {15, 0.5 * 0.33}, {16, 0.5 * 0.33}, {17, 0.5 * 0.33}});
+    expectRing({{1, 1.5 * 0.33},
+                {2, 1.5 * 0.33},
+                {3, 1.5 * 0.33},
+                {6, 0.26 * 0.33},
+                {7, 0.26 * 0.33},
+                {8, 0.26 * 0.33},
+                {9, 1.0 * 0.33},
+                {10, 1.0 * 0.33},
+                {11, 1.0 * 0.33},
+                {15, 0.5 * 0.33},
+                {16, 0.5 * 0.33},
+                {17, 0.5 * 0.33}});
 }
 
 TEST_F(PresetTest, ClustersFillTheUsersRandomSites) {

@@ -1,3 +1,5 @@
+#include "model/box_ball_carrier.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,7 +9,6 @@
 
 #include "box_ball_rows.h"
 #include "model/box_ball.h"
-#include "model/box_ball_carrier.h"
 #include "model/box_ball_solitons.h"
 #include "model/model_state.h"
 
@@ -63,8 +64,8 @@ TEST(BoxBallCarrierTest, CapacityLimitsTheSpeedOfASoliton) {
                 CarrierStep(row, capacity);
                 Row expected(80, 0);
                 std::fill_n(expected.begin() + 4 + step * speed, length, 1);
-                ASSERT_EQ(row, expected) << "length " << length << ", capacity " << capacity
-                                         << ", step " << step;
+                ASSERT_EQ(row, expected)
+                    << "length " << length << ", capacity " << capacity << ", step " << step;
             }
         }
     }

@@ -1,3 +1,5 @@
+#include "model/box_ball_ring.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 
 #include "box_ball_rows.h"
 #include "model/box_ball_carrier.h"
-#include "model/box_ball_ring.h"
 #include "model/box_ball_row_text.h"
 #include "model/box_ball_solitons.h"
 
@@ -34,15 +35,13 @@ Row copyRuleStep(const Row& ring, std::mt19937& random) {
     const std::size_t n = ring.size();
     std::vector<std::size_t> balls;
     for (std::size_t p = 0; p < n; ++p)
-        if (ring[p] != 0)
-            balls.push_back(p);
+        if (ring[p] != 0) balls.push_back(p);
     std::shuffle(balls.begin(), balls.end(), random);
     Row taken = ring;
     Row copies(n, 0);
     for (const std::size_t p : balls) {
         std::size_t q = (p + 1) % n;
-        while (taken[q] != 0)
-            q = (q + 1) % n;
+        while (taken[q] != 0) q = (q + 1) % n;
         taken[q] = 1;
         copies[q] = 1;
     }
@@ -210,8 +209,7 @@ TEST(BoxBallRingTest, RefusesAndChangesNothing) {
     };
     for (const Case& c : cases) {
         Row ring(c.ring.begin(), c.ring.end());
-        for (std::uint8_t& cell : ring)
-            cell = cell == '1' ? 1 : 0;
+        for (std::uint8_t& cell : ring) cell = cell == '1' ? 1 : 0;
         const Row before = ring;
         std::vector<int> loads(c.loadEntries, -1);
         const RingCarrierStep step = RingStep(ring, c.capacity, loads);

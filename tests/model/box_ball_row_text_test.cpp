@@ -1,3 +1,5 @@
+#include "model/box_ball_row_text.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "box_ball_rows.h"
-#include "model/box_ball_row_text.h"
 
 namespace lattirune {
 namespace {
@@ -91,11 +92,8 @@ TEST(BoxBallRowTextTest, RowFromRunsChecksLikeTheText) {
         std::string reason;
     };
     const Case cases[] = {
-        {{}, "There are no run lengths"},
-        {{0}, "no boxes"},
-        {{2, -1, 3}, "Run 2 is negative (-1)"},
-        {{2, 1, 0}, "Run 3 is 0"},
-        {{1024, 1}, "1025 boxes"},
+        {{}, "There are no run lengths"}, {{0}, "no boxes"},         {{2, -1, 3}, "Run 2 is negative (-1)"},
+        {{2, 1, 0}, "Run 3 is 0"},        {{1024, 1}, "1025 boxes"},
     };
     for (const Case& c : cases) {
         const RowReading reading = RowFromRuns(c.runs);
@@ -131,8 +129,7 @@ TEST(BoxBallRowTextTest, BallRunsLeaveOutTheEmptyBoxesAroundTheBalls) {
         {"0100", {1}},
         {"000", {}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(BallRuns(rows::RowOf(c.cells)), c.runs) << c.cells;
+    for (const Case& c : cases) EXPECT_EQ(BallRuns(rows::RowOf(c.cells)), c.runs) << c.cells;
 }
 
 }  // namespace

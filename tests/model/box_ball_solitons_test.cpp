@@ -1,3 +1,5 @@
+#include "model/box_ball_solitons.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,7 +10,6 @@
 #include "model/box_ball.h"
 #include "model/box_ball_carrier.h"
 #include "model/box_ball_row_text.h"
-#include "model/box_ball_solitons.h"
 #include "model/model_state.h"
 
 namespace lattirune {
@@ -27,8 +28,7 @@ struct BallRun {
 std::vector<BallRun> ballRunsWithPlaces(const Row& row) {
     std::vector<BallRun> runs;
     for (int p = 0; p < int(row.size()); ++p) {
-        if (row[p] == 0)
-            continue;
+        if (row[p] == 0) continue;
         if (p > 0 && row[p - 1] != 0)
             ++runs.back().length;
         else
@@ -63,8 +63,7 @@ TEST(BoxBallSolitonTest, ContentOfOpenRows) {
         {"10001", {1, 1}},
         {"1111111111", {10}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(SolitonContent(RowOf(c.row)), c.lengths) << c.row;
+    for (const Case& c : cases) EXPECT_EQ(SolitonContent(RowOf(c.row)), c.lengths) << c.row;
 }
 
 TEST(BoxBallSolitonTest, ContentOfRingsCountsAcrossTheSeam) {
@@ -117,8 +116,7 @@ TEST(BoxBallSolitonTest, RunsTwoTwoTwoOneTwoHoldOneTwoThree) {
     BoxBallStep(*state);
     EXPECT_EQ(BallRuns(std::span(state->cells, start.size())), (std::vector<int>{2, 2, 1, 2, 3}));
 
-    for (int step = 1; step < 20; ++step)
-        ASSERT_EQ(CarrierStep(row).ballsCarriedOut, 0);
+    for (int step = 1; step < 20; ++step) ASSERT_EQ(CarrierStep(row).ballsCarriedOut, 0);
     const std::vector<BallRun> solitons = ballRunsWithPlaces(row);
     ASSERT_EQ(solitons.size(), 3u);
     EXPECT_EQ(solitons[0].length, 1);
@@ -140,11 +138,10 @@ TEST(BoxBallSolitonTest, CollisionShiftsBothSolitonsByTwiceTheShorterLength) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.longer) + " overtakes " + std::to_string(c.shorter));
         const int steps = 5 * (c.longer + c.gap + c.shorter);
-        Row row = padded(RowOf(std::to_string(c.longer) + " " + std::to_string(c.gap) + " " +
-                               std::to_string(c.shorter)),
-                         steps);
-        for (int step = 0; step < steps; ++step)
-            ASSERT_EQ(CarrierStep(row).ballsCarriedOut, 0);
+        Row row = padded(
+            RowOf(std::to_string(c.longer) + " " + std::to_string(c.gap) + " " + std::to_string(c.shorter)),
+            steps);
+        for (int step = 0; step < steps; ++step) ASSERT_EQ(CarrierStep(row).ballsCarriedOut, 0);
 
         const int shift = 2 * c.shorter;
         const std::vector<BallRun> expected = {

@@ -1,10 +1,11 @@
+#include "model/box_ball.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <random>
 #include <vector>
 
-#include "model/box_ball.h"
 #include "model/model_state.h"
 
 namespace lattirune {
@@ -13,16 +14,14 @@ namespace {
 std::unique_ptr<ModelState> makeRow(int pointCount, const std::vector<int>& balls) {
     auto state = std::make_unique<ModelState>();
     state->pointCount = pointCount;
-    for (int p : balls)
-        state->cells[p] = 1;
+    for (int p : balls) state->cells[p] = 1;
     return state;
 }
 
 std::vector<int> ballsOf(const ModelState& state) {
     std::vector<int> balls;
     for (int p = 0; p < state.pointCount; ++p)
-        if (state.cells[p] != 0)
-            balls.push_back(p);
+        if (state.cells[p] != 0) balls.push_back(p);
     return balls;
 }
 
@@ -71,9 +70,14 @@ TEST(BoxBallStepTest, OneStepOfTypicalRows) {
 TEST(BoxBallStepTest, PairOvertakesTheSingleBall) {
     auto state = makeRow(50, {1, 2, 8});
     const std::vector<std::vector<int>> expected = {
-        {3, 4, 9}, {5, 6, 10}, {7, 8, 11}, {9, 10, 12},
+        {3, 4, 9},
+        {5, 6, 10},
+        {7, 8, 11},
+        {9, 10, 12},
         // The pair reaches the single ball and comes out ahead of it.
-        {11, 13, 14}, {12, 15, 16}, {13, 17, 18},
+        {11, 13, 14},
+        {12, 15, 16},
+        {13, 17, 18},
     };
     for (std::size_t t = 0; t < expected.size(); ++t) {
         BoxBallStep(*state);
@@ -87,8 +91,7 @@ TEST(BoxBallStepTest, MatchesTheRuleOnRandomRows) {
         const int n = 1 + int(random() % 120);
         const int density = int(random() % 101);
         auto fast = makeRow(n, {});
-        for (int p = 0; p < n; ++p)
-            fast->cells[p] = int(random() % 100) < density ? 1 : 0;
+        for (int p = 0; p < n; ++p) fast->cells[p] = int(random() % 100) < density ? 1 : 0;
         auto slow = std::make_unique<ModelState>(*fast);
         for (int step = 0; step < 5; ++step) {
             BoxBallStep(*fast);

@@ -22,16 +22,16 @@ struct DiscriminantRow {
 
 TEST(Discriminant, TableOfCoefficients) {
     const DiscriminantRow rows[] = {
-        {1.0, 0.01, 0.612, -2.4479, 1e-12},       // the load values
-        {1.001, 0.01, 0.612, -2.450348, 1e-12},   // after start-up
-        {0.0, 2.0, 5.0, 4.0, 0.0},                // no a: b*b alone
-        {1.0, 0.0, -1.0, 4.0, 0.0},               // negative c makes D positive
-        {-0.00025, 0.0, 1.0, 0.001, 0.0},         // exactly at the snap: kept
-        {0.000225, 0.0, 1.0, 0.0, 0.0},           // -0.0009 snaps to 0
-        {-0.000225, 0.0, 1.0, 0.0, 0.0},          // +0.0009 snaps to 0
-        {4.08497e-5, 0.01, 0.612, 0.0, 0.0},      // a solved for D = 0, rounded
-        {kNaN, 0.01, 0.612, 0.0, 0.0},            // NaN shows as 0
-        {kInf, 0.0, 0.0, 0.0, 0.0},               // inf * 0 is NaN: 0 as well
+        {1.0, 0.01, 0.612, -2.4479, 1e-12},      // the load values
+        {1.001, 0.01, 0.612, -2.450348, 1e-12},  // after start-up
+        {0.0, 2.0, 5.0, 4.0, 0.0},               // no a: b*b alone
+        {1.0, 0.0, -1.0, 4.0, 0.0},              // negative c makes D positive
+        {-0.00025, 0.0, 1.0, 0.001, 0.0},        // exactly at the snap: kept
+        {0.000225, 0.0, 1.0, 0.0, 0.0},          // -0.0009 snaps to 0
+        {-0.000225, 0.0, 1.0, 0.0, 0.0},         // +0.0009 snaps to 0
+        {4.08497e-5, 0.01, 0.612, 0.0, 0.0},     // a solved for D = 0, rounded
+        {kNaN, 0.01, 0.612, 0.0, 0.0},           // NaN shows as 0
+        {kInf, 0.0, 0.0, 0.0, 0.0},              // inf * 0 is NaN: 0 as well
     };
     for (const auto& r : rows) {
         const double d = discriminant(r.a, r.b, r.c);
@@ -46,7 +46,7 @@ TEST(Discriminant, SnapKeepsEverythingFromOneThousandthOn) {
     const struct {
         double in, out;
     } rows[] = {
-        {0.0009, 0.0}, {-0.0009, 0.0}, {0.000999999, 0.0}, {-0.0, 0.0}, {kNaN, 0.0},
+        {0.0009, 0.0},  {-0.0009, 0.0},   {0.000999999, 0.0}, {-0.0, 0.0},  {kNaN, 0.0},
         {0.001, 0.001}, {-0.001, -0.001}, {-2.4479, -2.4479}, {kInf, kInf}, {-kInf, -kInf},
     };
     for (const auto& r : rows) {
@@ -59,10 +59,10 @@ TEST(Discriminant, SnapKeepsEverythingFromOneThousandthOn) {
 TEST(Discriminant, FormedInTheWideFormat) {
     // b = 2^27 + 1: b*b = 2^54 + 2^28 + 1 needs 55 bits, so a double drops
     // the 1 and D would come out 0; the wide format keeps it.
-    const double b = 134217729.0;            // 2^27 + 1
-    const double a = 0.25;                   // 4a = 1
-    const double c = 18014398777917440.0;    // 2^54 + 2^28, exact in a double
-    EXPECT_EQ(discriminant(a, b, c), 1.0);   // double arithmetic would give 0
+    const double b = 134217729.0;           // 2^27 + 1
+    const double a = 0.25;                  // 4a = 1
+    const double c = 18014398777917440.0;   // 2^54 + 2^28, exact in a double
+    EXPECT_EQ(discriminant(a, b, c), 1.0);  // double arithmetic would give 0
 }
 
 struct SolveRow {

@@ -37,8 +37,7 @@ std::unique_ptr<ModelState> sixSticks() {
     state->coefA = 1.001;
     const int sites[] = {3, 11, 19, 27, 35, 43};
     const double heights[] = {2.25, 2.0, 1.5, 1.0, 0.5, 0.26};
-    for (int i = 0; i < 6; ++i)
-        state->profile[sites[i]] = heights[i];
+    for (int i = 0; i < 6; ++i) state->profile[sites[i]] = heights[i];
     return state;
 }
 
@@ -72,8 +71,7 @@ TEST(GoldenRunTest, SixSolitonsAfterAThousandStepsBitForBit) {
     // The same run in ticks of five steps ends in the same bits.
     auto ticked = sixSticks();
     ticked->stepsPerTick = 5;
-    for (int tick = 0; tick < 200; ++tick)
-        ASSERT_EQ(LatticeStep(*ticked), StepFault::None);
+    for (int tick = 0; tick < 200; ++tick) ASSERT_EQ(LatticeStep(*ticked), StepFault::None);
     EXPECT_EQ(profileHash(*ticked), profileHash(*state));
 
     // Readable landmarks for when the hash breaks: the tallest pulse has

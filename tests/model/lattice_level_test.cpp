@@ -1,6 +1,8 @@
 // The lattice step at each instruction-set level against the update written
 // out plainly, site by site and step by step, with today's fault rules.
 
+#include "model/lattice_level.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,7 +18,6 @@
 #include <vector>
 
 #include "model/lattice.h"
-#include "model/lattice_level.h"
 #include "model/model_state.h"
 
 namespace lattirune {
@@ -34,8 +35,7 @@ struct Outcome {
 
 std::vector<std::uint64_t> bitsOf(const ModelState& state) {
     std::vector<std::uint64_t> bits;
-    for (int i = 0; i < state.pointCount; ++i)
-        bits.push_back(std::bit_cast<std::uint64_t>(state.profile[i]));
+    for (int i = 0; i < state.pointCount; ++i) bits.push_back(std::bit_cast<std::uint64_t>(state.profile[i]));
     return bits;
 }
 
@@ -43,17 +43,13 @@ void PrintTo(const Outcome& outcome, std::ostream* os) {
     *os << "fault " << int(outcome.fault) << ", tickCount " << outcome.tickCount << ", profile";
     for (std::size_t i = 0; i < outcome.bits.size() && i < 12; ++i)
         *os << ' ' << std::bit_cast<double>(outcome.bits[i]);
-    if (outcome.bits.size() > 12)
-        *os << " ...";
+    if (outcome.bits.size() > 12) *os << " ...";
 }
 
 StepFault faultOf(int raised) {
-    if (raised & FE_DIVBYZERO)
-        return StepFault::DivisionByZero;
-    if (raised & FE_OVERFLOW)
-        return StepFault::Overflow;
-    if (raised & FE_INVALID)
-        return StepFault::Invalid;
+    if (raised & FE_DIVBYZERO) return StepFault::DivisionByZero;
+    if (raised & FE_OVERFLOW) return StepFault::Overflow;
+    if (raised & FE_INVALID) return StepFault::Invalid;
     return StepFault::None;
 }
 
@@ -61,8 +57,7 @@ StepFault faultOf(int raised) {
 // exp(-k) at every site, a look at the flags after every step, the clamp
 // afterwards (its NaN comparison is no fault).
 StepFault plainSteps(ModelState& s) {
-    if (s.stepsPerTick <= 0)
-        return StepFault::None;
+    if (s.stepsPerTick <= 0) return StepFault::None;
     const int n = std::clamp(s.pointCount, 0, kSiteCapacity);
     std::fexcept_t callerFlags;
     std::fegetexceptflag(&callerFlags, FE_ALL_EXCEPT);
@@ -81,8 +76,7 @@ StepFault plainSteps(ModelState& s) {
             next[std::size_t(i)] = y + s.flowSign * ((a + b) + c) * (yL - yR);
         }
         fault = faultOf(std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID));
-        if (fault != StepFault::None)
-            break;
+        if (fault != StepFault::None) break;
         for (int i = 0; i < n; ++i) {
             const double v = next[std::size_t(i)];
             s.profile[i] = s.allowNegative || v >= 0.0 ? v : 0.0;
@@ -108,25 +102,21 @@ Outcome outcomeAt(ModelState& state, LatticeLevel level) {
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 void smooth(ModelState& s, int n) {
-    for (int i = 0; i < n; ++i)
-        s.profile[i] = 1.0 + 0.5 * std::sin(2.0 * std::numbers::pi * i / n);
+    for (int i = 0; i < n; ++i) s.profile[i] = 1.0 + 0.5 * std::sin(2.0 * std::numbers::pi * i / n);
 }
 
 // Pulses on a background far below the smallest normal double: products of
 // the tails stay subnormal or underflow to 0.
 void subnormalTail(ModelState& s, int n) {
-    for (int i = 0; i < n; ++i)
-        s.profile[i] = 1e-310 * (1 + i % 7);
+    for (int i = 0; i < n; ++i) s.profile[i] = 1e-310 * (1 + i % 7);
     const double heights[] = {2.25, 1.5, 0.5};
-    for (int k = 0; k < 3; ++k)
-        s.profile[(k * n) / 3] = heights[k];
+    for (int k = 0; k < 3; ++k) s.profile[(k * n) / 3] = heights[k];
 }
 
 // A background just above the subnormals: normal values whose products
 // round into the subnormal range.
 void tinyNormals(ModelState& s, int n) {
-    for (int i = 0; i < n; ++i)
-        s.profile[i] = 1e-300 * (1 + i % 5);
+    for (int i = 0; i < n; ++i) s.profile[i] = 1e-300 * (1 + i % 5);
     s.profile[n / 2] = 1.0;
 }
 
@@ -140,8 +130,7 @@ void withNaN(ModelState& s, int n) {
 
 // Both signs and both zeros, for runs that keep negative values.
 void signedMix(ModelState& s, int n) {
-    for (int i = 0; i < n; ++i)
-        s.profile[i] = 0.8 * std::cos(0.7 * i) * (i % 3 == 0 ? 1e-3 : 1.0);
+    for (int i = 0; i < n; ++i) s.profile[i] = 0.8 * std::cos(0.7 * i) * (i % 3 == 0 ? 1e-3 : 1.0);
     s.profile[n / 3] = -0.0;
     s.profile[(2 * n) / 3] = 0.0;
 }
@@ -151,8 +140,8 @@ struct Profile {
     void (*fill)(ModelState&, int);
 };
 const Profile kProfiles[] = {
-    {"smooth", smooth},   {"subnormal tail", subnormalTail}, {"tiny normals", tinyNormals},
-    {"NaN", withNaN},     {"signed mix", signedMix},
+    {"smooth", smooth}, {"subnormal tail", subnormalTail}, {"tiny normals", tinyNormals},
+    {"NaN", withNaN},   {"signed mix", signedMix},
 };
 
 // --- Settings of the terms --------------------------------------------------
@@ -169,13 +158,24 @@ const Setting kSettings[] = {
     {"every term off", [](ModelState& s) { s.dropA = s.dropB = s.dropC = true; }},
     // s*0.0 is -0 here: a negation that flips the sign bit instead would differ.
     {"every term off, reversed flow",
-     [](ModelState& s) { s.dropA = s.dropB = s.dropC = true; s.flowSign = -1; }},
+     [](ModelState& s) {
+         s.dropA = s.dropB = s.dropC = true;
+         s.flowSign = -1;
+     }},
     {"small c", [](ModelState& s) { s.smallCMode = true; }},
-    {"small c, a off", [](ModelState& s) { s.smallCMode = true; s.dropA = true; }},
+    {"small c, a off",
+     [](ModelState& s) {
+         s.smallCMode = true;
+         s.dropA = true;
+     }},
     {"reversed flow", [](ModelState& s) { s.flowSign = -1; }},
     {"negatives kept", [](ModelState& s) { s.allowNegative = true; }},
     {"reversed, negatives kept, small c",
-     [](ModelState& s) { s.flowSign = -1; s.allowNegative = true; s.smallCMode = true; }},
+     [](ModelState& s) {
+         s.flowSign = -1;
+         s.allowNegative = true;
+         s.smallCMode = true;
+     }},
 };
 
 const int kSizes[] = {1, 2, 3, 30, 199, 1024};
@@ -205,8 +205,7 @@ TEST_P(LatticeLevelTest, MatchesThePlainFormulaBitForBit) {
     for (const Profile& profile : kProfiles) {
         for (const Setting& setting : kSettings) {
             for (int n : kSizes) {
-                SCOPED_TRACE(std::string(profile.name) + ", " + setting.name + ", N = " +
-                             std::to_string(n));
+                SCOPED_TRACE(std::string(profile.name) + ", " + setting.name + ", N = " + std::to_string(n));
                 auto fast = makeState(n);
                 profile.fill(*fast, n);
                 setting.apply(*fast);
@@ -246,8 +245,7 @@ TEST_P(LatticeLevelTest, FaultKeepsTheLastCompleteStepAndTheCallersFlags) {
              s.coefA = 1.0;
              s.coefC = 1.0;
              s.dropB = true;
-             for (int i = 0; i < 1024; ++i)
-                 s.profile[i] = 1.0 + (i % 3);
+             for (int i = 0; i < 1024; ++i) s.profile[i] = 1.0 + (i % 3);
              s.profile[700] = 1e100;
          }},
         {"1/n with n = 0", 199, 1,
@@ -311,8 +309,7 @@ TEST_P(LatticeLevelTest, NaNInTheProfileIsNoFaultAndLeavesNoFlag) {
         EXPECT_EQ(LatticeStepAt(*state, GetParam()), StepFault::None);
         EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
         EXPECT_EQ(state->tickCount, 3);
-        for (int i = 0; i < n; ++i)
-            EXPECT_FALSE(std::isnan(state->profile[i])) << i;
+        for (int i = 0; i < n; ++i) EXPECT_FALSE(std::isnan(state->profile[i])) << i;
     }
 }
 
@@ -325,8 +322,7 @@ TEST(LatticeLevelChoiceTest, BestLevelIsTheWidestAvailable) {
     EXPECT_TRUE(latticeLevelAvailable(LatticeLevel::Baseline));
     LatticeLevel widest = LatticeLevel::Baseline;
     for (LatticeLevel level : kLatticeLevels)
-        if (latticeLevelAvailable(level))
-            widest = level;
+        if (latticeLevelAvailable(level)) widest = level;
     EXPECT_EQ(bestLatticeLevel(), widest);
 }
 
@@ -346,23 +342,19 @@ TEST(LatticeLevelChoiceTest, EnginesOnSeveralThreadsGetTheBitsOfOneAlone) {
         }
         state->stepsPerTick = 50;
         auto plain = std::make_unique<ModelState>(*state);
-        for (int call = 0; call < 20; ++call)
-            plainSteps(*plain);
+        for (int call = 0; call < 20; ++call) plainSteps(*plain);
         expected.push_back({StepFault::None, plain->tickCount, bitsOf(*plain)});
         states.push_back(std::move(state));
     }
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([&state = *states[std::size_t(t)]] {
-            for (int call = 0; call < 20; ++call)
-                LatticeStep(state);
+            for (int call = 0; call < 20; ++call) LatticeStep(state);
         });
-    for (std::thread& thread : threads)
-        thread.join();
+    for (std::thread& thread : threads) thread.join();
     for (int t = 0; t < kThreads; ++t) {
         const ModelState& state = *states[std::size_t(t)];
-        EXPECT_EQ((Outcome{StepFault::None, state.tickCount, bitsOf(state)}),
-                  expected[std::size_t(t)])
+        EXPECT_EQ((Outcome{StepFault::None, state.tickCount, bitsOf(state)}), expected[std::size_t(t)])
             << "thread " << t;
     }
 }

@@ -1,3 +1,5 @@
+#include "model/lattice.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -9,7 +11,6 @@
 #include <random>
 #include <vector>
 
-#include "model/lattice.h"
 #include "model/model_state.h"
 
 namespace lattirune {
@@ -28,8 +29,7 @@ std::vector<double> profileOf(const ModelState& state) {
 // Bit patterns, so that -0 and 0 differ and NaN equals itself.
 std::vector<std::uint64_t> bitsOf(const ModelState& state) {
     std::vector<std::uint64_t> bits;
-    for (int i = 0; i < state.pointCount; ++i)
-        bits.push_back(std::bit_cast<std::uint64_t>(state.profile[i]));
+    for (int i = 0; i < state.pointCount; ++i) bits.push_back(std::bit_cast<std::uint64_t>(state.profile[i]));
     return bits;
 }
 
@@ -50,8 +50,7 @@ void referenceStep(ModelState& s) {
         }
         for (int i = 0; i < s.pointCount; ++i) {
             s.profile[i] = s.nextProfile[i];
-            if (!s.allowNegative && !(s.profile[i] >= 0))
-                s.profile[i] = 0.0;
+            if (!s.allowNegative && !(s.profile[i] >= 0)) s.profile[i] = 0.0;
         }
     }
 }
@@ -63,9 +62,8 @@ TEST(RingIndexTest, WrapsOnceOntoTheRing) {
         int expected;
     };
     const Row rows[] = {
-        {30, -1, 29}, {30, 0, 0}, {30, 15, 15}, {30, 29, 29}, {30, 30, 0},
-        {30, -30, 0}, {30, 59, 29}, {1, -1, 0}, {1, 1, 0}, {1, 0, 0},
-        {2, -1, 1}, {2, 2, 0}, {199, 199, 0}, {199, -1, 198},
+        {30, -1, 29}, {30, 0, 0}, {30, 15, 15}, {30, 29, 29}, {30, 30, 0}, {30, -30, 0},  {30, 59, 29},
+        {1, -1, 0},   {1, 1, 0},  {1, 0, 0},    {2, -1, 1},   {2, 2, 0},   {199, 199, 0}, {199, -1, 198},
     };
     for (const Row& row : rows) {
         auto state = makeState(row.pointCount);
@@ -207,8 +205,7 @@ TEST(LatticeStepTest, ThreeStepsPerTickEqualThreeSingleSteps) {
     }
     batched->stepsPerTick = 3;
     ASSERT_EQ(LatticeStep(*batched), StepFault::None);
-    for (int i = 0; i < 3; ++i)
-        ASSERT_EQ(LatticeStep(*single), StepFault::None);
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(LatticeStep(*single), StepFault::None);
     EXPECT_EQ(batched->tickCount, 3);
     EXPECT_EQ(bitsOf(*batched), bitsOf(*single));
 }
@@ -239,9 +236,8 @@ TEST(LatticeStepTest, ClampSetsNegativesAndNaNToZeroUnlessLifted) {
     const double tiny = std::numeric_limits<double>::denorm_min();
     // -0 plus the increment +0 is +0 before the clamp looks at it.
     const Row rows[] = {
-        {-1.0, 0.0, -1.0}, {-1e-300, 0.0, -1e-300}, {-tiny, 0.0, -tiny},
-        {nan, 0.0, nan},   {-nan, 0.0, nan},        {-0.0, 0.0, 0.0},
-        {0.0, 0.0, 0.0},   {2.5, 2.5, 2.5},
+        {-1.0, 0.0, -1.0}, {-1e-300, 0.0, -1e-300}, {-tiny, 0.0, -tiny}, {nan, 0.0, nan},
+        {-nan, 0.0, nan},  {-0.0, 0.0, 0.0},        {0.0, 0.0, 0.0},     {2.5, 2.5, 2.5},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.value);
@@ -273,8 +269,7 @@ TEST(LatticeStepTest, NaNSpreadsQuietlyAndIsClampedAway) {
     state->profile[20] = 0.5;
     state->stepsPerTick = 2;
     ASSERT_EQ(LatticeStep(*state), StepFault::None);
-    for (int i = 3; i <= 7; ++i)
-        EXPECT_EQ(state->profile[i], 0.0) << i;
+    for (int i = 3; i <= 7; ++i) EXPECT_EQ(state->profile[i], 0.0) << i;
     EXPECT_EQ(state->profile[20], 0.5);
 }
 
@@ -314,8 +309,7 @@ TEST(LatticeStepTest, MatchesTheSiteBySiteFormulaBitForBit) {
         fast->dropC = random() % 3 == 0;
         fast->allowNegative = random() % 2;
         fast->stepsPerTick = 1 + int(random() % 10);
-        for (int i = 0; i < n; ++i)
-            fast->profile[i] = value(random) * (random() % 4 == 0 ? 1e-309 : 0.1);
+        for (int i = 0; i < n; ++i) fast->profile[i] = value(random) * (random() % 4 == 0 ? 1e-309 : 0.1);
         auto slow = std::make_unique<ModelState>(*fast);
 
         ASSERT_EQ(LatticeStep(*fast), StepFault::None) << "trial " << trial;
@@ -415,8 +409,7 @@ TEST(LatticeFaultTest, GrowingProfileKeepsTheLastCompleteStep) {
         return state;
     };
     auto stepwise = setUp();
-    for (int i = 0; i < 2; ++i)
-        ASSERT_EQ(LatticeStep(*stepwise), StepFault::None) << "step " << i + 1;
+    for (int i = 0; i < 2; ++i) ASSERT_EQ(LatticeStep(*stepwise), StepFault::None) << "step " << i + 1;
     ASSERT_GT(std::fabs(stepwise->profile[1]), 1e299);
 
     auto state = setUp();

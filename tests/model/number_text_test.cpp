@@ -1,3 +1,5 @@
+#include "model/number_text.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -5,8 +7,6 @@
 #include <cstdint>
 #include <limits>
 #include <string>
-
-#include "model/number_text.h"
 
 namespace lattirune {
 namespace {
@@ -42,13 +42,15 @@ TEST(ParseIntegerTest, ReadsLikeAtol) {
         {"-2147483648", kMin},
         {"-2147483649", kMin},
         {"-99999999999999999999999999", kMin},
-        {std::string("7\0" "5", 3), 7},
+        {std::string("7\0"
+                     "5",
+                     3),
+         7},
         {std::string(78, ' ') + "5", 5},
         {std::string(79, ' ') + "5", 0},       // the 80th character is never read
         {std::string(76, ' ') + "1234", 123},  // nor is the 80th digit
     };
-    for (const Row& row : rows)
-        EXPECT_EQ(parseInteger(row.text), row.value) << '"' << row.text << '"';
+    for (const Row& row : rows) EXPECT_EQ(parseInteger(row.text), row.value) << '"' << row.text << '"';
 }
 
 TEST(ParseRealTest, ReadsLikeStrtodWithAPoint) {
@@ -88,8 +90,7 @@ TEST(ParseRealTest, ReadsLikeStrtodWithAPoint) {
         {std::string(76, ' ') + "1.25", 1.2},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(parseReal(row.text)),
-                  std::bit_cast<std::uint64_t>(row.value))
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(parseReal(row.text)), std::bit_cast<std::uint64_t>(row.value))
             << '"' << row.text << "\" read as " << parseReal(row.text);
     EXPECT_TRUE(std::isnan(parseReal("nan")));
     EXPECT_TRUE(std::isnan(parseReal(" NaN(1)")));
@@ -139,8 +140,7 @@ TEST(FormatRealTest, GeneralFormatWithFifteenDigits) {
         {kInf, "INF"},
         {-kInf, "-INF"},
     };
-    for (const Row& row : rows)
-        EXPECT_EQ(formatReal(row.value), row.text) << "value " << row.value;
+    for (const Row& row : rows) EXPECT_EQ(formatReal(row.value), row.text) << "value " << row.value;
 }
 
 TEST(FormatTrackedTest, SmallValuesShowAsZero) {
@@ -149,13 +149,12 @@ TEST(FormatTrackedTest, SmallValuesShowAsZero) {
         const char* text;
     };
     const Row rows[] = {
-        {0.0, "0"},          {0.01, "0"},          {-0.01, "0"},
-        {0.005, "0"},        {1e-300, "0"},        {0.010000000000000002, "0.01"},
-        {0.02, "0.02"},      {-0.5, "-0.5"},       {2.25, "2.25"},
-        {kNaN, "NAN"},       {kInf, "INF"},
+        {0.0, "0"},     {0.01, "0"},    {-0.01, "0"},
+        {0.005, "0"},   {1e-300, "0"},  {0.010000000000000002, "0.01"},
+        {0.02, "0.02"}, {-0.5, "-0.5"}, {2.25, "2.25"},
+        {kNaN, "NAN"},  {kInf, "INF"},
     };
-    for (const Row& row : rows)
-        EXPECT_EQ(formatTracked(row.value), row.text) << "value " << row.value;
+    for (const Row& row : rows) EXPECT_EQ(formatTracked(row.value), row.text) << "value " << row.value;
 }
 
 TEST(FormatRoundTripTest, ShortestTextThatReadsBack) {
@@ -173,8 +172,7 @@ TEST(FormatRoundTripTest, ShortestTextThatReadsBack) {
         {kInf, "inf"},
         {-kInf, "-inf"},
     };
-    for (const Row& row : rows)
-        EXPECT_EQ(formatRoundTrip(row.value), row.text);
+    for (const Row& row : rows) EXPECT_EQ(formatRoundTrip(row.value), row.text);
 
     const double values[] = {0.1 + 0.2, 1.0 / 3.0, 1e300 * 7.0, -5e-324, 1e-310, -0.0, 123456.789};
     for (double value : values)

@@ -1,3 +1,5 @@
+#include "model/peaks.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,40 +10,34 @@
 
 #include "model/model_state.h"
 #include "model/number_text.h"
-#include "model/peaks.h"
 
 namespace lattirune {
 namespace {
 
 using Peaks = std::array<double, kPeakPasses>;
 
-std::unique_ptr<ModelState> makeProfile(int pointCount,
-                                        const std::vector<std::pair<int, double>>& values) {
+std::unique_ptr<ModelState> makeProfile(int pointCount, const std::vector<std::pair<int, double>>& values) {
     auto state = std::make_unique<ModelState>();
     state->pointCount = pointCount;
-    for (const auto& [site, value] : values)
-        state->profile[site] = value;
+    for (const auto& [site, value] : values) state->profile[site] = value;
     return state;
 }
 
 std::vector<int> takenSites(const ModelState& state) {
     std::vector<int> taken;
     for (int i = 0; i < state.pointCount; ++i)
-        if (state.siteAvailable[i] == 0)
-            taken.push_back(i);
+        if (state.siteAvailable[i] == 0) taken.push_back(i);
     return taken;
 }
 
 TEST(FindPeaksTest, SixSticksAreFoundLargestFirst) {
-    auto state = makeProfile(
-        30, {{2, 2.25}, {7, 2.0}, {12, 1.5}, {17, 1.0}, {22, 0.5}, {27, 0.25}});
+    auto state = makeProfile(30, {{2, 2.25}, {7, 2.0}, {12, 1.5}, {17, 1.0}, {22, 0.5}, {27, 0.25}});
     const Peaks peaks = FindPeaks(*state);
     EXPECT_EQ(peaks, (Peaks{2.25, 2.0, 1.5, 1.0, 0.5, 0.25}));
 
     // Shown in the labels by the tracking rule.
     std::vector<std::string> shown;
-    for (double p : peaks)
-        shown.push_back(formatTracked(p));
+    for (double p : peaks) shown.push_back(formatTracked(p));
     EXPECT_EQ(shown, (std::vector<std::string>{"2.25", "2", "1.5", "1", "0.5", "0.25"}));
 
     // Each stick is found in the window of which it is the first site (its
@@ -60,25 +56,38 @@ TEST(FindPeaksTest, Cases) {
     };
     const Row rows[] = {
         {"no positive sum: every pass takes out the window around site 0",
-         30, {}, {0, 0, 0, 0, 0, 0}, {0, 1, 29}},
-        {"negative values count as no peak",
-         30, {{5, -1.0}, {6, -2.0}}, {0, 0, 0, 0, 0, 0}, {0, 1, 29}},
+         30,
+         {},
+         {0, 0, 0, 0, 0, 0},
+         {0, 1, 29}},
+        {"negative values count as no peak", 30, {{5, -1.0}, {6, -2.0}}, {0, 0, 0, 0, 0, 0}, {0, 1, 29}},
         {"ties keep the earliest window",
-         30, {{5, 1.0}, {15, 1.0}}, {1, 1, 0, 0, 0, 0}, {0, 1, 3, 4, 5, 13, 14, 15, 29}},
+         30,
+         {{5, 1.0}, {15, 1.0}},
+         {1, 1, 0, 0, 0, 0},
+         {0, 1, 3, 4, 5, 13, 14, 15, 29}},
         {"later passes add only available sites",
-         30, {{5, 1.0}, {6, 1.0}, {7, 1.0}, {8, 1.0}}, {3, 1, 0, 0, 0, 0},
+         30,
+         {{5, 1.0}, {6, 1.0}, {7, 1.0}, {8, 1.0}},
+         {3, 1, 0, 0, 0, 0},
          {0, 1, 5, 6, 7, 8, 29}},
-        {"window across the seam",
-         30, {{29, 1.0}, {0, 2.0}, {1, 1.0}}, {4, 0, 0, 0, 0, 0}, {0, 1, 29}},
-        {"one site: the window is the site three times",
-         1, {{0, 1.0}}, {3, 0, 0, 0, 0, 0}, {0}},
+        {"window across the seam", 30, {{29, 1.0}, {0, 2.0}, {1, 1.0}}, {4, 0, 0, 0, 0, 0}, {0, 1, 29}},
+        {"one site: the window is the site three times", 1, {{0, 1.0}}, {3, 0, 0, 0, 0, 0}, {0}},
         {"two sites: the window counts the other site twice",
-         2, {{0, 1.0}, {1, 2.0}}, {5, 0, 0, 0, 0, 0}, {0, 1}},
+         2,
+         {{0, 1.0}, {1, 2.0}},
+         {5, 0, 0, 0, 0, 0},
+         {0, 1}},
         {"a NaN window never wins",
-         30, {{10, std::numeric_limits<double>::quiet_NaN()}, {20, 0.5}},
-         {0.5, 0, 0, 0, 0, 0}, {0, 1, 18, 19, 20, 29}},
+         30,
+         {{10, std::numeric_limits<double>::quiet_NaN()}, {20, 0.5}},
+         {0.5, 0, 0, 0, 0, 0},
+         {0, 1, 18, 19, 20, 29}},
         {"forty sites, peaks beyond site 30",
-         40, {{35, 3.0}, {38, 1.0}}, {3, 1, 0, 0, 0, 0}, {0, 1, 33, 34, 35, 36, 37, 38, 39}},
+         40,
+         {{35, 3.0}, {38, 1.0}},
+         {3, 1, 0, 0, 0, 0},
+         {0, 1, 33, 34, 35, 36, 37, 38, 39}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -91,8 +100,7 @@ TEST(FindPeaksTest, Cases) {
 TEST(FindPeaksTest, MarksEverySiteOfALongRingAndNothingBeyond) {
     auto state = makeProfile(199, {{150, 1.0}});
     state->siteAvailable[199] = 7;
-    for (int i = 0; i < 199; ++i)
-        state->siteAvailable[i] = 0;
+    for (int i = 0; i < 199; ++i) state->siteAvailable[i] = 0;
     const Peaks peaks = FindPeaks(*state);
     EXPECT_EQ(peaks[0], 1.0);
     EXPECT_EQ(takenSites(*state), (std::vector<int>{0, 1, 148, 149, 150, 198}));

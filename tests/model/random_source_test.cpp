@@ -1,8 +1,8 @@
+#include "model/random_source.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "model/random_source.h"
 
 namespace lattirune {
 namespace {
@@ -10,8 +10,7 @@ namespace {
 TEST(RandomSourceTest, FirstDrawsOfAFreshSource) {
     RandomSource source;
     std::vector<int> draws;
-    for (int i = 0; i < 6; ++i)
-        draws.push_back(source.draw());
+    for (int i = 0; i < 6; ++i) draws.push_back(source.draw());
     EXPECT_EQ(draws, (std::vector<int>{346, 130, 10982, 1090, 11656, 7117}));
 }
 

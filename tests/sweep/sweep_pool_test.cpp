@@ -22,7 +22,8 @@ TEST(SweepPoolTest, OneThreadAndSeveralGiveTheSameFile) {
     const SweepResult three = runSweep(r, 3);
     ASSERT_EQ(one.rows.size(), 8u);
     EXPECT_FALSE(one.cancelled);
-    EXPECT_EQ(sweepCsv(r, one.rows, SweepCsvColumns::Measures), sweepCsv(r, three.rows, SweepCsvColumns::Measures));
+    EXPECT_EQ(sweepCsv(r, one.rows, SweepCsvColumns::Measures),
+              sweepCsv(r, three.rows, SweepCsvColumns::Measures));
     // Rows follow the values as given, not as they finished.
     for (std::size_t i = 0; i < r.first.values.size(); ++i) EXPECT_EQ(three.rows[i].value, r.first.values[i]);
 }
@@ -89,8 +90,8 @@ TEST(SweepPoolTest, CancellingStopsTheRunsAndKeepsTheFinishedOnes) {
 
 TEST(SweepPoolTest, ARefusedRequestRunsNothing) {
     bool called = false;
-    const SweepResult result =
-        runSweep(detTime(SweepParameter::PointCount, {0}), 2, [&](std::size_t, std::size_t) { return called = true; });
+    const SweepResult result = runSweep(detTime(SweepParameter::PointCount, {0}), 2,
+                                        [&](std::size_t, std::size_t) { return called = true; });
     EXPECT_FALSE(called);
     EXPECT_TRUE(result.rows.empty());
     EXPECT_EQ(result.error, "points = 0 is outside 1 ... 1024");

@@ -22,7 +22,8 @@ TEST(SweepRunTest, EachEndIsReachedAndReportsItsStepCount) {
         SweepEnd end;
         std::int64_t steps;
     } rows[] = {
-        {"arrival of the pulse", SweepParameter::Height1, 195, kDefaultSweepStepLimit, SweepEnd::Arrival, 4962},
+        {"arrival of the pulse", SweepParameter::Height1, 195, kDefaultSweepStepLimit, SweepEnd::Arrival,
+         4962},
         {"step limit", SweepParameter::Height1, 195, 1000, SweepEnd::Limit, 1000},
         // Ten steps a tick pass the limit of 1005 by five, less than a tick.
         {"step limit inside a tick", SweepParameter::StepsPerTick, 10, 1005, SweepEnd::Limit, 1010},
@@ -98,7 +99,8 @@ TEST(SweepRunTest, ExamplesRunAsTheWindowRunsThem) {
     Lab window;
     (void)window.selectExample(4);
     const std::int32_t windowCount = tickToEnd(window);
-    const SweepRow t1 = runSweepPoint(request(SweepBase{SweepBaseKind::Example, 4}, SweepParameter::Height1, {195}), 195);
+    const SweepRow t1 =
+        runSweepPoint(request(SweepBase{SweepBaseKind::Example, 4}, SweepParameter::Height1, {195}), 195);
     EXPECT_EQ(t1.end, SweepEnd::Arrival);
     EXPECT_EQ(t1.steps, windowCount);
 
@@ -121,7 +123,8 @@ TEST(SweepRunTest, ExamplesRunAsTheWindowRunsThem) {
 TEST(SweepRunTest, CurrentCopiesTheLaboratoryAndLeavesItAlone) {
     Lab lab;
     (void)lab.travelTime(TravelTimeItem::SinglePulse);
-    const SweepRequest r = request(SweepBase{SweepBaseKind::Current, 0, &lab}, SweepParameter::Height1, {150});
+    const SweepRequest r =
+        request(SweepBase{SweepBaseKind::Current, 0, &lab}, SweepParameter::Height1, {150});
     const SweepRow row = runSweepPoint(r, 150);
     EXPECT_EQ(row.end, SweepEnd::Arrival);
     // The height typed and its stick placed again: the count of that height.

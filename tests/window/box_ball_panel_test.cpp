@@ -81,10 +81,12 @@ TEST_F(BoxBallPanelTest, ShowsCountContentDiagramAndLoadEachStep) {
     const QRgb ball = heatTable()[255];
     auto filled = [&](int row, int column) {
         const QColor c = picture.pixelColor(6 + column * box + box / 2, 6 + row * box + box / 2);
-        return std::abs(c.red() - qRed(ball)) < 8 && std::abs(c.green() - qGreen(ball)) < 8 && std::abs(c.blue() - qBlue(ball)) < 8;
+        return std::abs(c.red() - qRed(ball)) < 8 && std::abs(c.green() - qGreen(ball)) < 8 &&
+               std::abs(c.blue() - qBlue(ball)) < 8;
     };
     for (int row = 0; row < 3; ++row) {
-        for (int column = 0; column < 4; ++column) EXPECT_EQ(filled(row, column), column < 3 - row) << row << column;
+        for (int column = 0; column < 4; ++column)
+            EXPECT_EQ(filled(row, column), column < 3 - row) << row << column;
     }
 }
 
@@ -155,7 +157,8 @@ TEST_F(BoxBallPanelTest, EnterRowChecksTheTextAndRefusesWithoutChangingAnything)
         EXPECT_TRUE(dialog.verdict().startsWith(c.verdict)) << dialog.verdict().toStdString();
         dialog.setResult(QDialog::Rejected);
         dialog.accept();
-        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted) << "a text that is no row keeps the dialog open";
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted)
+            << "a text that is no row keeps the dialog open";
     }
 
     // Through the menu: a refused text changes nothing, an accepted one is the row.

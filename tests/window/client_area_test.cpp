@@ -1,3 +1,5 @@
+#include "display/client_area.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -5,7 +7,6 @@
 #include <cmath>
 #include <random>
 
-#include "display/client_area.h"
 #include "window_fixture.h"
 
 namespace lattirune::testing {

@@ -15,7 +15,6 @@ namespace {
 
 class ExploreMenuTest : public WindowTest {
 protected:
-
     // A run in progress: a smooth bump, "Go", a few ticks.
     void runSomething() {
         for (int i = 0; i < model->pointCount; ++i) model->profile[i] = 0.2 + 0.1 * std::sin(i * 0.4);

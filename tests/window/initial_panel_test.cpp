@@ -1,9 +1,10 @@
+#include "initial/initial_panel.h"
+
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "initial/initial_panel.h"
 #include "window/radio_group.h"
 #include "window_fixture.h"
 
@@ -15,7 +16,6 @@ constexpr const char* kHeightEdits[] = {"Edit8", "Edit9", "Edit10", "Edit11", "E
 
 class InitialPanelTest : public WindowTest {
 protected:
-
     void expectSticks(const QStringList& sites, const QStringList& heights) {
         for (int k = 0; k < kStickCount; ++k) {
             EXPECT_EQ(text(kSiteEdits[k]), sites[k]) << kSiteEdits[k];

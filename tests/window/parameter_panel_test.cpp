@@ -1,9 +1,11 @@
+#include "window/parameter_panel.h"
+
 #include <QCheckBox>
-#include <QRadioButton>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -13,7 +15,6 @@
 #include "model/equation.h"
 #include "model/number_text.h"
 #include "window/formula_picture.h"
-#include "window/parameter_panel.h"
 #include "window/radio_group.h"
 #include "window/up_down.h"
 #include "window/window_fixture.h"
@@ -30,7 +31,9 @@ protected:
     bool shown(const char* name) { return !widget<QWidget>(name)->isHidden(); }
     RadioGroup* group(const char* name) { return widget<RadioGroup>(name); }
     UpDown* spinner(const char* name) { return widget<UpDown>(name); }
-    void type(const char* edit, const char* value) { widget<QLineEdit>(edit)->setText(QString::fromUtf8(value)); }
+    void type(const char* edit, const char* value) {
+        widget<QLineEdit>(edit)->setText(QString::fromUtf8(value));
+    }
 
     // a, b and c as the normal mode shows them, labels refreshed.
     void setCoefficients(double a, double b, double c) {
@@ -111,12 +114,14 @@ TEST_F(ParameterPanelTest, NetStateForEveryCombinationOfSwitchesAndMode) {
         Rule enabled;  // nullptr: not part of the rule
     } rows[] = {
         {{"Label38", "Button32", "Button31", "Button30", "Button42"},
-         [](Flags f) { return !f.A; }, [](Flags) { return true; }},
+         [](Flags f) { return !f.A; },
+         [](Flags) { return true; }},
         {{"Label39"}, [](Flags f) { return !f.B && !f.S; }, nullptr},
         {{"Button36", "Button38", "Button39"}, [](Flags f) { return !f.B; }, [](Flags f) { return !f.S; }},
         {{"Button43"}, [](Flags f) { return !f.B; }, [](Flags) { return true; }},
         {{"Label40"}, [](Flags f) { return !f.C && !f.S; }, nullptr},
-        {{"Button37", "Button40", "Button41"}, [](Flags f) { return !f.C || f.S; },
+        {{"Button37", "Button40", "Button41"},
+         [](Flags f) { return !f.C || f.S; },
          [](Flags f) { return !f.S; }},
         {{"Button44"}, [](Flags f) { return !f.C || f.S; }, [](Flags) { return true; }},
         {{"Label17", "Label18"}, [](Flags f) { return !f.S; }, nullptr},
@@ -127,7 +132,8 @@ TEST_F(ParameterPanelTest, NetStateForEveryCombinationOfSwitchesAndMode) {
         // Never touched by the refresh.
         {{"UpDown1", "UpDown2", "Label12", "Label24", "Label25", "Label26", "CheckBox1", "CheckBox2",
           "CheckBox3", "CheckBox4", "RadioGroup3", "RadioGroup4"},
-         [](Flags) { return true; }, [](Flags) { return true; }},
+         [](Flags) { return true; },
+         [](Flags) { return true; }},
     };
 
     for (int bits = 0; bits < 16; ++bits) {
@@ -211,11 +217,24 @@ TEST_F(ParameterPanelTest, CoefficientButtons) {
         const char* label;
         const char* labelText;
     } rows[] = {
-        {"> three times on a", 1, {"Button30", "Button30", "Button30"}, 1.331, 0.01, 0.612, 1e-15,
-         "Label38", "1.331"},
-        {"> then < three times on a", 1,
-         {"Button30", "Button30", "Button30", "Button31", "Button31", "Button31"}, 1.0, 0.01, 0.612,
-         1e-15, "Label38", nullptr},
+        {"> three times on a",
+         1,
+         {"Button30", "Button30", "Button30"},
+         1.331,
+         0.01,
+         0.612,
+         1e-15,
+         "Label38",
+         "1.331"},
+        {"> then < three times on a",
+         1,
+         {"Button30", "Button30", "Button30", "Button31", "Button31", "Button31"},
+         1.0,
+         0.01,
+         0.612,
+         1e-15,
+         "Label38",
+         nullptr},
         {"- twice on a", 1, {"Button32", "Button32"}, 1.0, 0.01, 0.612, 0.0, "Label38", "1"},
         {"- on b", 1, {"Button36"}, 1.0, -0.01, 0.612, 0.0, "Label39", "-0.01"},
         {"> on b at * 2.00", 2, {"Button39"}, 1.0, 0.02, 0.612, 0.0, "Label39", "0.02"},
@@ -326,9 +345,9 @@ TEST_F(ParameterPanelTest, DiscriminantSnapsBelowOneThousandth) {
         double a;
         const char* shown;
     } rows[] = {
-        {0.000225, "0"},     // D = -0.0009
-        {-0.000225, "0"},    // D = 0.0009
-        {-0.00025, "0.001"}, // D = 0.001 stays
+        {0.000225, "0"},      // D = -0.0009
+        {-0.000225, "0"},     // D = 0.0009
+        {-0.00025, "0.001"},  // D = 0.001 stays
     };
     for (const auto& row : rows) {
         model->coefA = row.a;
@@ -396,9 +415,9 @@ TEST_F(ParameterPanelTest, SpinnersStopAtTheirLimitsAndWorkWhileTheEditsAreDisab
         bool up;
         const char* after;
     } rows[] = {
-        {"Edit2", "UpDown2", "30", true, "31"},   {"Edit2", "UpDown2", "30", false, "29"},
-        {"Edit2", "UpDown2", "0", false, "0"},    {"Edit2", "UpDown2", "1000", true, "1000"},
-        {"Edit3", "UpDown1", "1", false, "1"},    {"Edit3", "UpDown1", "1000", true, "1000"},
+        {"Edit2", "UpDown2", "30", true, "31"}, {"Edit2", "UpDown2", "30", false, "29"},
+        {"Edit2", "UpDown2", "0", false, "0"},  {"Edit2", "UpDown2", "1000", true, "1000"},
+        {"Edit3", "UpDown1", "1", false, "1"},  {"Edit3", "UpDown1", "1000", true, "1000"},
         {"Edit3", "UpDown1", "2", false, "1"},
     };
     for (const auto& row : rows) {

@@ -1,16 +1,17 @@
+#include "display/solitons_window.h"
+
 #include <QAbstractItemModel>
 #include <QChart>
 #include <QGuiApplication>
+#include <QRadioButton>
 #include <QScatterSeries>
 #include <QScreen>
 #include <QTableView>
-#include <QRadioButton>
 #include <QTest>
 #include <QValueAxis>
 #include <cmath>
 
 #include "display/solitons_controls.h"
-#include "display/solitons_window.h"
 #include "window/radio_group.h"
 #include "window_fixture.h"
 

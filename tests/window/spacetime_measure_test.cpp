@@ -1,8 +1,8 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QScreen>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
 #include <algorithm>
@@ -43,10 +43,12 @@ protected:
         QCoreApplication::processEvents();
         return window.view();
     }
-    static QPointF centre(const SpaceTimeView& view) { return QRectF(spaceTimeMapRect(view.rect())).center(); }
+    static QPointF centre(const SpaceTimeView& view) {
+        return QRectF(spaceTimeMapRect(view.rect())).center();
+    }
     static void wheel(SpaceTimeView& view, QPointF at, int notches, Qt::KeyboardModifiers modifiers = {}) {
-        QWheelEvent event(at, view.mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, modifiers,
-                          Qt::NoScrollPhase, false);
+        QWheelEvent event(at, view.mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(&view, &event);
     }
     QString path(const QString& name) const { return QDir(folder.path()).filePath(name); }
@@ -152,7 +154,8 @@ TEST_F(SpaceTimeMeasureTest, PointerTellsSiteStepAndValueAndTwoClicksASpeed) {
     // Clicks on the same row give no speed; "Go" forgets the points.
     QTest::mouseClick(&view, Qt::LeftButton, {}, first.toPoint());
     QTest::mouseClick(&view, Qt::LeftButton, {}, (first + QPointF(40, 0)).toPoint());
-    EXPECT_TRUE(view.measureText().startsWith("Both points are at step 500")) << view.measureText().toStdString();
+    EXPECT_TRUE(view.measureText().startsWith("Both points are at step 500"))
+        << view.measureText().toStdString();
     click("Button2");
     click("Button7");
     EXPECT_TRUE(view.measureText().isEmpty());
@@ -178,7 +181,9 @@ TEST_F(SpaceTimeMeasureTest, TracksAreDrawnOverTheRowsTheyCross) {
         const TrackPoint& point = track.points[track.points.size() / 2];
         const std::optional<std::int64_t> row = rowOfStep(record(), point.step);
         ASSERT_TRUE(row.has_value());
-        const QPoint at = QPointF(mapping.xOfSite(std::fmod(point.position, 50.0) + 0.5), mapping.yOfRow(*row + 0.5)).toPoint();
+        const QPoint at =
+            QPointF(mapping.xOfSite(std::fmod(point.position, 50.0) + 0.5), mapping.yOfRow(*row + 0.5))
+                .toPoint();
         int lightest = 0;
         for (int dx = -1; dx <= 1; ++dx) {
             for (int dy = -1; dy <= 1; ++dy) {
@@ -235,7 +240,8 @@ TEST_F(SpaceTimeMeasureTest, MatrixExportsAsCsvFromTheWindow) {
     sink.saveAnswer = path("missing/m.csv");
     window.exportAction().trigger();
     ASSERT_EQ(sink.messages.size(), 1);
-    EXPECT_TRUE(sink.messages[0].startsWith("Export matrix (CSV): The space-time matrix could not be written to "))
+    EXPECT_TRUE(
+        sink.messages[0].startsWith("Export matrix (CSV): The space-time matrix could not be written to "))
         << sink.messages[0].toStdString();
 }
 

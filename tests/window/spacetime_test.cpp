@@ -35,9 +35,9 @@ TEST(SpaceTimeNumbers, NiceCeilingAndStep) {
         double value, ceiling, step;
     };
     const Case cases[] = {
-        {1.0, 1.0, 1.0},       {2.25, 2.5, 5.0},   {2.6, 5.0, 5.0},       {0.3, 0.5, 0.5},
-        {7.0, 10.0, 10.0},     {26.0, 50.0, 50.0}, {10000, 10000, 10000}, {12000, 20000, 20000},
-        {0.02, 0.02, 0.02},    {101, 200, 200},    {1.5, 2.0, 2.0},       {4.0, 5.0, 5.0},
+        {1.0, 1.0, 1.0},    {2.25, 2.5, 5.0},   {2.6, 5.0, 5.0},       {0.3, 0.5, 0.5},
+        {7.0, 10.0, 10.0},  {26.0, 50.0, 50.0}, {10000, 10000, 10000}, {12000, 20000, 20000},
+        {0.02, 0.02, 0.02}, {101, 200, 200},    {1.5, 2.0, 2.0},       {4.0, 5.0, 5.0},
     };
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(niceCeiling(c.value), c.ceiling) << c.value;
@@ -49,7 +49,8 @@ TEST(SpaceTimeNumbers, NiceCeilingAndStep) {
 TEST(SpaceTimeColours, ViridisFromDarkBlueToYellowGettingLighter) {
     const HeatTable& table = heatTable();
     auto near = [](QRgb colour, int r, int g, int b) {
-        return std::abs(qRed(colour) - r) <= 4 && std::abs(qGreen(colour) - g) <= 4 && std::abs(qBlue(colour) - b) <= 4;
+        return std::abs(qRed(colour) - r) <= 4 && std::abs(qGreen(colour) - g) <= 4 &&
+               std::abs(qBlue(colour) - b) <= 4;
     };
     // The published viridis at 0, 1/2 and 1.
     EXPECT_TRUE(near(table[0], 68, 1, 84)) << std::hex << table[0];
@@ -76,15 +77,15 @@ TEST(SpaceTimeRecordTest, RangeStartsFromTheFirstRowAndOnlyGrowsInNiceSteps) {
         double low, high;
     };
     const Step steps[] = {
-        {{0.2, 2.25, 0.0}, false, 0.0, 2.5},   // 0 stays the bottom for values >= 0
-        {{1.0, 3.0, 0.5}, false, 0.0, 5.0},    // widened to the next nice number
-        {{0.1, 0.1, 0.1}, false, 0.0, 5.0},    // never narrowed
-        {{-0.3, 1.0, 0.0}, false, -0.5, 5.0},  // negative values open the bottom
-        {{0.05, 0.0, 0.01}, true, 0.0, 0.05},  // "Go" starts the range afresh
-        {{0.0, 0.0, 0.0}, true, 0.0, 1.0},     // an empty row gets a unit range
-        {{kNaN, kInf, -kInf}, true, 0.0, 1.0}, // nothing finite: no range from it
-        {{4.0, kNaN, 0.0}, false, 0.0, 5.0},   // ... so the next row sets it
-        {{-2.0, -3.0, -0.1}, true, -5.0, 0.0}, // all negative: 0 at the top
+        {{0.2, 2.25, 0.0}, false, 0.0, 2.5},    // 0 stays the bottom for values >= 0
+        {{1.0, 3.0, 0.5}, false, 0.0, 5.0},     // widened to the next nice number
+        {{0.1, 0.1, 0.1}, false, 0.0, 5.0},     // never narrowed
+        {{-0.3, 1.0, 0.0}, false, -0.5, 5.0},   // negative values open the bottom
+        {{0.05, 0.0, 0.01}, true, 0.0, 0.05},   // "Go" starts the range afresh
+        {{0.0, 0.0, 0.0}, true, 0.0, 1.0},      // an empty row gets a unit range
+        {{kNaN, kInf, -kInf}, true, 0.0, 1.0},  // nothing finite: no range from it
+        {{4.0, kNaN, 0.0}, false, 0.0, 5.0},    // ... so the next row sets it
+        {{-2.0, -3.0, -0.1}, true, -5.0, 0.0},  // all negative: 0 at the top
     };
     SpaceTimeRecord record;
     for (const Step& step : steps) {
@@ -235,7 +236,6 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     QString path(const QString& name) const { return QDir(folder.path()).filePath(name); }
-
 };
 
 TEST_F(SpaceTimeTest, MenuItemOpensOneToolWindowThatIsNotModal) {
@@ -315,7 +315,8 @@ TEST_F(SpaceTimeTest, ViewFollowsTheRunAtAnySize) {
         for (int site = 0; site < 50; site += 7) {
             const int x = int(map.left() + (site + 0.5) * siteWidth);
             const int y = int(map.top() + (kRows - 0.5) * rowHeight);
-            EXPECT_EQ(shot.pixel(x, y), record().colour(record().value(0, site))) << site << " at " << size.width();
+            EXPECT_EQ(shot.pixel(x, y), record().colour(record().value(0, site)))
+                << site << " at " << size.width();
         }
         EXPECT_EQ(shot.pixel(map.center().x(), map.top() + 2), kHeatEmpty) << "not yet 600 ticks";
     }
@@ -343,7 +344,8 @@ TEST_F(SpaceTimeTest, SavesItselfAsPng) {
     EXPECT_TRUE(sink.messages[0].startsWith("Save as PNG: The space-time diagram could not be written to "))
         << sink.messages[0].toStdString();
     EXPECT_TRUE(sink.messages[0].contains(QDir::toNativeSeparators(path("missing/diagram.png"))));
-    EXPECT_EQ(sink.dialogs.last(), "Save as PNG: " + path("spacetime.png")) << "the folder of the last file chosen";
+    EXPECT_EQ(sink.dialogs.last(), "Save as PNG: " + path("spacetime.png"))
+        << "the folder of the last file chosen";
 }
 
 // --- "File" exports -----------------------------------------------------------------

@@ -43,7 +43,6 @@ protected:
     void fireFrames(int count) {
         for (int i = 0; i < count; ++i) ASSERT_TRUE(form->Timer2().fire()) << "frame " << i;
     }
-
 };
 
 TEST_F(StorageMenuTest, SaveAndLoadRestoreTheStoredValuesBitForBit) {

@@ -1,5 +1,7 @@
 // "Exploring part" ▸ "Sweep…": the dialog, its runs in the background, the
 // plot, the table and the CSV.
+#include "display/sweep_dialog.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -12,7 +14,6 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "display/sweep_dialog.h"
 #include "display/sweep_plot.h"
 #include "window/radio_group.h"
 #include "window_fixture.h"
@@ -34,7 +35,8 @@ protected:
         EXPECT_NE(w, nullptr) << name;
         return *w;
     }
-    void setRange(SweepDialog& dialog, const char* from, const char* to, const char* step, const QString& axis = {}) {
+    void setRange(SweepDialog& dialog, const char* from, const char* to, const char* step,
+                  const QString& axis = {}) {
         control<QLineEdit>(dialog, ("sweepFrom" + axis).toLatin1()).setText(from);
         control<QLineEdit>(dialog, ("sweepTo" + axis).toLatin1()).setText(to);
         control<QLineEdit>(dialog, ("sweepStep" + axis).toLatin1()).setText(step);
@@ -64,7 +66,8 @@ TEST_F(SweepDialogTest, AHeightSweepOfDetTimeFillsTheTableAndTheLine) {
     runToEnd(dialog);
     const QString status = control<QLabel>(dialog, "sweepStatus").text();
     EXPECT_TRUE(status.startsWith("5 runs in ")) << status.toStdString();
-    EXPECT_TRUE(status.endsWith(": 5 arrived, 0 at the limit, 0 blew up, 0 faulted.")) << status.toStdString();
+    EXPECT_TRUE(status.endsWith(": 5 arrived, 0 at the limit, 0 blew up, 0 faulted."))
+        << status.toStdString();
 
     QTableWidget& table = dialog.table();
     ASSERT_EQ(table.rowCount(), 5);

@@ -1,7 +1,8 @@
+#include "display/tool_window.h"
+
 #include <QRect>
 #include <QSize>
 
-#include "display/tool_window.h"
 #include "window_fixture.h"
 
 namespace lattirune::testing {
@@ -20,9 +21,12 @@ TEST(ToolWindowPlacement, BesideTheMainWindowInsideTheScreenAndClearOfItsControl
         QRect expected;
     } cases[] = {
         {"room on the right", QRect(0, 0, 1920, 1080), QRect(0, 0, 1083, 660), QRect(1091, 0, 560, 720)},
-        {"room on the left only", QRect(0, 0, 1920, 1080), QRect(800, 100, 1083, 660), QRect(232, 100, 560, 720)},
-        {"the right strip, narrower", QRect(0, 0, 1600, 1000), QRect(0, 0, 1083, 660), QRect(1091, 0, 509, 720)},
-        {"a short screen lifts it", QRect(0, 0, 1600, 700), QRect(0, 200, 1083, 660), QRect(1091, 0, 509, 700)},
+        {"room on the left only", QRect(0, 0, 1920, 1080), QRect(800, 100, 1083, 660),
+         QRect(232, 100, 560, 720)},
+        {"the right strip, narrower", QRect(0, 0, 1600, 1000), QRect(0, 0, 1083, 660),
+         QRect(1091, 0, 509, 720)},
+        {"a short screen lifts it", QRect(0, 0, 1600, 700), QRect(0, 200, 1083, 660),
+         QRect(1091, 0, 509, 700)},
         {"no strip wide enough: over the main window, left of its controls", QRect(0, 0, 1280, 800),
          QRect(0, 0, 1083, 660), QRect(192, 0, 560, 720)},
         {"a screen left of the origin", QRect(-1600, 0, 1600, 900), QRect(-1600, 50, 1083, 660),

@@ -52,7 +52,8 @@ protected:
         std::istringstream in(csv);
         std::string line;
         std::getline(in, line);
-        while (std::getline(in, line)) values.push_back(std::strtod(line.c_str() + line.find(',') + 1, nullptr));
+        while (std::getline(in, line))
+            values.push_back(std::strtod(line.c_str() + line.find(',') + 1, nullptr));
         return values;
     }
 
@@ -63,8 +64,9 @@ protected:
 };
 
 TEST_F(ExportSessionTest, SixSolitonsExportTheirNumbersExactly) {
-    ASSERT_FALSE(run("select RadioGroup5 6\ntick\nclick Button7\ntick 20\n"
-                     "export-profile profile.csv\nexport-sums sums.csv\nspacetime diagram.png"));
+    ASSERT_FALSE(
+        run("select RadioGroup5 6\ntick\nclick Button7\ntick 20\n"
+            "export-profile profile.csv\nexport-sums sums.csv\nspacetime diagram.png"));
     const ModelState& model = session->model();
 
     const std::string profile = readFile("profile.csv");
@@ -93,7 +95,8 @@ TEST_F(ExportSessionTest, SixSolitonsExportTheirNumbersExactly) {
 TEST_F(ExportSessionTest, AFailedWriteStopsTheScriptWithStatusTwo) {
     for (const char* command : {"export-profile", "export-sums", "spacetime"}) {
         out.str({});
-        const auto problem = run(std::string("print pointCount\n") + command + " missing/file\nprint tickCount");
+        const auto problem =
+            run(std::string("print pointCount\n") + command + " missing/file\nprint tickCount");
         ASSERT_TRUE(problem.has_value()) << command;
         EXPECT_EQ(problem->status, 2) << command;
         EXPECT_EQ(problem->line, 2) << command;

@@ -104,19 +104,23 @@ TEST_F(LaboratorySessionTest, MatrixHoldsEveryTickSinceGoWithItsStep) {
 TEST_F(LaboratorySessionTest, RowsSetTheCellsAndPrintTheirContent) {
     EXPECT_EQ(run("click Havecellsoliton1\ntick\nrow runs:3,2,2,1,1,8\n"
                   "print pointCount Edit21 balls solitons previewPending Button7.enabled"),
-              "pointCount = 17\nEdit21 = 17\nballs = 6\nsolitons = 1 2 3\npreviewPending = 1\nButton7.enabled = 1\n");
+              "pointCount = 17\nEdit21 = 17\nballs = 6\nsolitons = 1 2 3\npreviewPending = "
+              "1\nButton7.enabled = 1\n");
     EXPECT_EQ(run("row 0000\nprint balls solitons"), "balls = 0\nsolitons = \n");
     // Read as a ring: the content across the seam, or why there is none.
     EXPECT_EQ(run("row 1000011\nclick Periodicrow1\nprint Periodicrow1.checked solitons"),
               "Periodicrow1.checked = 1\nsolitons = 3\n");
     EXPECT_EQ(run("row 1101\nprint solitons"),
-              "solitons = none: A ring step needs fewer balls than half the boxes; this ring has 3 balls in 4 boxes.\n");
+              "solitons = none: A ring step needs fewer balls than half the boxes; this ring has 3 balls in "
+              "4 boxes.\n");
 }
 
 TEST_F(LaboratorySessionTest, AWriteThatFailsEndsTheScriptWithStatusTwo) {
     for (const char* command : {"export-tracks", "export-spacetime"}) {
-        const std::string result = run(std::string("print balls\n") + command + " missing/file.csv\nprint balls");
-        EXPECT_EQ(result, "balls = 0\nfailed 2: cannot write \"missing/file.csv\": No such file or directory") << command;
+        const std::string result =
+            run(std::string("print balls\n") + command + " missing/file.csv\nprint balls");
+        EXPECT_EQ(result, "balls = 0\nfailed 2: cannot write \"missing/file.csv\": No such file or directory")
+            << command;
     }
 }
 

@@ -1,3 +1,5 @@
+#include "batch/session.h"
+
 #include <QAction>
 #include <QFileInfo>
 #include <QImage>
@@ -8,7 +10,6 @@
 #include <QTemporaryDir>
 #include <sstream>
 
-#include "batch/session.h"
 #include "display/client_area.h"
 #include "window/form1.h"
 #include "window/radio_group.h"
@@ -125,7 +126,8 @@ TEST_F(SessionTest, ModalWindowIsNamedAndClosed) {
 }
 
 TEST_F(SessionTest, CheckMenuItemTogglesAndRunsItsHandler) {
-    EXPECT_EQ(run("click Havecellsoliton1\nprint Havecellsoliton1.checked pointCount Timer1.interval Timer1.enabled"),
+    EXPECT_EQ(run("click Havecellsoliton1\nprint Havecellsoliton1.checked pointCount Timer1.interval "
+                  "Timer1.enabled"),
               "Havecellsoliton1.checked = 1\npointCount = 50\nTimer1.interval = 1000\nTimer1.enabled = 1\n");
     EXPECT_EQ(run("click Havecellsoliton1\nprint Havecellsoliton1.checked pointCount"),
               "Havecellsoliton1.checked = 0\npointCount = 50\n");
@@ -167,7 +169,8 @@ TEST_F(SessionTest, MousePressReachesTheControlThereOrTheBareArea) {
     auto* plus = widget<QPushButton>("Button49");
     const QPoint centre = plus->mapTo(&area, plus->rect().center());
     QSignalSpy clicks(plus, &QPushButton::clicked);
-    EXPECT_EQ(run("mouse " + std::to_string(centre.x()) + " " + std::to_string(centre.y()) + "\nprint verticalScale"),
+    EXPECT_EQ(run("mouse " + std::to_string(centre.x()) + " " + std::to_string(centre.y()) +
+                  "\nprint verticalScale"),
               "verticalScale = 150\n");
     EXPECT_EQ(clicks.count(), 1);
     EXPECT_EQ(presses.count(), 1);

@@ -12,8 +12,8 @@ namespace lattirune::python {
 namespace {
 
 // An item of a list given by its number or its name.
-int listItem(const py::handle& item, const char* what, int count, std::optional<int> (*byName)(std::string_view),
-             const char* listName) {
+int listItem(const py::handle& item, const char* what, int count,
+             std::optional<int> (*byName)(std::string_view), const char* listName) {
     if (py::isinstance<py::str>(item)) {
         const std::string name = item.cast<std::string>();
         if (const auto index = byName(name)) return *index;
@@ -25,8 +25,9 @@ int listItem(const py::handle& item, const char* what, int count, std::optional<
                              std::string(py::str(item.get_type().attr("__name__"))));
     const long long index = item.cast<long long>();
     if (index < 0 || index >= count)
-        throw py::value_error(std::string(what) + " number must be within 0 ... " + std::to_string(count - 1) +
-                              " (lattirune." + listName + "), got " + std::to_string(index));
+        throw py::value_error(std::string(what) + " number must be within 0 ... " +
+                              std::to_string(count - 1) + " (lattirune." + listName + "), got " +
+                              std::to_string(index));
     return int(index);
 }
 
@@ -124,9 +125,9 @@ void bindInitial(LabClass& lab) {
     lab.def(
         "travel_time",
         [](LabHandle& h, long long height1, const std::optional<long long>& height2) -> py::object {
-            const TravelTimeHeights heights{int32Argument("height1", height1),
-                                            height2 ? std::optional(int32Argument("height2", *height2))
-                                                    : std::nullopt};
+            const TravelTimeHeights heights{
+                int32Argument("height1", height1),
+                height2 ? std::optional(int32Argument("height2", *height2)) : std::nullopt};
             const std::optional<std::int32_t> steps = measureTravelTime(h, heights);
             return steps ? py::object(py::int_(*steps)) : py::object(py::none());
         },

@@ -20,22 +20,28 @@ void typeInput(LabHandle& handle, Input input, const std::string& text) {
 }
 
 double finiteArgument(const char* name, double value) {
-    if (!std::isfinite(value)) throw py::value_error(std::string(name) + " must be a finite number, got " + formatRoundTrip(value));
+    if (!std::isfinite(value))
+        throw py::value_error(std::string(name) + " must be a finite number, got " + formatRoundTrip(value));
     return value;
 }
 
 // An integer input: the attribute reads the model's number and writes the text.
-void integerInput(LabClass& lab, const char* name, Input input, std::int32_t ModelState::*field, const char* doc) {
+void integerInput(LabClass& lab, const char* name, Input input, std::int32_t ModelState::*field,
+                  const char* doc) {
     lab.def_property(
         name, [field](LabHandle& h) { return ready(h).lab.model().*field; },
-        [name, input](LabHandle& h, long long value) { typeInput(h, input, inputText(int32Argument(name, value))); },
+        [name, input](LabHandle& h, long long value) {
+            typeInput(h, input, inputText(int32Argument(name, value)));
+        },
         doc);
 }
 
 void realInput(LabClass& lab, const char* name, Input input, double ModelState::*field, const char* doc) {
     lab.def_property(
         name, [field](LabHandle& h) { return ready(h).lab.model().*field; },
-        [name, input](LabHandle& h, double value) { typeInput(h, input, inputText(finiteArgument(name, value))); },
+        [name, input](LabHandle& h, double value) {
+            typeInput(h, input, inputText(finiteArgument(name, value)));
+        },
         doc);
 }
 
@@ -53,7 +59,9 @@ void coefficient(LabClass& lab, const char* name, double ModelState::*field, con
 void termSwitch(LabClass& lab, const char* name, Term term, bool ModelState::*field, const char* doc) {
     lab.def_property(
         name, [field](LabHandle& h) { return ready(h).lab.model().*field; },
-        [term](LabHandle& h, bool dropped) { operate(h, [&](Lab& l) { return l.setTermDropped(term, dropped); }); },
+        [term](LabHandle& h, bool dropped) {
+            operate(h, [&](Lab& l) { return l.setTermDropped(term, dropped); });
+        },
         doc);
 }
 
@@ -85,7 +93,8 @@ void setStick(LabHandle& handle, long long index, long long site, long long heig
     if (index < 0 || index >= kStickCount)
         throw py::value_error("stick index must be within 0 ... 5, got " + std::to_string(index));
     if (site < -1 || site >= kSiteCapacity)
-        throw py::value_error("stick site must be -1 (no stick) or within 0 ... 1023, got " + std::to_string(site));
+        throw py::value_error("stick site must be -1 (no stick) or within 0 ... 1023, got " +
+                              std::to_string(site));
     const std::int32_t hundredths = int32Argument("stick height", height);
     typeInput(handle, stickSiteInput(int(index)), inputText(std::int32_t(site)));
     typeInput(handle, stickHeightInput(int(index)), inputText(hundredths));
@@ -95,19 +104,24 @@ void setStick(LabHandle& handle, long long index, long long site, long long heig
 
 void bindParameters(LabClass& lab) {
     coefficient(lab, "a", &ModelState::coefA, "a, the coefficient of y*y.");
-    coefficient(lab, "b", &ModelState::coefB, "b, the coefficient of y (in small-c mode b = 1/n is used instead).");
-    coefficient(lab, "c", &ModelState::coefC, "c, the constant term (in small-c mode c = exp(-k) is used instead).");
-    lab.def_property_readonly("discriminant", [](LabHandle& h) { return ready(h).lab.model().discriminant; },
-                              "D = b*b - 4ac as last shown; exactly 0 when |D| < 0.001.");
+    coefficient(lab, "b", &ModelState::coefB,
+                "b, the coefficient of y (in small-c mode b = 1/n is used instead).");
+    coefficient(lab, "c", &ModelState::coefC,
+                "c, the constant term (in small-c mode c = exp(-k) is used instead).");
+    lab.def_property_readonly(
+        "discriminant", [](LabHandle& h) { return ready(h).lab.model().discriminant; },
+        "D = b*b - 4ac as last shown; exactly 0 when |D| < 0.001.");
     integerInput(lab, "k", Input::KExponent, &ModelState::kExponent, "k of c = exp(-k) in small-c mode.");
     integerInput(lab, "n", Input::NDivisor, &ModelState::nDivisor, "n of b = 1/n in small-c mode.");
-    lab.def_property("points", [](LabHandle& h) { return ready(h).lab.model().pointCount; }, setPoints,
-                     "N, the sites of the ring and the boxes of the row: 1 ... 1024.\n"
-                     "Values of sites from the old N on are what they were before.");
+    lab.def_property(
+        "points", [](LabHandle& h) { return ready(h).lab.model().pointCount; }, setPoints,
+        "N, the sites of the ring and the boxes of the row: 1 ... 1024.\n"
+        "Values of sites from the old N on are what they were before.");
     lab.def_property(
         "steps_per_tick", [](LabHandle& h) { return ready(h).lab.model().stepsPerTick; },
         [](LabHandle& h, long long steps) {
-            if (steps < 0) throw py::value_error("steps_per_tick must be 0 or more, got " + std::to_string(steps));
+            if (steps < 0)
+                throw py::value_error("steps_per_tick must be 0 or more, got " + std::to_string(steps));
             typeInput(h, Input::StepsPerTick, inputText(int32Argument("steps_per_tick", steps)));
         },
         "Lattice steps per tick (\"Speed =\"); 0 makes ticks that do not step.");
@@ -126,7 +140,8 @@ void bindParameters(LabClass& lab) {
     lab.def_property(
         "flow_sign", [](LabHandle& h) { return ready(h).lab.model().flowSign; },
         [](LabHandle& h, long long sign) {
-            if (sign != 1 && sign != -1) throw py::value_error("flow_sign is 1 or -1, got " + std::to_string(sign));
+            if (sign != 1 && sign != -1)
+                throw py::value_error("flow_sign is 1 or -1, got " + std::to_string(sign));
             operate(h, [sign](Lab& l) { return l.setFlowReversed(sign < 0); });
         },
         "s of the update: 1, or -1 for a flow the other way (\"Make b =-b\").");
@@ -134,8 +149,9 @@ void bindParameters(LabClass& lab) {
         "clamp", [](LabHandle& h) { return !ready(h).lab.model().allowNegative; },
         [](LabHandle& h, bool on) { operate(h, [on](Lab& l) { return l.setAllowNegative(!on); }); },
         "True (the start) keeps values from going below 0; False lets them.");
-    lab.def_property("adjust_factor", [](LabHandle& h) { return ready(h).lab.model().adjustFactor; },
-                     setAdjustFactor, "The factor of the \"<\" and \">\" coefficient buttons: 1.01, 1.1 or 2.");
+    lab.def_property(
+        "adjust_factor", [](LabHandle& h) { return ready(h).lab.model().adjustFactor; }, setAdjustFactor,
+        "The factor of the \"<\" and \">\" coefficient buttons: 1.01, 1.1 or 2.");
     lab.def(
         "coefficient_button",
         [](LabHandle& h, const std::string& term, const std::string& action) {

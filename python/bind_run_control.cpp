@@ -28,17 +28,19 @@ std::size_t sites(const LabHandle& handle) { return std::size_t(siteCount(handle
 
 // A one-dimensional array of exactly the N values of the ring or the row.
 template <typename T>
-py::array_t<T, py::array::c_style | py::array::forcecast> siteValues(const LabHandle& handle, const char* name,
+py::array_t<T, py::array::c_style | py::array::forcecast> siteValues(const LabHandle& handle,
+                                                                     const char* name,
                                                                      const py::object& values) {
     auto array = py::array_t<T, py::array::c_style | py::array::forcecast>::ensure(values);
     if (!array) throw py::type_error(std::string(name) + " takes an array of numbers");
     if (array.ndim() != 1 || std::size_t(array.shape(0)) != sites(handle)) {
         std::string shape = "(";
-        for (py::ssize_t d = 0; d < array.ndim(); ++d) shape += (d > 0 ? ", " : "") + std::to_string(array.shape(d));
+        for (py::ssize_t d = 0; d < array.ndim(); ++d)
+            shape += (d > 0 ? ", " : "") + std::to_string(array.shape(d));
         shape += array.ndim() == 1 ? ",)" : ")";
         throw py::value_error(std::string(name) + " takes one value per site, an array of shape (" +
-                              std::to_string(sites(handle)) + ",) for points = " +
-                              std::to_string(sites(handle)) + "; got shape " + shape);
+                              std::to_string(sites(handle)) +
+                              ",) for points = " + std::to_string(sites(handle)) + "; got shape " + shape);
     }
     return array;
 }
@@ -52,8 +54,8 @@ void setCells(LabHandle& handle, const py::object& values) {
     const auto array = siteValues<double>(ready(handle), "cells", values);
     for (py::ssize_t i = 0; i < array.shape(0); ++i)
         if (array.data()[i] != 0.0 && array.data()[i] != 1.0)
-            throw py::value_error("cells holds 0 (an empty box) or 1 (a ball); cell " + std::to_string(i) + " is " +
-                                  formatRoundTrip(array.data()[i]));
+            throw py::value_error("cells holds 0 (an empty box) or 1 (a ball); cell " + std::to_string(i) +
+                                  " is " + formatRoundTrip(array.data()[i]));
     for (py::ssize_t i = 0; i < array.shape(0); ++i)
         handle.lab.model().cells[i] = static_cast<std::uint8_t>(array.data()[i]);
 }
@@ -68,7 +70,8 @@ void load(LabHandle& handle, const std::filesystem::path& path) {
     ready(handle);
     std::string error;
     const auto bytes = readRegularFile(path.string(), kLargestStateFile, error);
-    if (!bytes) raiseOSError("the laboratory could not be loaded from " + shownPath(path.string()) + ": " + error);
+    if (!bytes)
+        raiseOSError("the laboratory could not be loaded from " + shownPath(path.string()) + ": " + error);
     // Validated in full before anything is stored, so a bad file changes nothing.
     const StateDecodeResult result = DecodeState(*bytes, handle.lab.model());
     if (!result) throw py::value_error(shownPath(path.string()) + " was not loaded: " + result.reason);
@@ -87,37 +90,44 @@ LabHandle copyOf(LabHandle& handle) {
 std::string describe(const LabHandle& handle) {
     const LabControls& c = handle.lab.controls();
     return std::string("<lattirune.Lab ") + (c.boxBallMode ? "box-ball row of " : "ring of ") +
-           std::to_string(siteCount(handle.lab.model())) + ", step " + std::to_string(handle.lab.model().tickCount) +
-           (c.running ? ", running>" : ", stopped>");
+           std::to_string(siteCount(handle.lab.model())) + ", step " +
+           std::to_string(handle.lab.model().tickCount) + (c.running ? ", running>" : ", stopped>");
 }
 
 }  // namespace
 
 void bindRunControl(LabClass& lab) {
-    lab.def("go", [](LabHandle& h) { operate(h, [](Lab& l) { return l.go(); }); },
-            "Press \"Go\": the step count and the sum history start again and the run\n"
-            "starts (ticks are delivered).");
-    lab.def("stop", [](LabHandle& h) { operate(h, [](Lab& l) { return l.stop(); }); },
-            "Press \"Stop\": the run ends and \"Go\" can be pressed again.");
-    lab.def("tick",
-            [](LabHandle& h, long long count) {
-                if (count < 0) throw py::value_error("count must be 0 or more, got " + std::to_string(count));
-                return deliverTicks(h, count);
-            },
-            py::arg("count") = 1,
-            "Deliver up to count ticks of the run timer, fewer if the run ends first\n"
-            "(nothing at all when no run or preview is pending). Returns the number of\n"
-            "ticks delivered. Releases the GIL while it runs; Ctrl-C interrupts it.");
-    lab.def("preview", [](LabHandle& h) { operate(h, [](Lab& l) { return l.requestPreview(); }); },
-            "Ask for a preview: the next tick draws without stepping, then the run\n"
-            "timer stops.");
+    lab.def(
+        "go", [](LabHandle& h) { operate(h, [](Lab& l) { return l.go(); }); },
+        "Press \"Go\": the step count and the sum history start again and the run\n"
+        "starts (ticks are delivered).");
+    lab.def(
+        "stop", [](LabHandle& h) { operate(h, [](Lab& l) { return l.stop(); }); },
+        "Press \"Stop\": the run ends and \"Go\" can be pressed again.");
+    lab.def(
+        "tick",
+        [](LabHandle& h, long long count) {
+            if (count < 0) throw py::value_error("count must be 0 or more, got " + std::to_string(count));
+            return deliverTicks(h, count);
+        },
+        py::arg("count") = 1,
+        "Deliver up to count ticks of the run timer, fewer if the run ends first\n"
+        "(nothing at all when no run or preview is pending). Returns the number of\n"
+        "ticks delivered. Releases the GIL while it runs; Ctrl-C interrupts it.");
+    lab.def(
+        "preview", [](LabHandle& h) { operate(h, [](Lab& l) { return l.requestPreview(); }); },
+        "Ask for a preview: the next tick draws without stepping, then the run\n"
+        "timer stops.");
 
-    lab.def_property_readonly("running", [](LabHandle& h) { return ready(h).lab.controls().running; },
-                              "True while ticks are delivered: a run, or a preview still pending.");
-    lab.def_property_readonly("go_enabled", [](LabHandle& h) { return ready(h).lab.controls().goEnabled; },
-                              "True when \"Go\" can be pressed (go() works whatever this says).");
-    lab.def_property_readonly("stop_enabled", [](LabHandle& h) { return ready(h).lab.controls().stopEnabled; },
-                              "True when \"Stop\" can be pressed.");
+    lab.def_property_readonly(
+        "running", [](LabHandle& h) { return ready(h).lab.controls().running; },
+        "True while ticks are delivered: a run, or a preview still pending.");
+    lab.def_property_readonly(
+        "go_enabled", [](LabHandle& h) { return ready(h).lab.controls().goEnabled; },
+        "True when \"Go\" can be pressed (go() works whatever this says).");
+    lab.def_property_readonly(
+        "stop_enabled", [](LabHandle& h) { return ready(h).lab.controls().stopEnabled; },
+        "True when \"Stop\" can be pressed.");
     lab.def_property_readonly(
         "stop_reason",
         [](LabHandle& h) -> py::object {
@@ -133,18 +143,22 @@ void bindRunControl(LabClass& lab) {
         "messages",
         [](LabHandle& h) {
             std::vector<std::tuple<std::string, std::string>> boxes;
-            for (const Message& message : ready(h).messages) boxes.emplace_back(message.caption, message.text);
+            for (const Message& message : ready(h).messages)
+                boxes.emplace_back(message.caption, message.text);
             return boxes;
         },
         "The message boxes the latest call raised, as (caption, text) tuples;\n"
         "tick(count) collects those of all its ticks.");
-    lab.def_property_readonly("busy", [](const LabHandle& h) { return h.busy; },
-                              "True while a long call of another thread runs on this laboratory.");
+    lab.def_property_readonly(
+        "busy", [](const LabHandle& h) { return h.busy; },
+        "True while a long call of another thread runs on this laboratory.");
 
-    lab.def_property_readonly("tick_count", [](LabHandle& h) { return ready(h).lab.model().tickCount; },
-                              "Lattice steps since the last reset (\"Nsteps=\" once a tick shows it).");
+    lab.def_property_readonly(
+        "tick_count", [](LabHandle& h) { return ready(h).lab.model().tickCount; },
+        "Lattice steps since the last reset (\"Nsteps=\" once a tick shows it).");
     lab.def_property(
-        "profile", [](LabHandle& h) { return copyToArray(ready(h).lab.model().profile, sites(h)); }, setProfile,
+        "profile", [](LabHandle& h) { return copyToArray(ready(h).lab.model().profile, sites(h)); },
+        setProfile,
         "y(0) ... y(N-1) as a new float64 array. Assign an array of N values to\n"
         "replace the profile (ValueError for any other shape).");
     lab.def_property(
@@ -155,16 +169,20 @@ void bindRunControl(LabClass& lab) {
         "sum_history",
         [](LabHandle& h) {
             const ModelState& m = ready(h).lab.model();
-            return copyToArray(m.sumHistory, std::size_t(std::clamp(m.sumHistoryCount, 0, kSumHistoryCapacity)));
+            return copyToArray(m.sumHistory,
+                               std::size_t(std::clamp(m.sumHistoryCount, 0, kSumHistoryCapacity)));
         },
         "The sum S of the profile at the start of each tick since \"Go\", as a new\n"
         "float64 array (the first 10000 ticks of a longer run).");
-    lab.def_property_readonly("total_sum", [](LabHandle& h) { return ready(h).lab.model().totalSum; },
-                              "The sum S of the profile at the start of the latest tick.");
-    lab.def_property_readonly("shown_steps", [](LabHandle& h) { return ready(h).lab.controls().shown.steps; },
-                              "The step count \"Nsteps=\" shows: written by ticks, not by every step.");
-    lab.def_property_readonly("shown_sum", [](LabHandle& h) { return ready(h).lab.controls().shown.sum; },
-                              "The sum \"Sy=\" shows.");
+    lab.def_property_readonly(
+        "total_sum", [](LabHandle& h) { return ready(h).lab.model().totalSum; },
+        "The sum S of the profile at the start of the latest tick.");
+    lab.def_property_readonly(
+        "shown_steps", [](LabHandle& h) { return ready(h).lab.controls().shown.steps; },
+        "The step count \"Nsteps=\" shows: written by ticks, not by every step.");
+    lab.def_property_readonly(
+        "shown_sum", [](LabHandle& h) { return ready(h).lab.controls().shown.sum; },
+        "The sum \"Sy=\" shows.");
     lab.def_property_readonly(
         "shown_peaks",
         [](LabHandle& h) {
@@ -189,7 +207,8 @@ void bindRunControl(LabClass& lab) {
             "laboratory is unchanged.");
     lab.def("copy", copyOf, "A full snapshot of this laboratory that goes its own way from here.");
     lab.def("__copy__", copyOf);
-    lab.def("__deepcopy__", [](LabHandle& h, const py::object&) { return copyOf(h); }, py::arg("memo"));
+    lab.def(
+        "__deepcopy__", [](LabHandle& h, const py::object&) { return copyOf(h); }, py::arg("memo"));
     lab.def("__repr__", describe);
 }
 

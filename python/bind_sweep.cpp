@@ -26,11 +26,11 @@ SweepOptions sweepOptions(long long stepLimit, long long watchedSite, bool track
     // The request's own check explains a value out of range; here only what
     // would not fit its fields is refused.
     if (stepLimit < 1 || stepLimit > kMaxSweepStepLimit)
-        throw py::value_error("step_limit must be within 1 ... " + std::to_string(kMaxSweepStepLimit) + ", got " +
-                              std::to_string(stepLimit));
+        throw py::value_error("step_limit must be within 1 ... " + std::to_string(kMaxSweepStepLimit) +
+                              ", got " + std::to_string(stepLimit));
     if (watchedSite < 0 || watchedSite >= kSiteCapacity)
-        throw py::value_error("watched_site must be within 0 ... " + std::to_string(kSiteCapacity - 1) + ", got " +
-                              std::to_string(watchedSite));
+        throw py::value_error("watched_site must be within 0 ... " + std::to_string(kSiteCapacity - 1) +
+                              ", got " + std::to_string(watchedSite));
     return {stepLimit, int(watchedSite), trackSpeeds};
 }
 
@@ -98,11 +98,14 @@ SweepRequest sweepRequest(const py::handle& base, const std::string& param, cons
 
 // (value, value2, steps, end, sum, peaks, speeds): everything a row holds
 // that a result can show.
-using RowTuple = std::tuple<double, double, std::int64_t, std::string, double, std::vector<double>, std::vector<double>>;
+using RowTuple =
+    std::tuple<double, double, std::int64_t, std::string, double, std::vector<double>, std::vector<double>>;
 
 RowTuple rowTuple(const SweepRow& row) {
-    return {row.value,      row.value2, row.steps, std::string(sweepEndWord(row.end)),
-            row.finalSum,   std::vector<double>(row.peaks.begin(), row.peaks.end()), row.trackSpeeds};
+    return {row.value,      row.value2,
+            row.steps,      std::string(sweepEndWord(row.end)),
+            row.finalSum,   std::vector<double>(row.peaks.begin(), row.peaks.end()),
+            row.trackSpeeds};
 }
 
 SweepEnd endOfWord(const std::string& word) {
@@ -155,12 +158,14 @@ void bindSweep(py::module_& module) {
     module.def(
         "_sweep",
         [](const py::object& base, const std::string& param, const py::object& values,
-           const std::optional<std::string>& param2, const py::object& values2, long long jobs, long long stepLimit,
-           long long watchedSite, bool trackSpeeds) {
-            if (jobs < 0 || jobs > 4096) throw py::value_error("jobs must be within 1 ... 4096, got " + std::to_string(jobs));
+           const std::optional<std::string>& param2, const py::object& values2, long long jobs,
+           long long stepLimit, long long watchedSite, bool trackSpeeds) {
+            if (jobs < 0 || jobs > 4096)
+                throw py::value_error("jobs must be within 1 ... 4096, got " + std::to_string(jobs));
             LabHandle* snapshot = nullptr;
-            const SweepRequest request = sweepRequest(base, param, values, param2, values2,
-                                                      sweepOptions(stepLimit, watchedSite, trackSpeeds), snapshot);
+            const SweepRequest request =
+                sweepRequest(base, param, values, param2, values2,
+                             sweepOptions(stepLimit, watchedSite, trackSpeeds), snapshot);
             return runRequest(request, unsigned(jobs), snapshot);
         },
         py::arg("base"), py::arg("param"), py::arg("values"), py::arg("param2"), py::arg("values2"),
@@ -173,8 +178,8 @@ void bindSweep(py::module_& module) {
            const std::optional<std::string>& param2, const py::object& values2, long long stepLimit,
            long long watchedSite, bool trackSpeeds) {
             LabHandle* snapshot = nullptr;
-            (void)sweepRequest(base, param, values, param2, values2, sweepOptions(stepLimit, watchedSite, trackSpeeds),
-                               snapshot);
+            (void)sweepRequest(base, param, values, param2, values2,
+                               sweepOptions(stepLimit, watchedSite, trackSpeeds), snapshot);
         },
         py::arg("base"), py::arg("param"), py::arg("values"), py::arg("param2"), py::arg("values2"),
         py::arg("step_limit"), py::arg("watched_site"), py::arg("track_speeds"),
@@ -185,12 +190,14 @@ void bindSweep(py::module_& module) {
            const std::optional<std::string>& param2, const py::object& values2, long long stepLimit,
            long long watchedSite, bool trackSpeeds, const std::vector<RowTuple>& tuples) {
             LabHandle* snapshot = nullptr;
-            const SweepRequest request = sweepRequest(base, param, values, param2, values2,
-                                                      sweepOptions(stepLimit, watchedSite, trackSpeeds), snapshot);
+            const SweepRequest request =
+                sweepRequest(base, param, values, param2, values2,
+                             sweepOptions(stepLimit, watchedSite, trackSpeeds), snapshot);
             std::vector<SweepRow> rows;
             rows.reserve(tuples.size());
             for (const RowTuple& tuple : tuples) rows.push_back(rowOfTuple(tuple));
-            return sweepCsv(request, rows, trackSpeeds ? SweepCsvColumns::Measures : SweepCsvColumns::Arrival);
+            return sweepCsv(request, rows,
+                            trackSpeeds ? SweepCsvColumns::Measures : SweepCsvColumns::Arrival);
         },
         py::arg("base"), py::arg("param"), py::arg("values"), py::arg("param2"), py::arg("values2"),
         py::arg("step_limit"), py::arg("watched_site"), py::arg("track_speeds"), py::arg("rows"),

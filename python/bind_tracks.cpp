@@ -10,14 +10,16 @@ namespace lattirune::python {
 void bindTracks(py::module_& module, LabClass& lab) {
     PYBIND11_NUMPY_DTYPE(TrackPoint, step, position, amplitude);
 
-    py::class_<Collision>(module, "Collision", "A collision of a track with another, as the tracker reports it.")
+    py::class_<Collision>(module, "Collision",
+                          "A collision of a track with another, as the tracker reports it.")
         .def_readonly("other_id", &Collision::otherId, "The id of the other track.")
         .def_readonly("step", &Collision::step, "The step of their closest approach.")
         .def_readonly("phase_shift", &Collision::phaseShift,
                       "Sites the collision moved the track on beyond its free motion\n"
                       "(positive: towards higher sites); nan when it cannot be fitted.")
         .def("__repr__", [](const Collision& c) {
-            return "<Collision with track " + std::to_string(c.otherId) + " at step " + std::to_string(c.step) + ">";
+            return "<Collision with track " + std::to_string(c.otherId) + " at step " +
+                   std::to_string(c.step) + ">";
         });
 
     py::class_<Track>(module, "Track", "One soliton followed from tick to tick (a copy, not a live view).")
@@ -49,8 +51,9 @@ void bindTracks(py::module_& module, LabClass& lab) {
         "True feeds every tick to a soliton tracker (the profile, or the row in\n"
         "box-ball mode). Switching it on starts with no tracks; switching it off\n"
         "keeps the tracks found so far.");
-    lab.def_property_readonly("tracks", [](LabHandle& h) { return ready(h).tracker.tracks(); },
-                              "Every track kept, ended and alive, in order of id (see tracking).");
+    lab.def_property_readonly(
+        "tracks", [](LabHandle& h) { return ready(h).tracker.tracks(); },
+        "Every track kept, ended and alive, in order of id (see tracking).");
     lab.def(
         "tracks_csv", [](LabHandle& h) { return TracksCsv(ready(h).tracker.tracks()); },
         "The tracks as CSV text: track,first_step,last_step,amplitude,speed,collisions.");

@@ -46,7 +46,8 @@ std::string inputText(double value);
 template <typename Enum>
 Enum namedArgument(std::span<const NamedValue<Enum>> table, const char* what, const std::string& name) {
     if (const auto value = lookUp(table, name)) return *value;
-    throw py::key_error("unknown " + std::string(what) + " '" + name + "'; choose " + listChoices(namesOf(table)));
+    throw py::key_error("unknown " + std::string(what) + " '" + name + "'; choose " +
+                        listChoices(namesOf(table)));
 }
 
 }  // namespace lattirune::python

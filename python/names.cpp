@@ -26,12 +26,9 @@ constexpr NamedValue<BuilderAction> kBuilderActions[] = {
 };
 
 constexpr NamedValue<ProfileTool> kProfileTools[] = {
-    {"smooth", ProfileTool::Smooth},
-    {"smooth_100", ProfileTool::Smooth100},
-    {"average", ProfileTool::Average},
-    {"constant", ProfileTool::Constant},
-    {"scale_up", ProfileTool::ScaleUp},
-    {"scale_down", ProfileTool::ScaleDown},
+    {"smooth", ProfileTool::Smooth},    {"smooth_100", ProfileTool::Smooth100},
+    {"average", ProfileTool::Average},  {"constant", ProfileTool::Constant},
+    {"scale_up", ProfileTool::ScaleUp}, {"scale_down", ProfileTool::ScaleDown},
 };
 
 constexpr NamedValue<Term> kTerms[] = {

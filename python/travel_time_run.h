@@ -9,8 +9,8 @@ namespace lattirune::python {
 
 // The pulses of a travel-time measurement, in hundredths of a unit of y.
 struct TravelTimeHeights {
-    std::int32_t first = 195;                // the pulse at site 0 whose arrival at site 25 is timed
-    std::optional<std::int32_t> second;      // the pulse at site 27 of the pair set-up; none: the single pulse
+    std::int32_t first = 195;            // the pulse at site 0 whose arrival at site 25 is timed
+    std::optional<std::int32_t> second;  // the pulse at site 27 of the pair set-up; none: the single pulse
 };
 
 // Sets the laboratory up for the measurement with these heights and runs it

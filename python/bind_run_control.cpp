@@ -137,8 +137,9 @@ void bindRunControl(LabClass& lab) {
         },
         "Why the latest run ended: 'stop', 'empty_row' (no ball left in the box-ball\n"
         "row), 'arrival' (a watched pulse reached site 25), 'step_limit', 'blow_up'\n"
-        "(the sum reached 10000) or 'fault' (an arithmetic fault); None while a run\n"
-        "started by go() lasts, and before any run ended.");
+        "(the sum reached 10000), 'fault' (an arithmetic fault) or 'ring_refused' (a\n"
+        "box-ball ring with half its boxes or more filled has no step); None while a\n"
+        "run started by go() lasts, and before any run ended.");
     lab.def_property_readonly(
         "messages",
         [](LabHandle& h) {

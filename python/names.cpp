@@ -52,6 +52,7 @@ constexpr NamedValue<StopReason> kStopReasons[] = {
     {"step_limit", StopReason::StepLimit},
     {"blow_up", StopReason::BlowUp},
     {"fault", StopReason::Fault},
+    {"ring_refused", StopReason::RingRefused},
 };
 
 std::string_view trimmed(std::string_view text) {

@@ -231,6 +231,7 @@ private:
             case StopReason::None:
             case StopReason::Stop:
             case StopReason::EmptyRow:
+            case StopReason::RingRefused:
                 break;
         }
         return std::nullopt;

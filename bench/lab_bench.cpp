@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <random>
+#include <string>
 
 #include "lab/lab.h"
 
@@ -8,11 +10,13 @@ namespace lattirune {
 namespace {
 
 // "4) Make 6 solitons" on the engine alone: the preview tick, "Go", then
-// 10,000 ticks of five lattice steps each with the peak finder.
+// 10,000 ticks of five lattice steps each with the peak finder; with the
+// soliton tracker fed every tick when range(0) is 1.
 void BM_LabMakeSixSolitons10000Ticks(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto lab = std::make_unique<Lab>();
+        lab->setTracking(state.range(0) != 0);
         (void)lab->selectExample(6);
         (void)lab->tick();
         (void)lab->go();
@@ -20,8 +24,58 @@ void BM_LabMakeSixSolitons10000Ticks(benchmark::State& state) {
         for (int i = 0; i < 10000; ++i) benchmark::DoNotOptimize(lab->tick());
         benchmark::DoNotOptimize(lab->model().profile[0]);
     }
+    state.counters["per tick"] = benchmark::Counter(
+        10000.0 * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_LabMakeSixSolitons10000Ticks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LabMakeSixSolitons10000Ticks)
+    ->ArgName("tracking")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+
+// A run of 199 sites as in the window's tick-rate measurement: six pulses
+// spread round the ring, five steps a tick, with and without tracking.
+void BM_LabTick199Sites(benchmark::State& state) {
+    auto lab = std::make_unique<Lab>();
+    lab->setTracking(state.range(0) != 0);
+    (void)lab->typeInput(Input::PointCount, "199");
+    ModelState& model = lab->model();
+    model.smallCMode = true;
+    model.dropA = true;
+    model.stepsPerTick = 5;
+    const double heights[] = {2.25, 2.0, 1.5, 1.0, 0.5, 0.26};
+    for (int k = 0; k < 6; ++k) model.profile[10 + 33 * k] = heights[k];
+    (void)lab->liftStopTick();
+    (void)lab->go();
+    for (auto _ : state) benchmark::DoNotOptimize(lab->tick());
+}
+BENCHMARK(BM_LabTick199Sites)->ArgName("tracking")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A box-ball tick of the laboratory on the periodic ring of 1000 boxes with
+// 300 balls: the ring step, the carrier's load kept for the panel, and the
+// tracker when range(0) is 1.
+void BM_LabBoxBallRingTick(benchmark::State& state) {
+    std::mt19937 random(7);
+    std::string row(1000, '0');
+    for (int placed = 0; placed < 300;) {
+        char& box = row[std::size_t(random() % 1000)];
+        if (box == '0') {
+            box = '1';
+            ++placed;
+        }
+    }
+    auto lab = std::make_unique<Lab>();
+    lab->setTracking(state.range(0) != 0);
+    (void)lab->setBoxBallMode(true);
+    (void)lab->tick();
+    (void)lab->enterRow(row);
+    (void)lab->setPeriodicRow(true);
+    (void)lab->tick();
+    (void)lab->go();
+    for (auto _ : state) benchmark::DoNotOptimize(lab->tick());
+    if (lab->boxBallReadout().balls != 300) state.SkipWithError("balls were lost");
+}
+BENCHMARK(BM_LabBoxBallRingTick)->ArgName("tracking")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace lattirune

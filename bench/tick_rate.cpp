@@ -113,6 +113,36 @@ Figures measure(bool diagram, double seconds) {
         for (int i = 0; i < kPaints; ++i) view.repaint();
         std::printf("  a repaint of the diagram (%d x %d): %.3f ms\n", view.width(), view.height(),
                     clock.nsecsElapsed() * 1e-6 / kPaints);
+
+        // A long run held whole: 100,000 ticks, then the newest rows and the
+        // whole run fitted, each repainted with the tracks drawn over it.
+        form.Timer1().setEnabled(true);
+        for (int i = 0; i < 100000 && form.Timer1().fire(); ++i) {
+        }
+        form.Timer1().setEnabled(false);
+        const SpaceTimeRecord& record = form.spaceTime().record();
+        std::printf("  %d rows held, %.1f MiB of values and steps\n", record.rowCount(),
+                    double(record.history().bytes()) / double(1 << 20));
+        {
+            std::size_t points = 0;
+            clock.restart();
+            const std::vector<Track> tracks = form.lab().tracker().tracks();
+            for (const Track& track : tracks) points += track.points.size();
+            std::printf("  %zu tracks, %zu sightings kept; copied out in %.3f ms\n", tracks.size(), points,
+                        clock.nsecsElapsed() * 1e-6);
+        }
+        for (const bool fit : {false, true}) {
+            if (fit) view.fitWholeRun();
+            for (const bool tracks : {false, true}) {
+                view.setTracksShown(tracks);
+                constexpr int kLongPaints = 30;
+                clock.restart();
+                for (int i = 0; i < kLongPaints; ++i) view.repaint();
+                std::printf("  a repaint %s tracks, %s: %.3f ms\n", tracks ? "with" : "without",
+                            fit ? "the whole run" : "the newest 600 rows",
+                            clock.nsecsElapsed() * 1e-6 / kLongPaints);
+            }
+        }
     }
     return {rate, perTick};
 }

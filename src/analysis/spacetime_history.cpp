@@ -72,9 +72,20 @@ std::int64_t SpaceTimeHistory::step(std::size_t index) const {
     return m_chunks[slot / m_chunkRows].steps[slot % m_chunkRows];
 }
 
-std::size_t SpaceTimeHistory::firstRowAtOrAfter(std::int64_t step) const {
-    std::size_t low = 0;
+std::size_t SpaceTimeHistory::firstRowAtOrAfter(std::int64_t step, std::size_t from) const {
+    std::size_t low = std::min(from, m_size);
+    // Every row before `from` is taken to be earlier; a step before the row
+    // at `from` is searched from the start instead.
+    if (low > 0 && this->step(low - 1) >= step) low = 0;
     std::size_t high = m_size;
+    // Doubling strides from `low` find a row at or after the step.
+    for (std::size_t stride = 1; low + stride < m_size; stride *= 2) {
+        if (this->step(low + stride) >= step) {
+            high = low + stride;
+            break;
+        }
+        low += stride;
+    }
     while (low < high) {
         const std::size_t middle = low + (high - low) / 2;
         if (this->step(middle) < step) {

@@ -41,8 +41,10 @@ public:
     std::span<const double> row(std::size_t index) const;
     std::int64_t step(std::size_t index) const;
     // The first held row recorded at step or later (rows are in the order of
-    // their steps within a run); size() when there is none.
-    std::size_t firstRowAtOrAfter(std::int64_t step) const;
+    // their steps within a run); size() when there is none. A search for
+    // steps in rising order passes the last answer as `from`: the search
+    // then gallops on from there and costs little for a nearby step.
+    std::size_t firstRowAtOrAfter(std::int64_t step, std::size_t from = 0) const;
 
 private:
     struct Chunk {

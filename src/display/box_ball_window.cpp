@@ -14,10 +14,26 @@ namespace lattirune {
 
 namespace {
 
-QString lengths(const std::vector<int>& content) {
+QString lengthsText(const std::vector<int>& content) {
     QStringList words;
     for (const int length : content) words << QString::number(length);
     return words.isEmpty() ? QObject::tr("none") : words.join(QLatin1Char(' '));
+}
+
+// A long content by its lengths and how often each comes: "1 ×92, 2 ×23, 7".
+QString content(const std::vector<int>& lengths) {
+    if (lengths.size() <= 12) return QObject::tr("Soliton content: %1").arg(lengthsText(lengths));
+    QStringList runs;
+    for (std::size_t first = 0; first < lengths.size();) {
+        std::size_t end = first;
+        while (end < lengths.size() && lengths[end] == lengths[first]) ++end;
+        runs << (end - first > 1 ? QStringLiteral("%1 ×%2").arg(lengths[first]).arg(end - first)
+                                 : QString::number(lengths[first]));
+        first = end;
+    }
+    return QObject::tr("Soliton content (%1 solitons): %2")
+        .arg(lengths.size())
+        .arg(runs.join(QStringLiteral(", ")));
 }
 
 QString balls(int count) { return count == 1 ? QObject::tr("1 ball") : QObject::tr("%1 balls").arg(count); }
@@ -72,7 +88,7 @@ void BoxBallWindow::render(const BoxBallReadout& readout, int boxes, const QStri
         m_content->setText(
             tr("Soliton content: none — %1").arg(QString::fromStdString(readout.contentProblem)));
     } else {
-        m_content->setText(tr("Soliton content: %1").arg(lengths(readout.content)));
+        m_content->setText(content(readout.content));
     }
     m_diagram->setContent(readout.content);
 
@@ -86,9 +102,9 @@ void BoxBallWindow::render(const BoxBallReadout& readout, int boxes, const QStri
     if (readout.hasExit) {
         const RowExit& exit = readout.lastExit;
         m_exit->setStyleSheet(QStringLiteral("color: #a01010; font-weight: bold;"));
-        m_exit->setText(tr("At step %1 %2 left the open row: the content changed from %3 to %4.")
+        m_exit->setText(tr("At step %1, %2 left the open row: the content changed from %3 to %4.")
                             .arg(exit.step)
-                            .arg(balls(exit.balls), lengths(exit.before), lengths(exit.after)));
+                            .arg(balls(exit.balls), lengthsText(exit.before), lengthsText(exit.after)));
     } else {
         m_exit->setStyleSheet(QString());
         m_exit->setText(readout.periodic ? tr("The ring keeps every ball, and so its content.")

@@ -78,18 +78,19 @@ public:
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
             return QAbstractTableModel::headerData(section, orientation, role);
         switch (section) {
+            // Two lines each, the unit below, so that six columns fit the window.
             case Id:
-                return tr("Track");
+                return tr("Track\n");
             case Amplitude:
-                return m_boxBall ? tr("Length (balls)") : tr("Amplitude (y)");
+                return m_boxBall ? tr("Length\n(balls)") : tr("Amplitude\n(y)");
             case Speed:
-                return m_boxBall ? tr("Speed (boxes/step)") : tr("Speed (sites/step)");
+                return m_boxBall ? tr("Speed\n(boxes/step)") : tr("Speed\n(sites/step)");
             case FirstStep:
-                return tr("First step");
+                return tr("First\nstep");
             case LastStep:
-                return tr("Last step");
+                return tr("Last\nstep");
             case Collisions:
-                return tr("Collisions");
+                return tr("Colli-\nsions");
             default:
                 return {};
         }
@@ -144,7 +145,7 @@ std::pair<double, double> paddedRange(double low, double high) {
 SolitonsWindow::SolitonsWindow(QWidget* parent) : QMainWindow(parent, Qt::Tool) {
     setObjectName(QStringLiteral("SolitonsWindow"));
     setWindowTitle(tr("Solitons"));
-    resize(520, 640);
+    resize(520, 700);
 
     m_model = new TrackTableModel(this);
     auto* sorted = new QSortFilterProxyModel(this);
@@ -156,12 +157,13 @@ SolitonsWindow::SolitonsWindow(QWidget* parent) : QMainWindow(parent, Qt::Tool) 
     m_view->setSortingEnabled(true);
     m_view->sortByColumn(TrackTableModel::Id, Qt::AscendingOrder);
     m_view->verticalHeader()->hide();
-    m_view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
     m_chart = new QChart;
-    m_chart->setTitle(tr("Speed over amplitude"));
+    m_chart->legend()->setAlignment(Qt::AlignTop);
+    m_chart->setMargins(QMargins(4, 4, 4, 4));
     m_live = new QScatterSeries(m_chart);
     m_live->setName(tr("followed"));
     m_live->setMarkerSize(9.0);
@@ -183,15 +185,16 @@ SolitonsWindow::SolitonsWindow(QWidget* parent) : QMainWindow(parent, Qt::Tool) 
     auto* chartView = new QChartView(m_chart);
     chartView->setObjectName(QStringLiteral("SolitonsChart1"));
     chartView->setRenderHint(QPainter::Antialiasing);
-    chartView->setMinimumHeight(260);
+    chartView->setMinimumHeight(200);
 
     auto* split = new QSplitter(Qt::Vertical);
     split->addWidget(m_view);
     split->addWidget(chartView);
-    split->setStretchFactor(0, 2);
-    split->setStretchFactor(1, 3);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 2);
     setCentralWidget(split);
     m_summary = new QLabel;
+    m_summary->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusBar()->addWidget(m_summary, 1);
     showTracks({}, false, 0);
     addCloseKeys(*this);
@@ -229,13 +232,14 @@ void SolitonsWindow::showTracks(std::span<const Track> tracks, bool boxBall, std
     const auto [v0, v1] = paddedRange(lowV, highV);
     m_amplitudeAxis->setRange(a0, a1);
     m_speedAxis->setRange(v0, v1);
+    m_amplitudeAxis->applyNiceNumbers();
+    m_speedAxis->applyNiceNumbers();
     if (!m_axesNamed || boxBall != m_boxBall) {
         m_boxBall = boxBall;
         m_axesNamed = true;
         m_amplitudeAxis->setTitleText(boxBall ? tr("Length of the block (balls)")
                                               : tr("Amplitude A (units of y above the background)"));
-        m_speedAxis->setTitleText(boxBall ? tr("Speed (boxes per step)")
-                                          : tr("Speed (sites per lattice step)"));
+        m_speedAxis->setTitleText(boxBall ? tr("Speed (boxes/step)") : tr("Speed (sites/lattice step)"));
     }
     m_summary->setText(tr("%1 tracks, %2 followed, at step %3").arg(tracks.size()).arg(alive).arg(step));
 }

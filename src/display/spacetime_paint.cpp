@@ -92,8 +92,14 @@ void paintStepAxis(QPainter& painter, const SpaceTimeMapping& mapping, const Spa
     const std::int64_t lastStep = history.step(std::size_t(last - oldest));
     const double stepsPerRow = last > first ? double(lastStep - firstStep) / double(last - first) : 1.0;
     const double pixelsPerStep = mapping.rowHeight() / std::max(stepsPerRow, 1e-9);
+    const double wanted = 2.2 * metrics.height() / pixelsPerStep;  // steps between labels at least
+    // Rows that are steps of one size apart (a run of so many steps a tick)
+    // are labelled at nice multiples of that size, which rows reach exactly.
+    const std::int64_t stride = last > first ? (lastStep - firstStep) / (last - first) : 0;
+    const bool regular = stride >= 1 && lastStep - firstStep == stride * (last - first);
     const auto every =
-        static_cast<std::int64_t>(std::max(1.0, niceStep(2.2 * metrics.height() / pixelsPerStep)));
+        regular ? stride * static_cast<std::int64_t>(std::max(1.0, niceStep(wanted / double(stride))))
+                : static_cast<std::int64_t>(std::max(1.0, niceStep(wanted)));
 
     const QRectF& map = mapping.map;
     double lastY = -1e9;
@@ -234,34 +240,96 @@ void paintTracks(QPainter& painter, const SpaceTimeMapping& mapping, const Space
     painter.setFont(labelFont());
     const QPen halo(QColor(0, 0, 0, 160), 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     const QPen line(QColor(255, 255, 255), 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    // Rows in view; sightings beyond them are drawn only to carry a line to the edge.
+    const double firstRow = mapping.view.firstRow - 1.0;
+    const double lastRow = mapping.view.firstRow + mapping.view.rowSpan;
+    struct Mark {
+        QPointF at;
+        double site;
+    };
+    // Pixels down the map that one drawn point of a track stands for at most.
+    constexpr double kTrackBin = 2.0;
+    const SpaceTimeHistory& history = record.history();
+    const std::int64_t oldest = oldestRow(record);
+    // The step of the first held row in view: sightings before it are skipped
+    // but for the one that carries the line to the top edge.
+    const auto firstIndex = std::clamp<std::int64_t>(static_cast<std::int64_t>(std::floor(firstRow)) - oldest,
+                                                     0, std::max<std::int64_t>(0, record.rowCount() - 1));
+    const std::int64_t firstStep = record.rowCount() > 0 ? history.step(std::size_t(firstIndex)) : 0;
     for (const Track& track : tracks) {
         QPainterPath path;
-        bool drawing = false;
-        double lastSite = 0.0;
-        QPointF label;
-        bool labelled = false;
-        for (const TrackPoint& point : track.points) {
-            const std::optional<std::int64_t> row = rowOfStep(record, point.step);
-            if (!row) {
-                drawing = false;
-                continue;
-            }
-            // Positions grow past N - 1 on the ring: back into 0 ... N.
-            double site = std::fmod(point.position, double(sites));
-            if (site < 0.0) site += sites;
-            const QPointF at(mapping.xOfSite(site + 0.5), mapping.yOfRow(double(*row) + 0.5));
-            if (drawing && std::abs(site - lastSite) < 0.5 * sites) {
+        bool open = false;      // the path has a line going on
+        double lastSite = 0.0;  // site of the latest sighting taken
+        Mark waiting{};         // the latest sighting above the view, if hasWaiting
+        bool hasWaiting = false;
+        // Sightings closer together than kTrackBin pixels down the map are
+        // drawn as one point where they lie on average: a hopping pulse over
+        // a long run would otherwise be thousands of sideways strokes that
+        // merge into a band (and take long to draw).
+        QPointF binSum;
+        int binCount = 0;
+        double binTop = 0.0;
+        auto flush = [&] {
+            if (binCount == 0) return;
+            const QPointF at = binSum / binCount;
+            if (open) {
                 path.lineTo(at);
             } else {
                 path.moveTo(at);
+                open = true;
             }
-            drawing = true;
+            binSum = QPointF();
+            binCount = 0;
+        };
+        auto breakLine = [&] {
+            flush();
+            open = false;
+        };
+        QPointF label;
+        bool labelled = false;
+        auto from = std::partition_point(track.points.begin(), track.points.end(),
+                                         [firstStep](const TrackPoint& p) { return p.step < firstStep; });
+        if (from != track.points.begin()) --from;
+        std::size_t hint = 0;  // sightings come in step order: each search starts at the last row found
+        for (auto point = from; point != track.points.end(); ++point) {
+            const std::size_t index = history.firstRowAtOrAfter(point->step, hint);
+            if (index >= history.size() || history.step(index) != point->step) {
+                breakLine();
+                hasWaiting = false;
+                continue;
+            }
+            hint = index;
+            const std::int64_t row = oldest + std::int64_t(index);
+            // Positions grow past N - 1 on the ring: back into 0 ... N.
+            double site = std::fmod(point->position, double(sites));
+            if (site < 0.0) site += sites;
+            const Mark mark{QPointF(mapping.xOfSite(site + 0.5), mapping.yOfRow(double(row) + 0.5)), site};
+            if (double(row) < firstRow) {
+                waiting = mark;
+                hasWaiting = true;
+                continue;
+            }
+            if (hasWaiting) {
+                // The line comes in from the sighting above the view.
+                hasWaiting = false;
+                path.moveTo(waiting.at);
+                open = true;
+                lastSite = waiting.site;
+            }
+            // A track that passes the ring's seam goes on at the other edge.
+            if ((open || binCount > 0) && std::abs(site - lastSite) >= 0.5 * sites) breakLine();
+            if (binCount > 0 && mark.at.y() - binTop >= kTrackBin) flush();
+            if (binCount == 0) binTop = mark.at.y();
+            binSum += mark.at;
+            ++binCount;
             lastSite = site;
-            if (mapping.map.contains(at)) {
-                label = at;
+            if (mapping.map.contains(mark.at)) {
+                label = mark.at;
                 labelled = true;
             }
+            if (double(row) > lastRow) break;  // the first sighting below the view ends the line
         }
+        flush();
         painter.strokePath(path, halo);
         painter.strokePath(path, line);
         if (labelled) {

@@ -1,5 +1,6 @@
 #include "display/spacetime_view.h"
 
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -17,6 +18,8 @@ namespace {
 constexpr double kClickSlack = 4.0;
 // Zoom per notch of the wheel.
 constexpr double kWheelFactor = 1.25;
+// A screen frame: repaints closer together would never be seen.
+constexpr int kFrameMilliseconds = 16;
 
 QString number(double value) { return QString::number(value, 'g', 6); }
 
@@ -27,7 +30,7 @@ SpaceTimeView::SpaceTimeView(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     setCursor(Qt::CrossCursor);
     m_frame.setSingleShot(true);
-    m_frame.setInterval(16);
+    m_frame.setInterval(kFrameMilliseconds);
     connect(&m_frame, &QTimer::timeout, this, &SpaceTimeView::frameDone);
     setMinimumSize(SpaceTimeMargins::left + SpaceTimeMargins::right + 60,
                    SpaceTimeMargins::top + SpaceTimeMargins::bottom + 120);
@@ -54,10 +57,14 @@ void SpaceTimeView::followKind() {
 
 void SpaceTimeView::refresh() {
     followKind();
-    if (m_record && !m_measure.empty() && m_record->rowCount() == 0) {
-        m_measure.clear();  // a new run: the points were on the old one
+    if (m_record && m_record->rowsAdded() < m_lastAdded) {
+        // A new run: the points were on the old one, and a place chosen in
+        // it means nothing now.
+        m_measure.clear();
         setMeasure(QString());
+        if (m_framing == Framing::Free) m_framing = m_cells ? Framing::WholeRun : Framing::Newest;
     }
+    if (m_record) m_lastAdded = m_record->rowsAdded();
     if (!isVisible()) return;
     if (m_frame.isActive()) {
         m_pending = true;
@@ -247,6 +254,16 @@ void SpaceTimeView::measureAt(QPointF point) {
 }
 
 void SpaceTimeView::paintEvent(QPaintEvent*) {
+    QElapsedTimer clock;
+    clock.start();
+    paintView();
+    // A view that takes long to paint (the tracks of a whole long run) is
+    // repainted less often while the run goes, so that the run and the rest
+    // of the window keep their time: never more than a third of it.
+    m_frame.setInterval(std::clamp(int(2 * clock.elapsed()), kFrameMilliseconds, 250));
+}
+
+void SpaceTimeView::paintView() {
     QPainter painter(this);
     if (!m_record) {
         painter.fillRect(rect(), palette().color(QPalette::Window));

@@ -21,7 +21,9 @@ class SpaceTimeRecord;
 // give its speed, the pointer's site, step and value are told as it moves.
 // Repainted when told that a row was added: at most once a screen frame
 // (16 ms), since at 200 ticks a second most repaints would never reach the
-// screen; the last row of a burst is always shown.
+// screen; when repaints take longer (the tracks over a long run), so much
+// less often that repainting takes at most a third of the time. The last
+// row of a burst is always shown.
 class SpaceTimeView : public QWidget {
     Q_OBJECT
 public:
@@ -33,7 +35,7 @@ public:
     };
     // Rows of the whole-run framing at least: the first steps of a box-ball
     // run are not stretched into tall bands.
-    static constexpr double kMinimumFitRows = 50.0;
+    static constexpr double kMinimumFitRows = 8.0;
     // The closest zoom: rows and sites in view at least.
     static constexpr double kMinimumRows = 4.0;
     static constexpr double kMinimumSites = 4.0;
@@ -95,6 +97,7 @@ private:
         std::int64_t step;
     };
     void frameDone();
+    void paintView();
     void followKind();
     void clampFree();
     void setHover(const QString& text);
@@ -105,7 +108,8 @@ private:
     QTimer m_frame;
     bool m_pending = false;  // a row came in during the frame
     bool m_kindKnown = false;
-    bool m_cells = false;  // the kind of rows the framing was chosen for
+    bool m_cells = false;          // the kind of rows the framing was chosen for
+    std::int64_t m_lastAdded = 0;  // rows the record had added at the last refresh
 
     Framing m_framing = Framing::Newest;
     double m_newestRows = 600.0;  // rows of the Newest framing

@@ -30,13 +30,13 @@ SpaceTimeWindow::SpaceTimeWindow(const SpaceTimeRecord& record, QWidget* parent)
     connect(m_ui->ShowTracks1, &QAction::toggled, &view, &SpaceTimeView::setTracksShown);
     connect(m_ui->SmoothSites1, &QAction::toggled, &view, &SpaceTimeView::setSmooth);
 
-    m_hover = new QLabel(this);
-    m_measure = new QLabel(this);
-    m_hover->setMinimumWidth(200);
-    statusBar()->addWidget(m_hover);
-    statusBar()->addWidget(m_measure, 1);
-    connect(&view, &SpaceTimeView::hoverChanged, m_hover, &QLabel::setText);
-    connect(&view, &SpaceTimeView::measureChanged, m_measure, &QLabel::setText);
+    // One line: a long read-out is cut at the window's edge rather than
+    // widening the window past its place beside the laboratory.
+    m_status = new QLabel(this);
+    m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusBar()->addWidget(m_status, 1);
+    connect(&view, &SpaceTimeView::hoverChanged, this, &SpaceTimeWindow::showStatus);
+    connect(&view, &SpaceTimeView::measureChanged, this, &SpaceTimeWindow::showStatus);
     addCloseKeys(*this, false);
 }
 
@@ -53,10 +53,14 @@ void SpaceTimeWindow::setExperiment(const QString& name) {
     if (windowTitle() != title) setWindowTitle(title);
 }
 
-QString SpaceTimeWindow::statusText() const {
-    if (m_measure->text().isEmpty()) return m_hover->text();
-    return m_hover->text().isEmpty() ? m_measure->text()
-                                     : m_hover->text() + QStringLiteral(" | ") + m_measure->text();
+QString SpaceTimeWindow::statusText() const { return m_status->text(); }
+
+void SpaceTimeWindow::showStatus() {
+    const QString hover = view().hoverText();
+    const QString measure = view().measureText();
+    m_status->setText(measure.isEmpty() ? hover
+                      : hover.isEmpty() ? measure
+                                        : hover + QStringLiteral("   |   ") + measure);
 }
 
 }  // namespace lattirune

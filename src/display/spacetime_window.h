@@ -40,9 +40,10 @@ signals:
     void exportRequested();
 
 private:
+    void showStatus();
+
     std::unique_ptr<Ui::SpaceTimeWindow> m_ui;
-    QLabel* m_hover = nullptr;
-    QLabel* m_measure = nullptr;
+    QLabel* m_status = nullptr;
 };
 
 }  // namespace lattirune

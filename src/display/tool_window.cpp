@@ -5,6 +5,8 @@
 #include <QShortcut>
 #include <QWidget>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace lattirune {
 
@@ -15,43 +17,126 @@ constexpr int kGap = 8;
 // A tool window is not made narrower or lower than this to fit beside.
 constexpr QSize kSmallest(360, 300);
 
-// Columns left .. right of the screen, inclusive; empty when right < left.
-struct Strip {
-    int left;
-    int right;
-    int width() const { return std::max(0, right - left + 1); }
+enum class Side { Right, Left, Below, Above };
+
+// [first, last] of the screen, inclusive; empty when last < first.
+struct Span {
+    int first;
+    int last;
+    int length() const { return std::max(0, last - first + 1); }
 };
+
+// What is left of `whole` when the spans `taken` (widened by the gap) are cut out.
+std::vector<Span> freeSpans(Span whole, std::vector<Span> taken) {
+    std::sort(taken.begin(), taken.end(), [](const Span& a, const Span& b) { return a.first < b.first; });
+    std::vector<Span> free;
+    int from = whole.first;
+    for (const Span& t : taken) {
+        if (t.first - kGap > from) free.push_back({from, std::min(whole.last, t.first - kGap - 1)});
+        from = std::max(from, t.last + kGap + 1);
+    }
+    if (from <= whole.last) free.push_back({from, whole.last});
+    std::erase_if(free, [](const Span& s) { return s.length() == 0; });
+    return free;
+}
+
+// The free places of one side of the main window.
+std::vector<QRect> placesOn(Side side, const QRect& main, std::span<const QRect> others,
+                            const QRect& available) {
+    QRect strip;
+    switch (side) {
+        case Side::Right:
+            strip = QRect(QPoint(main.right() + 1 + kGap, available.top()), available.bottomRight());
+            break;
+        case Side::Left:
+            strip = QRect(available.topLeft(), QPoint(main.left() - 1 - kGap, available.bottom()));
+            break;
+        case Side::Below:
+            strip = QRect(QPoint(available.left(), main.bottom() + 1 + kGap), available.bottomRight());
+            break;
+        case Side::Above:
+            strip = QRect(available.topLeft(), QPoint(available.right(), main.top() - 1 - kGap));
+            break;
+    }
+    strip = strip.intersected(available);
+    if (strip.isEmpty()) return {};
+    const bool vertical = side == Side::Right || side == Side::Left;
+    std::vector<Span> taken;
+    for (const QRect& other : others) {
+        if (!other.intersects(strip)) continue;
+        taken.push_back(vertical ? Span{other.top(), other.bottom()} : Span{other.left(), other.right()});
+    }
+    std::vector<QRect> places;
+    const Span whole = vertical ? Span{strip.top(), strip.bottom()} : Span{strip.left(), strip.right()};
+    for (const Span& s : freeSpans(whole, taken)) {
+        places.push_back(vertical ? QRect(strip.left(), s.first, strip.width(), s.length())
+                                  : QRect(s.first, strip.top(), s.length(), strip.height()));
+    }
+    return places;
+}
+
+// The frame of `size` in a place on `side`, next to the main window.
+QRect frameIn(const QRect& place, Side side, const QSize& size, const QRect& main) {
+    int x = 0;
+    int y = 0;
+    switch (side) {
+        case Side::Right:
+            x = place.left();
+            break;
+        case Side::Left:
+            x = place.right() - size.width() + 1;
+            break;
+        case Side::Below:
+            y = place.top();
+            break;
+        case Side::Above:
+            y = place.bottom() - size.height() + 1;
+            break;
+    }
+    if (side == Side::Right || side == Side::Left) {
+        y = std::clamp(main.top(), place.top(), place.bottom() - size.height() + 1);
+    } else {
+        x = std::clamp(main.left(), place.left(), place.right() - size.width() + 1);
+    }
+    return QRect(QPoint(x, y), size);
+}
+
+std::optional<QRect> firstFreePlace(const QRect& main, std::span<const QRect> others, const QSize& wanted,
+                                    const QSize& minimum, const QRect& available) {
+    const QSize full = wanted.boundedTo(available.size());
+    // First a place of the full size anywhere, then one it must shrink for.
+    for (const bool shrink : {false, true}) {
+        for (const Side side : {Side::Right, Side::Left, Side::Below, Side::Above}) {
+            for (const QRect& place : placesOn(side, main, others, available)) {
+                const QSize size = full.boundedTo(place.size());
+                if (shrink ? size.width() >= minimum.width() && size.height() >= minimum.height()
+                           : size == full)
+                    return frameIn(place, side, size, main);
+            }
+        }
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
-QRect placeBeside(const QRect& mainFrame, const QRect& keepClear, const QSize& wanted, const QSize& minimum,
-                  const QRect& available) {
-    const int height = std::min(wanted.height(), available.height());
-    int width = std::min(wanted.width(), available.width());
-    const int top = std::clamp(mainFrame.top(), available.top(), available.bottom() - height + 1);
-
-    const Strip right{mainFrame.right() + 1 + kGap, available.right()};
-    const Strip left{available.left(), mainFrame.left() - 1 - kGap};
-    // Right-hand strips put the window at their left end, left-hand ones at
-    // their right end: next to what they stand beside.
-    auto inRight = [&](const Strip& strip, int w) { return QRect(strip.left, top, w, height); };
-    auto inLeft = [&](const Strip& strip, int w) { return QRect(strip.right - w + 1, top, w, height); };
-
-    if (right.width() >= width) return inRight(right, width);
-    if (left.width() >= width) return inLeft(left, width);
-    const bool rightWider = right.width() >= left.width();
-    const Strip& wider = rightWider ? right : left;
-    if (wider.width() >= minimum.width())
-        return rightWider ? inRight(right, wider.width()) : inLeft(left, wider.width());
+QRect placeBeside(const QRect& mainFrame, const QRect& keepClear, std::span<const QRect> others,
+                  const QSize& wanted, const QSize& minimum, const QRect& available) {
+    if (auto place = firstFreePlace(mainFrame, others, wanted, minimum, available)) return *place;
+    if (auto place = firstFreePlace(mainFrame, {}, wanted, minimum, available)) return *place;
 
     // Over the main window, beside the controls it must not hide.
+    const int height = std::min(wanted.height(), available.height());
+    const int width = std::min(wanted.width(), available.width());
+    const int top = std::clamp(mainFrame.top(), available.top(), available.bottom() - height + 1);
     if (keepClear.isEmpty()) return QRect(available.right() - width + 1, top, width, height);
-    const Strip beyond{keepClear.right() + 1 + kGap, available.right()};
-    const Strip before{available.left(), keepClear.left() - 1 - kGap};
-    if (beyond.width() == 0 && before.width() == 0) return QRect(available.left(), top, width, height);
-    if (beyond.width() >= before.width())
-        return inRight(beyond, std::min(width, std::max(1, beyond.width())));
-    return inLeft(before, std::min(width, before.width()));
+    const Span beyond{keepClear.right() + 1 + kGap, available.right()};
+    const Span before{available.left(), keepClear.left() - 1 - kGap};
+    if (beyond.length() == 0 && before.length() == 0) return QRect(available.left(), top, width, height);
+    if (beyond.length() >= before.length())
+        return QRect(beyond.first, top, std::min(width, beyond.length()), height);
+    const int w = std::min(width, before.length());
+    return QRect(before.last - w + 1, top, w, height);
 }
 
 void placeToolWindow(QWidget& tool, const QWidget& main, std::initializer_list<const QWidget*> keepClear) {
@@ -59,15 +144,18 @@ void placeToolWindow(QWidget& tool, const QWidget& main, std::initializer_list<c
     for (const QWidget* widget : keepClear) {
         if (widget && widget->isVisible()) clear |= QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
     }
+    std::vector<QRect> others;
+    for (const QWidget* window : main.findChildren<QWidget*>()) {
+        if (window != &tool && window->isWindow() && window->isVisible())
+            others.push_back(window->frameGeometry());
+    }
     const QScreen* screen = main.screen();
     const QRect available = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), tool.size());
     // The frame around the window's inside, where the window system shows one.
     const QRect frame = tool.frameGeometry();
     const QRect inside = tool.geometry();
-    const QMargins decoration(inside.left() - frame.left(), inside.top() - frame.top(),
-                              frame.right() - inside.right(), frame.bottom() - inside.bottom());
-    const QSize extra(decoration.left() + decoration.right(), decoration.top() + decoration.bottom());
-    const QRect placed = placeBeside(main.frameGeometry(), clear, tool.size() + extra,
+    const QSize extra(frame.width() - inside.width(), frame.height() - inside.height());
+    const QRect placed = placeBeside(main.frameGeometry(), clear, others, tool.size() + extra,
                                      tool.minimumSizeHint().expandedTo(kSmallest) + extra, available);
     tool.resize(placed.size() - extra);
     tool.move(placed.topLeft());

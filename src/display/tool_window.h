@@ -3,25 +3,30 @@
 #include <QRect>
 #include <QSize>
 #include <initializer_list>
+#include <span>
 
 class QWidget;
 
 // Where the laboratory's tool windows open and how they close.
 namespace lattirune {
 
-// The frame of a tool window of frame size `wanted` (at least `minimum` if it
-// must shrink) beside a main window's frame, inside the `available` part of
-// the screen: to the right of the main window if it fits there, else to its
-// left, else in the wider of those two strips shrunk to fit. When neither
-// strip is `minimum` wide, it lies over the main window but beside the
-// controls that must stay in sight (keepClear, empty for none): in the wider
-// part of the screen left or right of them. The top is the main window's
-// top, moved up as far as the window's height asks to stay on the screen.
-QRect placeBeside(const QRect& mainFrame, const QRect& keepClear, const QSize& wanted, const QSize& minimum,
-                  const QRect& available);
+// The frame of a tool window of frame size `wanted` beside a main window's
+// frame, inside the `available` part of the screen, clear of the windows
+// already open there (`others`): in the strip right of the main window,
+// else left of it, else below it, else above it, in the first free place of
+// the wanted size; failing that, in the first free place at least `minimum`
+// large, shrunk to fit. Beside a main window the frame keeps the main
+// window's top (or left) edge as far as the place allows. When no free place
+// is that large, the other windows are no longer avoided; and when even the
+// strips are too narrow, the frame lies over the main window but beside the
+// controls that must stay in sight (keepClear, empty for none): in the
+// wider part of the screen left or right of them.
+QRect placeBeside(const QRect& mainFrame, const QRect& keepClear, std::span<const QRect> others,
+                  const QSize& wanted, const QSize& minimum, const QRect& available);
 
 // Moves and sizes `tool` (made to its wanted size already) beside `main` on
-// main's screen, clear of the widgets `keepClear` of the main window.
+// main's screen, clear of the widgets `keepClear` of the main window and of
+// the other tool windows of main that are open.
 void placeToolWindow(QWidget& tool, const QWidget& main, std::initializer_list<const QWidget*> keepClear);
 
 // Escape (and Ctrl+W unless the window has an item of its own for it) close

@@ -65,6 +65,15 @@ TEST(SpaceTimeHistoryTest, KeepsEveryRowExactlyWithItsStepUntilTheBoundThenTheNe
     EXPECT_EQ(history.firstRowAtOrAfter(5 * 12356), 12345u);
     EXPECT_EQ(history.firstRowAtOrAfter(5 * (std::int64_t(capacity) + 11)), capacity);
 
+    // From any starting point the answer is the same.
+    for (const std::int64_t step : {std::int64_t(0), std::int64_t(56), std::int64_t(5 * 12356),
+                                    std::int64_t(5 * 20000 + 3), 5 * (std::int64_t(capacity) + 11)}) {
+        const std::size_t expected = history.firstRowAtOrAfter(step);
+        for (const std::size_t from : {std::size_t(0), std::size_t(1), std::size_t(12344), std::size_t(12345),
+                                       std::size_t(20000), capacity - 1, capacity, capacity + 7})
+            EXPECT_EQ(history.firstRowAtOrAfter(step, from), expected) << step << " from " << from;
+    }
+
     history.clear();
     EXPECT_EQ(history.size(), 0u);
     EXPECT_EQ(history.added(), 0);

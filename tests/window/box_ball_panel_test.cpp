@@ -90,11 +90,20 @@ TEST_F(BoxBallPanelTest, ShowsCountContentDiagramAndLoadEachStep) {
     }
 }
 
+TEST_F(BoxBallPanelTest, ALongContentIsWrittenByLengthAndCount) {
+    std::string row;
+    for (int k = 0; k < 13; ++k) row += "10";
+    startRow(row + "1100000");
+    EXPECT_EQ(panel()->contentText(), "Soliton content (14 solitons): 1 ×13, 2");
+    EXPECT_EQ(panel()->diagram().rows().size(), 14u);
+}
+
 TEST_F(BoxBallPanelTest, SaysWhenASolitonLeavesTheOpenRow) {
     startRow("1100000111");
     tick();
     EXPECT_EQ(panel()->contentText(), "Soliton content: 2");
-    EXPECT_EQ(panel()->exitText(), "At step 1 3 balls left the open row: the content changed from 2 3 to 2.");
+    EXPECT_EQ(panel()->exitText(),
+              "At step 1, 3 balls left the open row: the content changed from 2 3 to 2.");
     EXPECT_EQ(panel()->diagram().rows(), (std::vector<int>{2}));
 }
 

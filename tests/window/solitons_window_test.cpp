@@ -83,8 +83,8 @@ TEST_F(SolitonsWindowTest, TableAndPlotShowTheTracksOfTheRunSoFar) {
         plotted += std::isnan(track.speed) ? 0 : 1;
     }
     EXPECT_EQ(window.liveSeries().count() + window.endedSeries().count(), plotted);
-    EXPECT_EQ(window.table().headerData(1, Qt::Horizontal).toString(), "Amplitude (y)");
-    EXPECT_TRUE(window.speedAxis().titleText().contains("sites per lattice step"));
+    EXPECT_EQ(window.table().headerData(1, Qt::Horizontal).toString(), "Amplitude\n(y)");
+    EXPECT_TRUE(window.speedAxis().titleText().contains("sites/lattice step"));
     EXPECT_TRUE(window.amplitudeAxis().titleText().contains("units of y"));
     EXPECT_EQ(window.summary(), QString("%1 tracks, 6 followed, at step 600").arg(tracks.size()));
 
@@ -103,8 +103,8 @@ TEST_F(SolitonsWindowTest, BoxBallBlocksMoveTheirLengthPerStep) {
     tick(5);
     click("Button2");
     ASSERT_EQ(window.table().rowCount(), 3);
-    EXPECT_EQ(window.table().headerData(1, Qt::Horizontal).toString(), "Length (balls)");
-    EXPECT_EQ(window.table().headerData(2, Qt::Horizontal).toString(), "Speed (boxes/step)");
+    EXPECT_EQ(window.table().headerData(1, Qt::Horizontal).toString(), "Length\n(balls)");
+    EXPECT_EQ(window.table().headerData(2, Qt::Horizontal).toString(), "Speed\n(boxes/step)");
     for (int row = 0; row < 3; ++row) EXPECT_EQ(cell(window, row, 1), cell(window, row, 2)) << row;
     EXPECT_TRUE(window.amplitudeAxis().titleText().contains("balls"));
     EXPECT_EQ(window.windowTitle(), "Solitons — box-ball row of 56 boxes");

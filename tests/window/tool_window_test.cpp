@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <QSize>
+#include <vector>
 
 #include "window_fixture.h"
 
@@ -35,7 +36,7 @@ TEST(ToolWindowPlacement, BesideTheMainWindowInsideTheScreenAndClearOfItsControl
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QRect clear = keepClear.translated(c.main.topLeft());
-        const QRect placed = placeBeside(c.main, clear, wanted, minimum, c.screen);
+        const QRect placed = placeBeside(c.main, clear, {}, wanted, minimum, c.screen);
         EXPECT_EQ(placed, c.expected);
         EXPECT_TRUE(c.screen.contains(placed)) << "inside the screen";
         EXPECT_FALSE(placed.intersects(clear)) << "never over the run buttons or the examples";
@@ -44,9 +45,42 @@ TEST(ToolWindowPlacement, BesideTheMainWindowInsideTheScreenAndClearOfItsControl
 
 TEST(ToolWindowPlacement, OverTheMainWindowItShrinksToTheSpaceBesideTheControls) {
     // A narrow screen: the part left of the controls is only 500 wide.
-    const QRect placed = placeBeside(QRect(0, 0, 1083, 660), QRect(508, 250, 322, 390), QSize(560, 720),
+    const QRect placed = placeBeside(QRect(0, 0, 1083, 660), QRect(508, 250, 322, 390), {}, QSize(560, 720),
                                      QSize(360, 300), QRect(0, 0, 1083, 768));
     EXPECT_EQ(placed, QRect(0, 0, 500, 720));
+}
+
+TEST(ToolWindowPlacement, WindowsAlreadyOpenStayInSight) {
+    const QRect screen(0, 0, 1600, 1000);
+    const QRect main(0, 0, 1083, 660);
+    const QRect keepClear(760, 250, 322, 390);
+    const QSize minimum(360, 300);
+    struct Case {
+        const char* what;
+        std::vector<QRect> others;
+        QSize wanted;
+        QRect expected;
+    } cases[] = {
+        {"below the box-ball panel, in the same strip",
+         {QRect(1091, 0, 400, 468)},
+         QSize(560, 720),
+         QRect(1091, 476, 509, 524)},
+        {"below the main window when the strip is full",
+         {QRect(1091, 0, 509, 720)},
+         QSize(520, 700),
+         QRect(0, 668, 520, 332)},
+        {"no free place large enough: beside the main window anyway",
+         {QRect(1091, 0, 509, 1000), QRect(0, 668, 1091, 332)},
+         QSize(520, 700),
+         QRect(1091, 0, 509, 700)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QRect placed = placeBeside(main, keepClear, c.others, c.wanted, minimum, screen);
+        EXPECT_EQ(placed, c.expected);
+        EXPECT_TRUE(screen.contains(placed));
+        EXPECT_FALSE(placed.intersects(keepClear));
+    }
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include <benchmark/benchmark.h>
 
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
 
 #include "lab/lab.h"
+#include "lab/slice_size.h"
 
 namespace lattirune {
 namespace {
@@ -76,6 +78,41 @@ void BM_LabBoxBallRingTick(benchmark::State& state) {
     if (lab->boxBallReadout().balls != 300) state.SkipWithError("balls were lost");
 }
 BENCHMARK(BM_LabBoxBallRingTick)->ArgName("tracking")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// One slice of a tick of 2,147,483,647 steps on a ring of N sites, of the
+// size the window runs: the longest a "Stop" waits before it is taken. Then
+// the "Stop" itself, which ends the tick at the step reached.
+void BM_SliceOfTheLongestTick(benchmark::State& state) {
+    const int n = int(state.range(0));
+    auto lab = std::make_unique<Lab>();
+    setPointCount(lab->model(), n);
+    for (int i = 0; i < n; ++i) lab->model().profile[i] = i % 33 == 10 ? 0.5 : 0.0;
+    lab->model().smallCMode = true;
+    lab->model().dropA = true;
+    lab->model().stepsPerTick = std::numeric_limits<std::int32_t>::max();
+    (void)lab->go();
+    const std::int32_t steps = sliceSteps(lab->model());
+    for (auto _ : state) benchmark::DoNotOptimize(lab->tickSlice(steps));
+    state.counters["steps"] = steps;
+    state.counters["steps/s"] =
+        benchmark::Counter(double(steps), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_SliceOfTheLongestTick)->Arg(1)->Arg(30)->Arg(199)->Arg(1024)->Unit(benchmark::kMillisecond);
+
+void BM_StopDuringTheLongestTick(benchmark::State& state) {
+    auto lab = std::make_unique<Lab>();
+    setPointCount(lab->model(), 1024);
+    lab->model().trackInvariants = true;  // the costliest end of a tick: the peak finder
+    lab->model().stepsPerTick = std::numeric_limits<std::int32_t>::max();
+    for (auto _ : state) {
+        state.PauseTiming();
+        (void)lab->go();
+        (void)lab->tickSlice(1);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(lab->stop());
+    }
+}
+BENCHMARK(BM_StopDuringTheLongestTick)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace lattirune

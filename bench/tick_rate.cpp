@@ -20,6 +20,7 @@
 #include "display/spacetime_record.h"
 #include "display/spacetime_view.h"
 #include "display/spacetime_window.h"
+#include "lab/lab.h"
 #include "model/model_state.h"
 #include "window/form1.h"
 #include "window/lab_timer.h"

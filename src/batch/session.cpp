@@ -149,6 +149,27 @@ private:
     TForm1& m_form;
 };
 
+// Key presses at the end of the edit, one change each. Every change makes
+// the edit lay out its whole text again, so a long run of keys would take
+// time growing with the square of its length. Once the text is longer than
+// what the laboratory reads of it (counted in UTF-16 units, never more than
+// its UTF-8 bytes), a further key changes only the text, not the number
+// read: the rest of the keys then go in as one change, which leaves the
+// same text and the same laboratory as key by key.
+void typeKeys(QLineEdit& edit, const QString& keys) {
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        edit.end(false);
+        if (edit.text().size() > qsizetype(kReadableLength)) {
+            edit.insert(keys.mid(i));
+            return;
+        }
+        // A character outside the basic plane is one key press too.
+        const qsizetype length = keys[i].isHighSurrogate() && i + 1 < keys.size() ? 2 : 1;
+        edit.insert(keys.mid(i, length));
+        i += length - 1;
+    }
+}
+
 void replaceText(QLineEdit& edit, const QString& text) {
     if (edit.text() == text) return;
     // As pasting over the selected whole text does: one change.
@@ -276,16 +297,8 @@ std::optional<ScriptError> Session::execute(const Command& command) {
                 replaceText(*edit, QString::fromStdString(command.text));
             break;
         case Op::Keys:
-            if (auto* edit = reachable<QLineEdit>(command)) {
-                const QString text = QString::fromStdString(command.text);
-                for (qsizetype i = 0; i < text.size(); ++i) {
-                    // A character outside the basic plane is one key press too.
-                    const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-                    edit->end(false);
-                    edit->insert(text.mid(i, length));
-                    i += length - 1;
-                }
-            }
+            if (auto* edit = reachable<QLineEdit>(command))
+                typeKeys(*edit, QString::fromStdString(command.text));
             break;
         case Op::Clear:
             if (auto* edit = reachable<QLineEdit>(command)) replaceText(*edit, QString());
@@ -369,7 +382,7 @@ std::optional<ScriptError> Session::execute(const Command& command) {
             m_form->apply(m_form->lab().enterRow(command.text));
             break;
         case Op::Screenshot:
-            if (!clientImage().save(QString::fromStdString(command.name), "PNG")) {
+            if (!ExportControls::savePng(QString::fromStdString(command.name), clientImage(), nullptr)) {
                 return ScriptError{command.line, "cannot write \"" + command.name + "\""};
             }
             break;

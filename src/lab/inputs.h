@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+
+#include "model/model_state.h"
 
 // The laboratory's typed inputs. A user types a text; the laboratory keeps
 // the text as typed and reads its number on every change, the way the
@@ -47,6 +50,26 @@ inline constexpr std::array<const char*, kInputCount> kInitialInputTexts = {
     "30", "1", "5",   "100", "180", "0.000", "20", "21", "0",        "1",       "2",      "3",
     "4",  "5", "225", "200", "150", "100",   "50", "26", "0.000000", "0.10000", "50.000", "15",
 };
+
+// The inputs whose rule takes only some numbers: any other number leaves
+// the model as it was. The others take every text.
+struct InputRange {
+    Input input;
+    std::int32_t ModelState::*value;  // the model's number the input sets
+    std::int32_t minimum;
+    std::int32_t maximum;
+    const char* accepted;  // what the input takes, in words for a tooltip
+};
+inline constexpr std::array<InputRange, 1> kInputRanges = {{
+    {Input::PointCount, &ModelState::pointCount, 1, 199, "Points= takes whole numbers from 1 to 199"},
+}};
+
+// The range of an input, or nullptr when it takes every text.
+inline constexpr const InputRange* inputRange(Input input) {
+    for (const InputRange& range : kInputRanges)
+        if (range.input == input) return &range;
+    return nullptr;
+}
 
 // Up-down spinners: each moves its position one step within its range and
 // writes it into its input.

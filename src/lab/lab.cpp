@@ -66,7 +66,10 @@ void Lab::startUp() {
     refreshParameterPanel();
 }
 
-Lab::Call::Call(Lab& lab) : m_lab(lab) { ++lab.m_depth; }
+Lab::Call::Call(Lab& lab, Pending pending) : m_lab(lab) {
+    ++lab.m_depth;
+    if (lab.m_depth == 1 && pending == Pending::End && lab.m_pending) lab.endPendingSteps();
+}
 
 Lab::Call::~Call() { --m_lab.m_depth; }
 
@@ -124,6 +127,22 @@ void Lab::plotHistory() {
 Outcome Lab::tick() {
     Call call(*this);
     ModelState& m = m_model;
+    if (!beginTick()) return call.done();
+    bool stepped = !m.previewPending;
+    if (stepped) {
+        if (m_controls.boxBallMode) {
+            stepped = stepBoxBallRow();
+        } else if (const StepFault fault = LatticeStep(m); fault != StepFault::None) {
+            reportFault(int(fault));
+            return call.done();
+        }
+    }
+    endTick(stepped);
+    return call.done();
+}
+
+bool Lab::beginTick() {
+    ModelState& m = m_model;
     ShownValues& shown = m_controls.shown;
 
     if (m_controls.boxBallMode) {
@@ -141,7 +160,7 @@ Outcome Lab::tick() {
         endRun(StopReason::BlowUp);
         m_controls.recording = false;
         message("Warning", "SUM > 10000");
-        return call.done();
+        return false;
     }
 
     shown.steps = m.tickCount;
@@ -153,17 +172,12 @@ Outcome Lab::tick() {
         m.arrivalWatch = false;
         stopRun(StopReason::Arrival);
     }
+    return true;
+}
 
-    const bool steps = !m.previewPending;
-    bool stepped = steps;
-    if (steps) {
-        if (m_controls.boxBallMode) {
-            stepped = stepBoxBallRow();
-        } else if (const StepFault fault = LatticeStep(m); fault != StepFault::None) {
-            reportFault(int(fault));
-            return call.done();
-        }
-    }
+void Lab::endTick(bool stepped) {
+    ModelState& m = m_model;
+    ShownValues& shown = m_controls.shown;
 
     m_outcome.drewSticks = true;
 
@@ -188,7 +202,6 @@ Outcome Lab::tick() {
     }
     if (stepped) observeSolitons();
     m_outcome.ticked = true;
-    return call.done();
 }
 
 void Lab::reportFault(int fault) {

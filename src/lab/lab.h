@@ -125,6 +125,21 @@ public:
     // One tick of the run timer: sum, guards, stop conditions, one step of
     // the lattice (stepsPerTick steps) or of the box-ball row, peaks.
     Outcome tick();
+    // The same tick in slices, for a window that must stay live while a
+    // tick of many steps runs: each call runs at most maxSteps (>= 1) lattice
+    // steps. The first call does everything a tick does before its steps;
+    // the call that runs the last step does everything after them and hands
+    // over the whole tick's Outcome, equal to tick()'s; calls before it hand
+    // over nothing. The model ends bit for bit as after tick(). A call while
+    // steps are pending continues them (a frame's steps as well).
+    //
+    // Any other operation called while steps are pending first ends them at
+    // the step they reached, as if stepsPerTick had been that many steps: a
+    // tick then runs its end (drawing, step limit, tracking, shown values)
+    // and hands its events over with the operation's own. So "Stop" between
+    // two slices stops after the last whole step.
+    Outcome tickSlice(std::int32_t maxSteps);
+    bool stepsPending() const { return m_pending.has_value(); }
     Outcome go();              // "Go"
     Outcome stop();            // "Stop": plots the chart, "Go" enabled again
     Outcome liftStopTick();    // the step limit back to 1000000
@@ -140,6 +155,10 @@ public:
 
     // --- Inputs --------------------------------------------------------------------
     Outcome typeInput(Input input, std::string_view text);
+    // Whether the input's text is one its rule took: false for a "Points="
+    // text outside 1 ... 199 that is not the model's N either. A refused
+    // text stays as typed and the model keeps its value.
+    bool inputTaken(Input input) const;
     Outcome spin(Spinner spinner, bool up);
 
     // --- Equation ------------------------------------------------------------------
@@ -178,6 +197,9 @@ public:
     // One frame of the recording: pixels is the top-left 320 x 304 of the
     // window, top row first, stride pixels apart, each 0xAARRGGBB.
     Outcome recordFrame(const std::uint32_t* pixels, std::size_t stride);
+    // The same with the frame's lattice steps in slices of at most maxSteps,
+    // continued by tickSlice() as long as stepsPending().
+    Outcome recordFrame(const std::uint32_t* pixels, std::size_t stride, std::int32_t maxSteps);
 
     // --- Box-ball laboratory (lab_box_ball.cpp) --------------------------------------
     Outcome setPeriodicRow(bool on);
@@ -207,7 +229,10 @@ private:
     // pending until the outermost one hands them over.
     class Call {
     public:
-        explicit Call(Lab& lab);
+        // The outermost call first ends any steps still pending, unless it
+        // is the one that continues them.
+        enum class Pending { End, Continue };
+        explicit Call(Lab& lab, Pending pending = Pending::End);
         ~Call();
         Call(const Call&) = delete;
         Call& operator=(const Call&) = delete;
@@ -230,14 +255,30 @@ private:
     void showMarkers();
     void startUp();
     void stopRecordingWith(std::string why);
-    bool stepBoxBallRow();    // false when the step was refused (the run is stopped)
-    void startRunAnalysis();  // "Go": tracks and box-ball steps begin again
-    void observeSolitons();   // the end of a tick that stepped
+    bool stepBoxBallRow();       // false when the step was refused (the run is stopped)
+    void startRunAnalysis();     // "Go": tracks and box-ball steps begin again
+    void observeSolitons();      // the end of a tick that stepped
+    bool beginTick();            // the tick up to its steps; false when it ended there
+    void endTick(bool stepped);  // the tick after its steps (stepped: a step was made)
+    void showLoadedAmplitude();
+    bool writeFrame(const std::uint32_t* pixels, std::size_t stride);  // false: the recording stopped
+    void runPendingSlice(std::int32_t maxSteps);
+    void endPendingSteps();
+
+    // Lattice steps begun and not yet all run: the rest of a tick or of a
+    // frame's step, and the events raised so far, handed over at the end.
+    struct PendingSteps {
+        enum class Kind { Tick, Frame };
+        Kind kind = Kind::Tick;
+        std::int32_t remaining = 0;  // steps still to run, >= 1
+        Outcome outcome;
+    };
 
     ModelState m_model;
     LabControls m_controls;
     Outcome m_outcome;
     int m_depth = 0;
+    std::optional<PendingSteps> m_pending;
 
     bool m_tracking = false;
     SolitonTracker m_tracker;

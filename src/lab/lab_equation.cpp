@@ -78,7 +78,8 @@ void Lab::applyInputRule(Input input) {
         case Input::PointCount: {
             m_outcome.clearedSquare = true;
             const std::int32_t n = parseInteger(text);
-            if (n >= 1 && n <= 199) setPointCount(m, n);
+            const InputRange& range = *inputRange(Input::PointCount);
+            if (n >= range.minimum && n <= range.maximum) setPointCount(m, n);
             break;
         }
         case Input::StepsPerTick:
@@ -131,6 +132,15 @@ Outcome Lab::typeInput(Input input, std::string_view text) {
     Call call(*this);
     writeInput(input, std::string(text));
     return call.done();
+}
+
+bool Lab::inputTaken(Input input) const {
+    const InputRange* range = inputRange(input);
+    if (!range) return true;
+    // A text that shows the model's value is taken even outside the range:
+    // the laboratory writes N there itself, a loaded 500 as well.
+    const std::int32_t n = parseInteger(m_controls.inputs[std::size_t(input)]);
+    return (n >= range->minimum && n <= range->maximum) || n == m_model.*range->value;
 }
 
 Outcome Lab::spin(Spinner spinner, bool up) {

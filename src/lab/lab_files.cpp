@@ -1,11 +1,13 @@
 // The state file and the frame recorder of the laboratory.
+#include <bit>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "lab/lab.h"
-#include "model/lattice.h"
+#include "model/number_text.h"
 #include "storage/file_io.h"
 #include "storage/frame_recorder.h"
 #include "storage/state_file.h"
@@ -48,8 +50,21 @@ Outcome Lab::readAll() {
     // Shows the loaded values and recomputes sitePitch; a, b and c stay as
     // they were, the file does not hold them.
     refreshParameterPanel();
+    showLoadedAmplitude();
     requestPreview();
     return call.done();
+}
+
+void Lab::showLoadedAmplitude() {
+    // "100*A=" keeps its text while that text reads as the loaded value
+    // ("50.000" for 50). Otherwise it shows the shortest text that reads back
+    // to exactly that double, since formatReal's 15 digits would turn 0.1+0.2
+    // into 0.3; its rule reads it back, and a NaN keeps its own bits.
+    const double loaded = m_model.randomAmplitude;
+    const std::string& shown = m_controls.inputs[std::size_t(Input::RandomAmplitude)];
+    if (std::bit_cast<std::uint64_t>(parseReal(shown)) == std::bit_cast<std::uint64_t>(loaded)) return;
+    writeInput(Input::RandomAmplitude, formatRoundTrip(loaded));
+    m_model.randomAmplitude = loaded;
 }
 
 Outcome Lab::startRecording() {
@@ -75,7 +90,21 @@ void Lab::stopRecordingWith(std::string why) {
 }
 
 Outcome Lab::recordFrame(const std::uint32_t* pixels, std::size_t stride) {
+    return recordFrame(pixels, stride, std::numeric_limits<std::int32_t>::max());
+}
+
+Outcome Lab::recordFrame(const std::uint32_t* pixels, std::size_t stride, std::int32_t maxSteps) {
     Call call(*this);
+    if (!writeFrame(pixels, stride)) return call.done();
+    // The lattice rests after every 24th frame.
+    if (m_model.recordTick % kFramesPerRest != 0 && m_model.stepsPerTick > 0) {
+        m_pending = PendingSteps{PendingSteps::Kind::Frame, m_model.stepsPerTick, {}};
+        runPendingSlice(maxSteps);
+    }
+    return call.done();
+}
+
+bool Lab::writeFrame(const std::uint32_t* pixels, std::size_t stride) {
     ModelState& m = m_model;
     const std::string name = frameFileName(m.recordTick);
     std::strncpy(m.frameFileName, name.c_str(), sizeof m.frameFileName - 1);
@@ -94,17 +123,10 @@ Outcome Lab::recordFrame(const std::uint32_t* pixels, std::size_t stride) {
     if (!writeFileAtomically(m.frameFileName, frame, error)) {
         stopRecordingWith("Frame " + std::to_string(m.recordTick) + " could not be written to " +
                           shownPath(m.frameFileName) + ": " + error + ". The recording has stopped.");
-        return call.done();
+        return false;
     }
     ++m.recordTick;
-    // The lattice rests after every 24th frame.
-    if (m.recordTick % kFramesPerRest != 0) {
-        if (const StepFault fault = LatticeStep(m); fault != StepFault::None) {
-            stopRecordingWith("After frame " + std::to_string(m.recordTick - 1) + ": " + describe(fault) +
-                              " The recording has stopped.");
-        }
-    }
-    return call.done();
+    return true;
 }
 
 }  // namespace lattirune

@@ -67,16 +67,16 @@ StepFault pendingFault() {
 // All steps of the call in one go, with one look at the flags at the end.
 // Returns whether every step completed; state.profile and tickCount are
 // left alone unless so, to be the start of the call for the replay.
-bool runAllSteps(ModelState& state, KernelJob job, LatticeKernel kernel) {
+bool runAllSteps(ModelState& state, KernelJob job, LatticeKernel kernel, std::int32_t steps) {
     const int n = job.siteCount;
     if (n > 0) {
         std::memcpy(job.rows[0], state.profile, sizeof(double) * std::size_t(n));
-        job.steps = state.stepsPerTick;
+        job.steps = steps;
         kernel(job);
     }
     if (pendingFault() != StepFault::None) return false;
-    if (n > 0) std::memcpy(state.profile, job.rows[state.stepsPerTick % 2], sizeof(double) * std::size_t(n));
-    state.tickCount = wrappingAdd(state.tickCount, state.stepsPerTick);
+    if (n > 0) std::memcpy(state.profile, job.rows[steps % 2], sizeof(double) * std::size_t(n));
+    state.tickCount = wrappingAdd(state.tickCount, steps);
     return true;
 }
 
@@ -96,14 +96,14 @@ void clampRow(double* row, int n) {
 // apart, after the look, so that only the step's arithmetic can fault. The
 // job's coefficients must have been worked out after the flags were cleared:
 // a coefficient at fault abandons the first step, as it would per site.
-StepFault replayStepwise(ModelState& state, KernelJob job, LatticeKernel kernel) {
+StepFault replayStepwise(ModelState& state, KernelJob job, LatticeKernel kernel, std::int32_t steps) {
     const int n = job.siteCount;
     const bool clamp = job.clamp;
     job.clamp = false;
     job.steps = 1;
     if (n > 0) std::memcpy(job.rows[0], state.profile, sizeof(double) * std::size_t(n));
     StepFault fault = StepFault::None;
-    for (std::int32_t step = 0; step < state.stepsPerTick; ++step) {
+    for (std::int32_t step = 0; step < steps; ++step) {
         state.tickCount = wrappingAdd(state.tickCount, 1);
         if (n > 0) kernel(job);
         fault = pendingFault();
@@ -140,10 +140,18 @@ std::int32_t RingIndex(const ModelState& state, std::int32_t i) {
     return i;
 }
 
-StepFault LatticeStep(ModelState& state) { return LatticeStepAt(state, bestLatticeLevel()); }
+StepFault LatticeStep(ModelState& state) { return LatticeSteps(state, state.stepsPerTick); }
+
+StepFault LatticeSteps(ModelState& state, std::int32_t steps) {
+    return LatticeStepsAt(state, steps, bestLatticeLevel());
+}
 
 StepFault LatticeStepAt(ModelState& state, LatticeLevel level) {
-    if (state.stepsPerTick <= 0) return StepFault::None;
+    return LatticeStepsAt(state, state.stepsPerTick, level);
+}
+
+StepFault LatticeStepsAt(ModelState& state, std::int32_t steps, LatticeLevel level) {
+    if (steps <= 0) return StepFault::None;
     // pointCount is held within 1 ... 1024 by its writers; the clamp only keeps
     // a bad value from reaching past the arrays.
     const int n = siteCount(state);
@@ -162,11 +170,11 @@ StepFault LatticeStepAt(ModelState& state, LatticeLevel level) {
     StepRows rows;
     // A coefficient at fault abandons the first step: nothing to run in one go.
     const KernelJob job = jobFor(state, n, rows);
-    const bool complete = pendingFault() == StepFault::None && runAllSteps(state, job, kernel);
+    const bool complete = pendingFault() == StepFault::None && runAllSteps(state, job, kernel, steps);
     StepFault fault = StepFault::None;
     if (!complete) {
         std::feclearexcept(FE_ALL_EXCEPT);
-        fault = replayStepwise(state, jobFor(state, n, rows), kernel);
+        fault = replayStepwise(state, jobFor(state, n, rows), kernel, steps);
     }
 
     std::fesetexceptflag(&callerFlags, FE_ALL_EXCEPT);

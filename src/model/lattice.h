@@ -24,4 +24,9 @@ std::int32_t RingIndex(const ModelState& state, std::int32_t i);
 // caller's floating-point exception flags are left as they were.
 StepFault LatticeStep(ModelState& state);
 
+// The same for `steps` steps instead of state.stepsPerTick: a long tick done
+// as several calls whose counts add up to stepsPerTick ends bit for bit as
+// the one call would, fault and tickCount included.
+StepFault LatticeSteps(ModelState& state, std::int32_t steps);
+
 }  // namespace lattirune

@@ -29,5 +29,6 @@ LatticeLevel bestLatticeLevel();
 // LatticeStep at a given level, for tests and benchmarks that compare levels.
 // A level that is not available runs at the baseline instead.
 StepFault LatticeStepAt(ModelState& state, LatticeLevel level);
+StepFault LatticeStepsAt(ModelState& state, std::int32_t steps, LatticeLevel level);
 
 }  // namespace lattirune

@@ -13,7 +13,7 @@ namespace {
 // An edit's text was copied into room for 79 characters before it was read,
 // and a C string ends at its first NUL.
 std::string_view readableText(std::string_view text) {
-    text = text.substr(0, 79);
+    text = text.substr(0, kReadableLength);
     if (const auto nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
     return text;
 }

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace lattirune {
+
+// Characters of an edit's text that its reading looks at; the rest never
+// changes the number read.
+inline constexpr std::size_t kReadableLength = 79;
 
 // Edits are read the way the laboratory always read them: only the first 79
 // characters count; leading blanks, an optional sign and the digits up to

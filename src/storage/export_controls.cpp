@@ -1,16 +1,18 @@
 #include "storage/export_controls.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QPixmap>
-#include <QSaveFile>
 
 #include "display/client_area.h"
 #include "storage/export_csv.h"
+#include "storage/file_io.h"
 #include "window/form1.h"
 #include "window/menu_routes.h"
 #include "window/message_sink.h"
@@ -89,29 +91,28 @@ bool ExportControls::saveWindowPicture(const QString& file, QString* error) {
 }
 
 bool ExportControls::saveBytes(const QString& file, const QByteArray& bytes, QString* error) {
-    QSaveFile out(file);
-    if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit()) return true;
-    if (error) *error = out.errorString();
+    std::string reason;
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+    if (writeFileAtomically(QFile::encodeName(file).toStdString(), {data, std::size_t(bytes.size())},
+                            reason)) {
+        return true;
+    }
+    if (error) *error = QString::fromLocal8Bit(reason);
     return false;
 }
 
 bool ExportControls::savePng(const QString& file, const QImage& image, QString* error) {
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly)) {
-        if (error) *error = out.errorString();
-        return false;
-    }
-    QImageWriter writer(&out, "png");
+    // Encoded whole in memory first: the file is then written like any other,
+    // completely or not at all.
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
     if (!writer.write(image)) {
-        if (error) *error = out.error() != QFileDevice::NoError ? out.errorString() : writer.errorString();
-        out.cancelWriting();
+        if (error) *error = writer.errorString();
         return false;
     }
-    if (!out.commit()) {
-        if (error) *error = out.errorString();
-        return false;
-    }
-    return true;
+    return saveBytes(file, encoded, error);
 }
 
 }  // namespace lattirune

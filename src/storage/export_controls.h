@@ -37,7 +37,8 @@ public:
     void reportFailure(const QString& caption, const QString& what, const QString& file,
                        const QString& reason);
 
-    // Whole-file writes: the old file is replaced only by a complete new one.
+    // Whole-file writes: the old file is replaced only by a complete new one,
+    // and *error says why not ("No space left on device").
     static bool saveBytes(const QString& file, const QByteArray& bytes, QString* error);
     static bool savePng(const QString& file, const QImage& image, QString* error);
 

@@ -22,6 +22,10 @@ long writeSome(int fd, const void* data, std::size_t size) {
 
 std::string reason(int error) { return std::strerror(error); }
 
+// Missing, or something that is not a file at all (a folder, a pipe, a
+// device): to the user both mean the file is not there.
+constexpr const char* kNoFile = "there is no file of that name";
+
 bool writeAll(int fd, std::span<const std::uint8_t> bytes, std::string& error) {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -54,18 +58,27 @@ std::string shownPath(const std::string& name) {
 
 std::optional<std::vector<std::uint8_t>> readRegularFile(const std::string& path, std::size_t maxBytes,
                                                          std::string& error) {
-    // Non-blocking, so that opening a pipe with no writer returns at once;
-    // the check after opening looks at the file actually opened.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        error = reason(errno);
+    // Looked at before opening, so that a device is never opened at all;
+    // opened without blocking, so that a pipe put in the file's place
+    // between the look and the open cannot hang the read either; and looked
+    // at again through the descriptor, which is the file actually read.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        error = errno == ENOENT || errno == ENOTDIR ? kNoFile : reason(errno);
         return std::nullopt;
     }
-    struct stat info {};
+    if (!S_ISREG(info.st_mode)) {
+        error = kNoFile;
+        return std::nullopt;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        error = errno == ENOENT || errno == ENOTDIR ? kNoFile : reason(errno);
+        return std::nullopt;
+    }
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        const int why = S_ISDIR(info.st_mode) ? EISDIR : ENOENT;
         ::close(fd);
-        error = why == EISDIR ? reason(EISDIR) : "it is not a regular file";
+        error = kNoFile;
         return std::nullopt;
     }
     std::vector<std::uint8_t> bytes(std::min<std::size_t>(maxBytes, std::size_t(info.st_size)));
@@ -87,8 +100,14 @@ std::optional<std::vector<std::uint8_t>> readRegularFile(const std::string& path
 }
 
 bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error) {
-    const std::filesystem::path target(path);
     std::error_code fsError;
+    // A link is followed, so that the file it names gets the new bytes and
+    // the link stays a link.
+    std::filesystem::path target(path);
+    if (std::filesystem::is_symlink(target, fsError)) {
+        const std::filesystem::path resolved = std::filesystem::weakly_canonical(target, fsError);
+        if (!fsError) target = resolved;
+    }
     if (std::filesystem::is_directory(target, fsError)) {
         error = reason(EISDIR);
         return false;
@@ -103,10 +122,16 @@ bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> 
         error = reason(errno);
         return false;
     }
-    // mkstemp makes the file private; a saved file gets the usual permissions.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
+    // mkstemp makes the file private; a replaced file keeps its permissions,
+    // a new one gets the usual ones.
+    struct stat old {};
+    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        ::fchmod(fd, old.st_mode & 07777);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+    }
 
     bool ok = writeAll(fd, bytes, error);
     if (ok && ::fsync(fd) != 0) {
@@ -117,12 +142,20 @@ bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> 
         error = reason(errno);
         ok = false;
     }
-    if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
         error = reason(errno);
         ok = false;
     }
-    if (!ok) ::unlink(temporary.c_str());
-    return ok;
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    // The rename itself reaches the disk with the folder's entry.
+    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
 }
 
 }  // namespace lattirune

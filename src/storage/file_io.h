@@ -15,13 +15,16 @@ namespace lattirune {
 // The file as the user would look for it: its absolute path.
 std::string shownPath(const std::string& name);
 
-// Up to maxBytes from the start of a regular file. Anything else (missing,
-// a folder, a pipe, a device) gives no bytes and the reason in words.
+// Up to maxBytes from the start of a regular file. Anything else gives no
+// bytes and the reason in words: missing, a folder, a pipe or a device all
+// read "there is no file of that name"; a pipe or a device is never read
+// and never waited for.
 std::optional<std::vector<std::uint8_t>> readRegularFile(const std::string& path, std::size_t maxBytes,
                                                          std::string& error);
 
 // Writes bytes to path completely or not at all: into a new file beside it,
-// every write and the flush to the disk checked, then renamed over path.
+// every write and the flush to the disk checked, then renamed over path
+// (over the file a link at path names). A replaced file keeps its permissions.
 // On failure the temporary file is removed, path keeps what it held, and
 // error says why ("No space left on device").
 bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error);

@@ -27,6 +27,18 @@ void writeU16(std::vector<std::uint8_t>& b, std::size_t at, std::uint16_t v) {
     b[at + 1] = static_cast<std::uint8_t>(v >> 8);
 }
 
+// The BMP file header in front of the info header.
+constexpr std::size_t kFileHeaderSize = 14;
+// The info header sizes of the standard versions: 40 (the plain one), 52
+// and 56 (with colour masks), 108 (version 4) and 124 (version 5).
+constexpr std::uint32_t kV5InfoSize = 124;
+bool isStandardInfoSize(std::uint32_t size) {
+    return size == 40 || size == 52 || size == 56 || size == 108 || size == kV5InfoSize;
+}
+// Colour spaces of a version-5 header that point at a profile in the file.
+constexpr std::uint32_t kEmbeddedProfile = 0x4D424544;  // "MBED"
+constexpr std::uint32_t kLinkedProfile = 0x4C494E4B;    // "LINK"
+
 }  // namespace
 
 std::string frameFileName(std::int32_t number) {
@@ -65,7 +77,9 @@ std::string frameTemplateProblem(std::span<const std::uint8_t> b) {
     }
     if (offset > b.size()) return "it ends before its pixel data begins";
     const std::uint32_t infoSize = readU32(b, 14);
-    if (infoSize < 40 || 14 + std::size_t{infoSize} > offset) return "its info header is not a usable one";
+    if (!isStandardInfoSize(infoSize) || kFileHeaderSize + std::size_t{infoSize} > offset) {
+        return "its info header is not a usable one";
+    }
     const auto width = static_cast<std::int32_t>(readU32(b, 18));
     const auto height = static_cast<std::int32_t>(readU32(b, 22));
     if (width != kFrameWidth || height != kFrameHeight) {
@@ -75,6 +89,32 @@ std::string frameTemplateProblem(std::span<const std::uint8_t> b) {
     }
     if (readU16(b, 26) != 1 || readU16(b, 28) != 24 || readU32(b, 30) != 0) {
         return "it is not an uncompressed 24-bit bitmap";
+    }
+    // The sizes must describe a frame behind this very header; readers trust
+    // them, so a template that disagrees with itself makes frames they reject.
+    if (readU32(b, 2) != offset + kFramePixelBytes) {
+        return "its file size " + std::to_string(readU32(b, 2)) + " is not that of its header and " +
+               std::to_string(kFrameWidth) + " x " + std::to_string(kFrameHeight) + " pixels";
+    }
+    const std::uint32_t imageSize = readU32(b, 34);
+    if (imageSize != 0 && imageSize != kFramePixelBytes) {
+        return "its image size " + std::to_string(imageSize) + " is not that of " +
+               std::to_string(kFrameWidth) + " x " + std::to_string(kFrameHeight) + " pixels";
+    }
+    // A colour table (optional at 24 bits) and an embedded colour profile
+    // must both lie between the info header and the pixel data.
+    const std::uint64_t tableEnd =
+        kFileHeaderSize + std::uint64_t{infoSize} + 4 * std::uint64_t{readU32(b, 46)};
+    if (tableEnd > offset) return "its colour table runs into its pixel data";
+    if (infoSize >= kV5InfoSize) {
+        const std::uint32_t space = readU32(b, kFileHeaderSize + 56);
+        if (space == kEmbeddedProfile || space == kLinkedProfile) {
+            const std::uint64_t start = readU32(b, kFileHeaderSize + 112);
+            const std::uint64_t size = readU32(b, kFileHeaderSize + 116);
+            if (start < infoSize || kFileHeaderSize + start + size > offset) {
+                return "its colour profile lies outside its header";
+            }
+        }
     }
     return {};
 }
@@ -92,6 +132,9 @@ std::vector<std::uint8_t> assembleFrame(const FrameTemplate& frameTemplate, cons
                                         std::size_t stride) {
     std::vector<std::uint8_t> frame(frameTemplate.header);
     frame.resize(frameTemplate.header.size() + kFramePixelBytes);
+    // The sizes are this frame's own, whatever the template held.
+    writeU32(frame, 2, static_cast<std::uint32_t>(frame.size()));
+    writeU32(frame, 34, static_cast<std::uint32_t>(kFramePixelBytes));
     std::uint8_t* out = frame.data() + frameTemplate.header.size();
     for (int r = 0; r < kFrameHeight; ++r) {
         const std::uint32_t* row = pixels + static_cast<std::size_t>(kFrameHeight - 1 - r) * stride;

@@ -37,11 +37,15 @@ std::vector<std::uint8_t> standardFrameHeader();
 
 // Why the bytes cannot serve as a frame template; empty when they can.
 // A template is a BMP of 320 x 304 pixels, 24 bits, uncompressed, bottom-up,
-// whose pixel-data offset lies within 54 ... 1024 and inside the bytes given.
+// whose pixel-data offset lies within 54 ... 1024 and inside the bytes given,
+// with an info header of a standard size (40, 52, 56, 108 or 124), and
+// whose sizes agree with each other: the file size is the offset plus the
+// pixel rows, the image size is 0 or the pixel rows, and a colour table or
+// a colour profile ends before the pixel data.
 std::string frameTemplateProblem(std::span<const std::uint8_t> bytes);
 
 struct FrameTemplate {
-    std::vector<std::uint8_t> header;  // copied unchanged in front of every frame's pixel rows
+    std::vector<std::uint8_t> header;  // in front of every frame's pixel rows, its size fields set per frame
     bool standard = false;             // the recorder's own header stands in for the template
     std::string problem;               // why the template was not used; empty when it was
 };
@@ -52,7 +56,8 @@ FrameTemplate chooseFrameTemplate(std::span<const std::uint8_t> bytes);
 FrameTemplate missingFrameTemplate();
 
 // One frame file: the header, then the 304 pixel rows bottom row first, each
-// 320 pixels as blue, green, red. pixels holds the captured area top row
+// 320 pixels as blue, green, red. Its file-size and image-size fields are
+// written for this frame, never taken from the template. pixels holds the captured area top row
 // first, stride pixels apart, each pixel 0xAARRGGBB (alpha ignored).
 std::vector<std::uint8_t> assembleFrame(const FrameTemplate& frameTemplate, const std::uint32_t* pixels,
                                         std::size_t stride);

@@ -8,6 +8,7 @@
 #include "display/client_area.h"
 #include "storage/frame_recorder.h"
 #include "window/form1.h"
+#include "window/tick_slicer.h"
 
 namespace lattirune {
 
@@ -27,7 +28,12 @@ void StorageControls::Timer2Timer() {
         painter.drawPixmap(QPoint(0, 0), shot);  // at its logical size, whatever the screen's scale
     }
     const auto* pixels = reinterpret_cast<const std::uint32_t*>(image.constBits());
-    m_form.apply(m_form.lab().recordFrame(pixels, std::size_t(image.bytesPerLine()) / sizeof(std::uint32_t)));
+    const std::size_t stride = std::size_t(image.bytesPerLine()) / sizeof(std::uint32_t);
+    // The frame's lattice steps run in slices like a tick's.
+    TickSlicer& slicer = m_form.slicer();
+    m_form.apply(slicer.whole() ? m_form.lab().recordFrame(pixels, stride)
+                                : m_form.lab().recordFrame(pixels, stride, slicer.maxSteps()));
+    slicer.scheduleRest();
 }
 
 }  // namespace lattirune

@@ -22,6 +22,7 @@
 #include "window/message_sink.h"
 #include "window/parameter_panel.h"
 #include "window/radio_group.h"
+#include "window/tick_slicer.h"
 #include "window/up_down.h"
 
 // The icon lives in a resource of this static library; programs linking it
@@ -125,6 +126,7 @@ TForm1::TForm1(Lab& lab, QWidget* parent)
     m_peakLabels = {ui.Label31, ui.Label30, ui.Label29, ui.Label28, ui.Label188, ui.Label189};
     m_hintLabels = {ui.Label36, ui.Label41, ui.Label42, ui.Label43, ui.Label44};
 
+    m_slicer = std::make_unique<TickSlicer>(*this);
     connect(&m_timer1, &LabTimer::timeout, this, &TForm1::Timer1Timer);
     // A screen shows some 60 pictures a second; a run ticks up to 200 times.
     m_frameClock.setSingleShot(true);
@@ -190,17 +192,24 @@ void TForm1::connectMenus() {
     connect(m_ui->About1, &QAction::triggered, this, [this] { m_sink->showModal(*m_form3); });
 }
 
+void TForm1::Timer1Timer() {
+    // A tick changes the model and the run, never the equation's panel or
+    // the inputs: showing it needs only the run's part of the window.
+    if (m_slicer->whole()) {
+        showOutcome(m_lab.tick(), false);
+        return;
+    }
+    // A tick still in slices goes on from the slicer's own timer: one slice
+    // per turn of the event loop, so a click waits for one slice at most.
+    if (!m_lab.stepsPending()) apply(m_lab.tickSlice(m_slicer->maxSteps()));
+    m_slicer->scheduleRest();
+}
+
 void TForm1::FormMouseDown(int x, int /*y*/) { apply(m_lab.clickSquare(x)); }
 
 void TForm1::DrawSticks() { clientArea().drawSticks(model(), boxBallMode()); }
 
 // --- Showing the laboratory ----------------------------------------------------------
-
-void TForm1::Timer1Timer() {
-    // A tick changes the model and the run, never the equation's panel or
-    // the inputs: showing it needs only the run's part of the window.
-    showOutcome(m_lab.tick(), false);
-}
 
 void TForm1::apply(const Outcome& outcome) { showOutcome(outcome, true); }
 
@@ -231,6 +240,7 @@ void TForm1::render(std::bitset<kInputCount> inputs) {
             m_inputs[i]->setText(value);
         }
     }
+    renderRefusedInputs();
     for (std::size_t i = 0; i < kSpinnerCount; ++i) m_spinners[i]->setPosition(controls.spinners[i]);
 
     ui.Label57->setVisible(controls.markersShown);
@@ -268,6 +278,21 @@ void TForm1::renderRun() {
 void TForm1::present() {
     renderLabels();
     clientArea().presentSticks();
+}
+
+void TForm1::renderRefusedInputs() {
+    // A text the laboratory did not take keeps showing what was typed; the
+    // frame and the tooltip say so, and what would be taken.
+    for (std::size_t i = 0; i < kInputCount; ++i) {
+        const bool refused = !m_lab.inputTaken(Input(i));
+        if (refused == m_refused.test(i)) continue;
+        m_refused.set(i, refused);
+        QLineEdit* edit = m_inputs[i];
+        const InputRange* range = inputRange(Input(i));
+        edit->setProperty("refused", refused);
+        edit->setStyleSheet(refused ? QStringLiteral("QLineEdit { border: 2px solid #d00000; }") : QString());
+        edit->setToolTip(refused && range ? QString::fromUtf8(range->accepted) : QString());
+    }
 }
 
 void TForm1::renderLabels() {

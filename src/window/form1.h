@@ -28,6 +28,7 @@ class SolitonsControls;
 class BoxBallControls;
 class ExportControls;
 class UpDown;
+class TickSlicer;
 class TForm2;
 class TForm3;
 
@@ -54,6 +55,7 @@ public:
     SolitonsControls& solitons() { return *m_solitons; }
     BoxBallControls& boxBall() { return *m_boxBall; }
     ExportControls& exports() { return *m_exports; }
+    TickSlicer& slicer() { return *m_slicer; }
 
     // Message boxes go here; the window starts with a real message box.
     void setMessageSink(MessageSink* sink);
@@ -64,6 +66,7 @@ public:
     void apply(const Outcome& outcome);
 
     // --- Run control, as the buttons and the run timer reach it --------------------
+    // A tick of the run timer, in slices when it has many steps (TickSlicer).
     void Timer1Timer();
     void Button7Click() { apply(m_lab.go()); }
     void Button2Click() { apply(m_lab.stop()); }
@@ -105,6 +108,7 @@ private:
     // the real timer at most once per screen refresh.
     void present();
     void showOutcome(const Outcome& outcome, bool wholeWindow);
+    void renderRefusedInputs();
 
     Lab& m_lab;
     std::unique_ptr<Ui::TForm1> m_ui;
@@ -123,6 +127,8 @@ private:
     std::unique_ptr<SpaceTimeControls> m_spaceTime;
     std::unique_ptr<SolitonsControls> m_solitons;
     std::unique_ptr<BoxBallControls> m_boxBall;
+    std::unique_ptr<TickSlicer> m_slicer;
+    std::bitset<kInputCount> m_refused;  // inputs shown as refused
     std::unique_ptr<TForm2> m_form2;
     std::unique_ptr<TForm3> m_form3;
 };

@@ -71,6 +71,7 @@ TEST(FrameRecorder, TemplateValidation) {
     // A valid template with a larger header: its first H bytes are kept.
     std::vector<std::uint8_t> wide = standardFrameHeader();
     wide.resize(138 + 100, 0xab);
+    putU32(wide, 2, 138 + 291840);
     putU32(wide, 10, 138);
     putU32(wide, 14, 124);
     const FrameTemplate kept = chooseFrameTemplate(wide);
@@ -88,10 +89,46 @@ TEST(FrameRecorder, TemplateValidation) {
         h.resize(size);
         return h;
     };
+    // An info header of 1000 bytes behind a pixel-data offset of 1024:
+    // everything else agrees, but no reader knows such a header.
+    std::vector<std::uint8_t> bigInfoHeader = standardFrameHeader();
+    bigInfoHeader.resize(1024, 0);
+    putU32(bigInfoHeader, 2, 1024 + 291840);
+    putU32(bigInfoHeader, 10, 1024);
+    putU32(bigInfoHeader, 14, 1000);
+    // A version-5 header with an embedded colour profile.
+    auto withProfile = [](std::uint32_t start, std::uint32_t size) {
+        std::vector<std::uint8_t> h = standardFrameHeader();
+        h.resize(400, 0);
+        putU32(h, 2, 400 + 291840);
+        putU32(h, 10, 400);
+        putU32(h, 14, 124);
+        putU32(h, 14 + 56, 0x4D424544);  // "MBED"
+        putU32(h, 14 + 112, start);
+        putU32(h, 14 + 116, size);
+        return h;
+    };
+    const std::vector<std::uint8_t> profileBeyond = withProfile(124, 400);
+
     struct Row {
         const char* what;
         std::vector<std::uint8_t> bytes;
     };
+    // Headers that describe the same frame in other standard ways.
+    std::vector<std::uint8_t> palette = standardFrameHeader();
+    palette.resize(62, 0);
+    putU32(palette, 2, 62 + 291840);
+    putU32(palette, 10, 62);
+    putU32(palette, 46, 2);
+    const Row accepted[] = {
+        {"image size 0", edited(34, 0)},
+        {"colour table of two entries", palette},
+        {"colour profile inside the header", withProfile(124, 200)},
+    };
+    for (const Row& row : accepted) {
+        const FrameTemplate chosen = chooseFrameTemplate(row.bytes);
+        EXPECT_FALSE(chosen.standard) << row.what << ": " << chosen.problem;
+    }
     const Row rejected[] = {
         {"empty", {}},
         {"cut header", cut(53)},
@@ -109,6 +146,14 @@ TEST(FrameRecorder, TemplateValidation) {
         {"8 bits per pixel", edited(28, 8, 2)},
         {"two planes", edited(26, 2, 2)},
         {"run-length compression", edited(30, 1)},
+        {"info header of 1000 bytes", bigInfoHeader},
+        {"info header of 64 bytes", edited(14, 64)},
+        {"file size 0xFFFFFFFF", edited(2, 0xFFFFFFFFu)},
+        {"file size 0", edited(2, 0)},
+        {"file size of the header alone", edited(2, 54)},
+        {"image size of another picture", edited(34, 1234)},
+        {"colour table running into the pixels", edited(46, 1)},
+        {"colour profile beyond the header", profileBeyond},
     };
     for (const Row& row : rejected) {
         const FrameTemplate chosen = chooseFrameTemplate(row.bytes);
@@ -147,10 +192,29 @@ TEST(FrameRecorder, FrameHoldsHeaderThenBottomUpBgrRows) {
     // A wider template moves the rows back with its header.
     std::vector<std::uint8_t> wide = standardFrameHeader();
     wide.resize(138, 0);
+    putU32(wide, 2, 138 + 291840);
     putU32(wide, 10, 138);
     const auto moved = assembleFrame(chooseFrameTemplate(wide), pixels.data(), stride);
     ASSERT_EQ(moved.size(), 138u + 291840u);
     EXPECT_EQ(moved[138 + 3], 0xef);
+}
+
+TEST(FrameRecorder, EveryFrameCarriesTheSizesOfItsOwnBytes) {
+    // A template may leave the image size 0; a frame never does, and its
+    // file size is always the bytes it has.
+    std::vector<std::uint8_t> h = standardFrameHeader();
+    putU32(h, 34, 0);
+    const FrameTemplate chosen = chooseFrameTemplate(h);
+    ASSERT_FALSE(chosen.standard) << chosen.problem;
+    FrameTemplate stale = chosen;
+    putU32(stale.header, 2, 0xFFFFFFFFu);  // as a template once carried into every frame
+    const std::vector<std::uint32_t> pixels(std::size_t(kFrameWidth) * kFrameHeight, 0);
+    for (const FrameTemplate& t : {chosen, stale}) {
+        const auto frame = assembleFrame(t, pixels.data(), kFrameWidth);
+        EXPECT_EQ(u32(frame, 2), frame.size());
+        EXPECT_EQ(u32(frame, 34), 291840u);
+        EXPECT_EQ(frameTemplateProblem(frame), "");
+    }
 }
 
 TEST(FrameRecorder, FrameReadsRowsWithAStride) {

@@ -229,6 +229,8 @@ TEST_F(StorageMenuTest, FramesTakeTheTemplateHeaderOrTheStandardOne) {
     std::vector<std::uint8_t> wide = standardFrameHeader();
     wide.resize(138, 0x5a);
     wide[10] = 138;
+    const std::uint32_t wideSize = 138 + 291840;
+    std::memcpy(wide.data() + 2, &wideSize, 4);
     const QByteArray wideBytes(reinterpret_cast<const char*>(wide.data()), qsizetype(wide.size()));
     const std::vector<std::uint8_t> standard = standardFrameHeader();
     const QByteArray standardBytes(reinterpret_cast<const char*>(standard.data()),
@@ -257,6 +259,70 @@ TEST_F(StorageMenuTest, FramesTakeTheTemplateHeaderOrTheStandardOne) {
         EXPECT_FALSE(QImage(name).isNull());
     }
     trigger("StopRecording1");
+}
+
+TEST_F(StorageMenuTest, RecordedFramesOpenAsPicturesWhateverTheTemplate) {
+    // Templates that once made unreadable frames: an info header no reader
+    // knows, and a file size copied into every frame.
+    ASSERT_TRUE(QDir().mkdir(QStringLiteral("data")));
+    auto header = [](std::uint32_t offset, std::uint32_t infoSize, std::uint32_t fileSize) {
+        std::vector<std::uint8_t> h = standardFrameHeader();
+        h.resize(offset, 0);
+        std::memcpy(h.data() + 2, &fileSize, 4);
+        std::memcpy(h.data() + 10, &offset, 4);
+        std::memcpy(h.data() + 14, &infoSize, 4);
+        QByteArray bytes(reinterpret_cast<const char*>(h.data()), qsizetype(h.size()));
+        return bytes + QByteArray(291840, '\x11');
+    };
+    struct Row {
+        const char* what;
+        QByteArray templateBytes;
+        qsizetype frameSize;
+    };
+    const Row rows[] = {
+        {"info header of 1000 bytes", header(1024, 1000, 1024 + 291840), 54 + 291840},
+        {"file size 0xFFFFFFFF", header(54, 40, 0xFFFFFFFFu), 54 + 291840},
+        {"a version-5 header", header(138, 124, 138 + 291840), 138 + 291840},
+    };
+    for (int i = 0; i < 30; ++i) model->profile[i] = 0.0;
+    model->profile[0] = 1.0;
+    form->requestPreview();
+    ASSERT_EQ(tick(), 1);
+    const QImage shown = form->clientArea().image();
+    model->stepsPerTick = 0;  // the picture stays as it is
+    trigger("Record2");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        writeFile(QString::fromLatin1(kTemplatePath), row.templateBytes);
+        const QString name = QString::fromStdString(frameFileName(model->recordTick));
+        fireFrames(1);
+        const QByteArray bytes = readFile(name);
+        ASSERT_EQ(bytes.size(), row.frameSize);
+        std::uint32_t fileSize = 0;
+        std::memcpy(&fileSize, bytes.constData() + 2, 4);
+        EXPECT_EQ(fileSize, std::uint32_t(bytes.size()));
+        const QImage frame(name);
+        ASSERT_FALSE(frame.isNull());
+        ASSERT_EQ(frame.size(), QSize(320, 304));
+        for (const QPoint p : {QPoint(5, 10), QPoint(0, 0), QPoint(299, 150), QPoint(150, 299)}) {
+            EXPECT_EQ(frame.pixel(p) & 0xffffff, shown.pixel(p) & 0xffffff) << p.x() << "," << p.y();
+        }
+    }
+    trigger("StopRecording1");
+}
+
+TEST_F(StorageMenuTest, ReadAllShowsTheLoadedAmplitudeAndKeepsItsBits) {
+    model->randomAmplitude = 0.1 + 0.2;
+    trigger("WriteAll1");
+    type("Edit25", QStringLiteral("9"));
+    ASSERT_EQ(model->randomAmplitude, 9.0);
+    trigger("ReadAll1");
+    EXPECT_EQ(model->randomAmplitude, 0.1 + 0.2);
+    EXPECT_EQ(edit("Edit25"), "0.30000000000000004");
+    // A text that already reads as the loaded value stays as it was typed.
+    type("Edit25", QStringLiteral("0.30000000000000004000"));
+    trigger("ReadAll1");
+    EXPECT_EQ(edit("Edit25"), "0.30000000000000004000");
 }
 
 TEST_F(StorageMenuTest, AnUnwritableFrameStopsTheRecordingWithOneMessage) {

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "storage/file_io.h"
+
+namespace lattirune {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The injected write: passes through `allowance` bytes in total, at most
+// `chunk` per call, then fails as `failure` says (0: the call returns 0).
+struct WriteFault {
+    long allowance = 0;
+    long chunk = 1 << 20;
+    int failure = ENOSPC;
+    int interruptions = 0;  // EINTR answers before anything is written
+};
+WriteFault g_fault;
+
+long faultyWrite(int fd, const void* data, std::size_t size) {
+    if (g_fault.interruptions > 0) {
+        --g_fault.interruptions;
+        errno = EINTR;
+        return -1;
+    }
+    if (g_fault.allowance <= 0) {
+        if (g_fault.failure == 0) return 0;
+        errno = g_fault.failure;
+        return -1;
+    }
+    const long n = std::min<long>({long(size), g_fault.allowance, g_fault.chunk});
+    g_fault.allowance -= n;
+    return ::write(fd, data, std::size_t(n));
+}
+
+class FileIoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "lattirune-io-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        setWriteCallForTesting(nullptr);
+        fs::remove_all(dir);
+    }
+    std::string path(const char* name) const { return (dir / name).string(); }
+    static void put(const std::string& name, const std::string& text) {
+        std::ofstream(name, std::ios::binary) << text;
+    }
+    static std::string get(const std::string& name) {
+        std::ifstream in(name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    std::vector<std::string> entries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path dir;
+};
+
+std::vector<std::uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
+
+TEST_F(FileIoTest, AFailedWriteLeavesTheOldFileByteForByteAndNoTrace) {
+    const std::string fresh(100000, 'n');
+    struct Row {
+        const char* what;
+        WriteFault fault;
+        const char* reason;
+    } rows[] = {
+        {"full at once", {0, 1 << 20, ENOSPC, 0}, "No space left on device"},
+        {"short writes, then full", {70000, 4096, ENOSPC, 0}, "No space left on device"},
+        {"a write that takes nothing", {3000, 1000, 0, 0}, "No space left on device"},
+        {"a device error", {50, 1 << 20, EIO, 0}, "Input/output error"},
+        {"over quota", {99999, 1 << 20, EDQUOT, 0}, std::strerror(EDQUOT)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string target = path("data.cfg");
+        put(target, "the old settings, 61 bytes long or so");
+        g_fault = row.fault;
+        setWriteCallForTesting(faultyWrite);
+        std::string error;
+        EXPECT_FALSE(writeFileAtomically(target, bytesOf(fresh), error));
+        setWriteCallForTesting(nullptr);
+        EXPECT_EQ(error, row.reason);
+        EXPECT_EQ(get(target), "the old settings, 61 bytes long or so");
+        EXPECT_EQ(entries(), std::vector<std::string>{"data.cfg"}) << "the temporary file is gone";
+    }
+}
+
+TEST_F(FileIoTest, ShortAndInterruptedWritesStillWriteEverything) {
+    const std::string target = path("profile.csv");
+    put(target, "old");
+    std::string fresh;
+    for (int i = 0; i < 20000; ++i) fresh += std::to_string(i) + ",";
+    g_fault = {long(fresh.size()), 777, ENOSPC, 3};
+    setWriteCallForTesting(faultyWrite);
+    std::string error;
+    EXPECT_TRUE(writeFileAtomically(target, bytesOf(fresh), error)) << error;
+    setWriteCallForTesting(nullptr);
+    EXPECT_EQ(get(target), fresh);
+    EXPECT_EQ(entries(), std::vector<std::string>{"profile.csv"});
+}
+
+TEST_F(FileIoTest, AReplacedFileKeepsItsPermissionsAndALinkStaysALink) {
+    const std::string target = path("sums.csv");
+    put(target, "old");
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    fs::create_symlink("sums.csv", dir / "latest.csv");
+    std::string error;
+    ASSERT_TRUE(writeFileAtomically(path("latest.csv"), bytesOf("new"), error)) << error;
+    EXPECT_TRUE(fs::is_symlink(dir / "latest.csv"));
+    EXPECT_EQ(get(target), "new");
+    struct stat info {};
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+
+    // Nothing can replace a folder, and nothing goes into a missing one.
+    fs::create_directory(dir / "folder");
+    EXPECT_FALSE(writeFileAtomically(path("folder"), bytesOf("x"), error));
+    EXPECT_EQ(error, "Is a directory");
+    EXPECT_FALSE(writeFileAtomically(path("missing/file.csv"), bytesOf("x"), error));
+    EXPECT_EQ(error, "No such file or directory");
+}
+
+TEST_F(FileIoTest, OnlyRegularFilesAreReadAndNothingElseWaits) {
+    put(path("data.cfg"), "0123456789");
+    std::string error;
+    const auto whole = readRegularFile(path("data.cfg"), 100, error);
+    ASSERT_TRUE(whole.has_value()) << error;
+    EXPECT_EQ(*whole, bytesOf("0123456789"));
+    const auto head = readRegularFile(path("data.cfg"), 4, error);
+    ASSERT_TRUE(head.has_value()) << error;
+    EXPECT_EQ(*head, bytesOf("0123"));
+
+    // A pipe without a writer would block an ordinary open for ever, a
+    // device would hand out bytes for ever: each reads as no file at all,
+    // in the words of a missing one.
+    ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+    fs::create_directory(dir / "folder");
+    fs::create_symlink("/dev/zero", dir / "device");
+    fs::create_symlink("pipe", dir / "link-to-pipe");
+    put(path("plain"), "x");
+    for (const char* name : {"missing", "pipe", "folder", "device", "link-to-pipe", "plain/below"}) {
+        SCOPED_TRACE(name);
+        error.clear();
+        EXPECT_FALSE(readRegularFile(path(name), 100, error).has_value());
+        EXPECT_EQ(error, "there is no file of that name");
+    }
+}
+
+}  // namespace
+}  // namespace lattirune

@@ -20,6 +20,7 @@
 #include "display/spacetime_record.h"
 #include "display/spacetime_view.h"
 #include "display/spacetime_window.h"
+#include "lab/lab.h"
 #include "model/model_state.h"
 #include "window/form1.h"
 #include "window/lab_timer.h"
@@ -62,10 +63,10 @@ struct Figures {
 };
 
 Figures measure(bool diagram, double seconds) {
-    Lab lab;
-    ModelState& model = lab.model();
+    auto lab = std::make_unique<Lab>();
+    ModelState& model = lab->model();
     QuietSink sink;
-    TForm1 form(lab);
+    TForm1 form(*lab);
     form.setMessageSink(&sink);
     form.show();
     QCoreApplication::processEvents();

@@ -37,8 +37,9 @@ fuzz: deps
 	@command -v clang++ >/dev/null || { echo "make fuzz needs clang with its fuzzer runtime: apt-get install clang libclang-rt-14-dev"; exit 1; }
 	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLATTIRUNE_FUZZ=ON -DLATTIRUNE_GUI=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 	cmake --build build-fuzz -j $(JOBS)
-	mkdir -p build-fuzz/corpus build-fuzz/corpus-lab
+	mkdir -p build-fuzz/corpus build-fuzz/corpus-lab build-fuzz/corpus-experiment
 	./build-fuzz/fuzz/state_file_fuzzer -max_total_time=$${FUZZ_SECONDS:-600} build-fuzz/corpus
+	./build-fuzz/fuzz/experiment_file_fuzzer -max_total_time=$${FUZZ_SECONDS:-600} build-fuzz/corpus-experiment
 	# An input that runs longer than 10 s is a frozen laboratory: a finding.
 	# The fuzzer works in a folder of its own, so its paths are absolute.
 	./build-fuzz/fuzz/lab_script_fuzzer -max_total_time=$${FUZZ_SECONDS:-600} -timeout=10 -max_len=600 -len_control=0 \

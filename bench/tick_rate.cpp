@@ -63,10 +63,10 @@ struct Figures {
 };
 
 Figures measure(bool diagram, double seconds) {
-    Lab lab;
-    ModelState& model = lab.model();
+    auto lab = std::make_unique<Lab>();
+    ModelState& model = lab->model();
     QuietSink sink;
-    TForm1 form(lab);
+    TForm1 form(*lab);
     form.setMessageSink(&sink);
     form.show();
     QCoreApplication::processEvents();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "batch/aliases.h"
 #include "batch/model_fields.h"
 #include "model/box_ball_row_text.h"
 
@@ -370,7 +371,12 @@ std::optional<std::string> resolvePrintItem(PrintItem& item, const ControlCatalo
         return std::nullopt;
     }
 
-    const ControlKind kind = catalog.kindOf(item.control);
+    ControlKind kind = catalog.kindOf(item.control);
+    if (const Alias* alias = findAlias(item.control);
+        kind == ControlKind::Missing && alias && alias->item < 0) {
+        item.control = std::string(alias->control);
+        kind = catalog.kindOf(item.control);
+    }
     if (kind == ControlKind::Missing) {
         return (bare ? "unknown field or control " : "unknown control ") + quoted(item.control);
     }
@@ -398,7 +404,32 @@ std::optional<std::string> resolvePrintItem(PrintItem& item, const ControlCatalo
     return std::nullopt;
 }
 
+// A readable name of a control becomes its designer name; an example's name
+// makes a click on it the selection of its item.
+void resolveAlias(Command& command, const ControlCatalog& catalog) {
+    switch (command.op) {
+        case Op::Click:
+        case Op::Type:
+        case Op::Keys:
+        case Op::Clear:
+        case Op::Select:
+        case Op::Spin:
+            break;
+        default:
+            return;
+    }
+    const Alias* alias = findAlias(command.name);
+    if (!alias || catalog.kindOf(command.name) != ControlKind::Missing) return;
+    if (alias->item >= 0 && command.op != Op::Click) return;
+    command.name = std::string(alias->control);
+    if (alias->item >= 0) {
+        command.op = Op::Select;
+        command.count = alias->item;
+    }
+}
+
 std::optional<std::string> checkCommand(Command& command, const ControlCatalog& catalog) {
+    resolveAlias(command, catalog);
     auto expect = [&](std::initializer_list<ControlKind> kinds,
                       std::string_view what) -> std::optional<std::string> {
         const ControlKind kind = catalog.kindOf(command.name);
@@ -523,6 +554,10 @@ An argument in double quotes may hold blanks; \" and \\ are its escapes.
                        then preview them as a pattern does; TEXT is a row of
                        0 and 1 (or . and o) or run lengths "runs:2,2,2,1,2"
                        (balls first); a TEXT that is no row is a script error
+
+A NAME is a control's designer name (Button7, Edit21) or one of the
+readable names of the list of controls below (Go, Points); click with the
+name of an example (SixSolitons, "4) Make 6 solitons") selects that example.
 
 print takes a ModelState field (profile, coefA, ...), a control's text or
 caption (Edit21, Label5, Button7, GroupBox5, Smoosing1), NAME.visible,

@@ -24,6 +24,7 @@
 #include <type_traits>
 
 #include "analysis/track_csv.h"
+#include "batch/control_list.h"
 #include "batch/model_fields.h"
 #include "batch/sweep_command.h"
 #include "display/client_area.h"
@@ -54,6 +55,10 @@ public:
     }
     // Nobody is there to choose a file: the dialog is named and cancelled.
     QString askSaveFileName(QWidget*, const QString& caption, const QString&, const QString&) override {
+        m_out << "dialog: " << caption.toStdString() << '\n';
+        return {};
+    }
+    QString askOpenFileName(QWidget*, const QString& caption, const QString&, const QString&) override {
         m_out << "dialog: " << caption.toStdString() << '\n';
         return {};
     }
@@ -572,6 +577,21 @@ std::optional<std::string> readScript(const std::string& path, std::string& why)
     return text.str();
 }
 
+// The window the scripts drive, started only to list its controls.
+int printHelp(char* program) {
+    std::cout << kUsage << commandTable();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    LabTimer::setManualMode(true);
+    g_qtHandler = qInstallMessageHandler(quietHandler);
+    int qtArgc = 1;
+    char* qtArgv[] = {program, nullptr};
+    QApplication application(qtArgc, qtArgv);
+    Lab lab;
+    TForm1 form(lab);
+    std::cout << controlList(form);
+    return 0;
+}
+
 }  // namespace
 
 int runProgram(int argc, char** argv) {
@@ -579,10 +599,7 @@ int runProgram(int argc, char** argv) {
     int scripts = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::cout << kUsage << commandTable();
-            return 0;
-        }
+        if (arg == "--help" || arg == "-h") return printHelp(argv[0]);
         if (arg.size() > 1 && arg[0] == '-') {
             fail("unknown option \"" + arg + "\" (see --help)");
             return 2;

@@ -43,8 +43,10 @@ InitialPanel::~InitialPanel() = default;
 
 void InitialPanel::attach(TForm1& form) {
     for (const BuilderButton& row : kButtons) {
-        connect(m_ui.get()->*row.button, &QPushButton::clicked, this,
-                [&form, action = row.action] { form.apply(form.lab().builder(action)); });
+        QPushButton* button = m_ui.get()->*row.button;
+        connect(button, &QPushButton::clicked, this, [&form, button, action = row.action] {
+            form.act(button, [action](Lab& lab) { return lab.builder(action); });
+        });
     }
 }
 

@@ -20,6 +20,7 @@
 namespace lattirune {
 
 struct Preset;
+struct Experiment;
 
 // The equation's three terms, each with its coefficient and its switch.
 enum class Term { A, B, C };
@@ -223,6 +224,30 @@ public:
     const SolitonTracker& tracker() const { return m_tracker; }
     // The step count of the mode running: tickCount, or the box-ball steps.
     std::int64_t runStep() const;
+
+    // --- Stepping and undo (lab_step.cpp, lab_restore.cpp) ------------------------
+    // One tick now, without the run timer: a pending preview is drawn first,
+    // and a run that is going on ends as "Stop" ends it.
+    Outcome step();
+    // Takes back the profile, the cells, the parameters, the modes and the
+    // switches of snapshot (a copy of a laboratory made earlier). The record
+    // of the last run (its sums and chart) and the frame recorder stay as
+    // they are; afterwards the laboratory is stopped and ready, and the next
+    // tick previews what came back.
+    Outcome restore(const Lab& snapshot);
+    // Whether the two hold the same profile, cells, parameters, modes and
+    // switches, bit for bit: restore(other) would then give back nothing a
+    // user set. They may differ in the step count, the sums and the chart of
+    // the last run, the shown labels, the run flags and the recorder.
+    bool sameUndoableState(const Lab& other) const;
+
+    // --- Experiment files (lab_experiment.cpp) ------------------------------------
+    // Every parameter, mode and switch, the stick set, the profile and the cells.
+    Experiment experiment() const;
+    // Puts the laboratory into the experiment's state, ready with a preview;
+    // a run that is going on ends. The experiment must have passed
+    // readExperiment's checks.
+    Outcome loadExperiment(const Experiment& experiment);
 
 private:
     // Operations call one another; the events of the inner ones stay

@@ -72,17 +72,25 @@ QString ExportControls::askSaveFileName(const QString& caption, const QString& f
     return file;
 }
 
+QString ExportControls::askOpenFileName(const QString& caption, const QString& filter) {
+    const QString file = m_form.messageSink().askOpenFileName(&m_form, caption, m_lastFolder, filter);
+    if (!file.isEmpty()) m_lastFolder = QFileInfo(file).absolutePath();
+    return file;
+}
+
+std::string ExportControls::commentLine() const { return m_commentLine ? m_commentLine() : std::string(); }
+
 void ExportControls::reportFailure(const QString& caption, const QString& what, const QString& file,
                                    const QString& reason) {
     m_form.showMessage(caption, tr("%1 could not be written to %2: %3.").arg(what, shownPath(file), reason));
 }
 
 bool ExportControls::writeProfile(const QString& file, QString* error) {
-    return saveBytes(file, bytesOf(ProfileCsv(m_form.model(), m_form.boxBallMode())), error);
+    return saveBytes(file, bytesOf(commentLine() + ProfileCsv(m_form.model(), m_form.boxBallMode())), error);
 }
 
 bool ExportControls::writeSums(const QString& file, QString* error) {
-    return saveBytes(file, bytesOf(SumsCsv(m_form.model())), error);
+    return saveBytes(file, bytesOf(commentLine() + SumsCsv(m_form.model())), error);
 }
 
 bool ExportControls::saveWindowPicture(const QString& file, QString* error) {

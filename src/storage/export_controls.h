@@ -2,6 +2,8 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
+#include <string>
 
 class QByteArray;
 class QImage;
@@ -33,6 +35,13 @@ public:
     // The save dialog of every export, the space-time diagram's too. Empty
     // when cancelled; otherwise the chosen file's folder is remembered.
     QString askSaveFileName(const QString& caption, const QString& filter, const QString& suggestedName);
+    // The same for a file to read, starting in the same remembered folder.
+    QString askOpenFileName(const QString& caption, const QString& filter);
+    const QString& lastFolder() const { return m_lastFolder; }
+    void setLastFolder(const QString& folder) { m_lastFolder = folder; }
+    // A line put before the header of every CSV table (a comment of the
+    // parameters); none while it is empty or unset.
+    void setCommentLine(std::function<std::string()> line) { m_commentLine = std::move(line); }
     // The failure box of every export: "CAPTION: WHAT could not be written to FILE: REASON."
     void reportFailure(const QString& caption, const QString& what, const QString& file,
                        const QString& reason);
@@ -47,8 +56,11 @@ private:
     void exportWith(const QString& caption, const QString& filter, const QString& suggestedName,
                     const QString& what, Writer writer);
 
+    std::string commentLine() const;
+
     TForm1& m_form;
     QString m_lastFolder;
+    std::function<std::string()> m_commentLine;
 };
 
 }  // namespace lattirune

@@ -20,6 +20,7 @@
 #include "ui_parameter_panel.h"
 #include "window/credits.h"
 #include "window/message_sink.h"
+#include "window/newcomer_controls.h"
 #include "window/parameter_panel.h"
 #include "window/radio_group.h"
 #include "window/tick_slicer.h"
@@ -148,6 +149,7 @@ TForm1::TForm1(Lab& lab, QWidget* parent)
     m_boxBall = std::make_unique<BoxBallControls>(*this);
     m_form2 = std::make_unique<TForm2>(this);
     m_form3 = std::make_unique<TForm3>(this);
+    m_newcomer = std::make_unique<NewcomerControls>(*this);
 
     render(std::bitset<kInputCount>().set());
 }
@@ -165,29 +167,36 @@ void TForm1::showMessage(const QString& caption, const QString& text) { m_sink->
 
 void TForm1::connectInputs() {
     for (std::size_t i = 0; i < kInputCount; ++i) {
-        connect(m_inputs[i], &QLineEdit::textChanged, this,
-                [this, i](const QString& t) { apply(m_lab.typeInput(Input(i), t.toStdString())); });
+        connect(m_inputs[i], &QLineEdit::textChanged, this, [this, i](const QString& t) {
+            act(m_inputs[i], [&](Lab& lab) { return lab.typeInput(Input(i), t.toStdString()); });
+        });
     }
     for (std::size_t i = 0; i < kSpinnerCount; ++i) {
-        connect(m_spinners[i], &UpDown::clicked, this,
-                [this, i](bool up) { apply(m_lab.spin(Spinner(i), up)); });
+        connect(m_spinners[i], &UpDown::clicked, this, [this, i](bool up) {
+            act(m_spinners[i], [&](Lab& lab) { return lab.spin(Spinner(i), up); });
+        });
     }
 }
 
 void TForm1::connectButtons() {
     for (const ButtonOperation& row : kButtonOperations) {
-        connect(m_ui.get()->*row.button, &QPushButton::clicked, this,
-                [this, operation = row.operation] { apply(operation(m_lab)); });
+        QPushButton* button = m_ui.get()->*row.button;
+        connect(button, &QPushButton::clicked, this,
+                [this, button, operation = row.operation] { act(button, operation); });
     }
-    connect(m_ui->RadioGroup5, &RadioGroup::clicked, this,
-            [this] { apply(m_lab.selectExample(m_ui->RadioGroup5->itemIndex())); });
+    connect(m_ui->RadioGroup5, &RadioGroup::clicked, this, [this] {
+        act(m_ui->RadioGroup5,
+            [this](Lab& lab) { return lab.selectExample(m_ui->RadioGroup5->itemIndex()); });
+    });
 }
 
 void TForm1::connectMenus() {
     // Checkable items toggle themselves before `triggered` arrives.
     for (const MenuOperation& row : kMenuOperations) {
-        connect(m_ui.get()->*row.action, &QAction::triggered, this,
-                [this, operation = row.operation](bool checked) { apply(operation(m_lab, checked)); });
+        QAction* action = m_ui.get()->*row.action;
+        connect(action, &QAction::triggered, this, [this, action, operation = row.operation](bool checked) {
+            act(action, [&](Lab& lab) { return operation(lab, checked); });
+        });
     }
     connect(m_ui->About1, &QAction::triggered, this, [this] { m_sink->showModal(*m_form3); });
 }
@@ -205,7 +214,17 @@ void TForm1::Timer1Timer() {
     m_slicer->scheduleRest();
 }
 
-void TForm1::FormMouseDown(int x, int /*y*/) { apply(m_lab.clickSquare(x)); }
+void TForm1::FormMouseDown(int x, int /*y*/) {
+    act(&clientArea(), [x](Lab& lab) { return lab.clickSquare(x); });
+}
+
+void TForm1::act(QObject* control, const std::function<Outcome(Lab&)>& operation) {
+    if (m_newcomer) {
+        m_newcomer->act(control, operation);
+    } else {
+        apply(operation(m_lab));
+    }
+}
 
 void TForm1::DrawSticks() { clientArea().drawSticks(model(), boxBallMode()); }
 
@@ -227,6 +246,7 @@ void TForm1::showOutcome(const Outcome& outcome, bool wholeWindow) {
     if (outcome.runStarted) emit runStarted();
     if (outcome.ticked) emit ticked();
     emit applied();
+    if (m_newcomer) m_newcomer->applied(outcome);
 }
 
 void TForm1::render(std::bitset<kInputCount> inputs) {

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QTimer>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "lab/lab.h"
@@ -31,6 +32,7 @@ class UpDown;
 class TickSlicer;
 class TForm2;
 class TForm3;
+class NewcomerControls;
 
 // The laboratory's main window: a view of one Lab and its controller. Every
 // user action goes to the laboratory as one call; what the call did comes
@@ -64,6 +66,13 @@ public:
 
     // Shows what one operation of the laboratory did and the state it left.
     void apply(const Outcome& outcome);
+    // A user's action through control: runs operation on the laboratory and
+    // applies its outcome; when it changed the profile, the cells or the
+    // parameters it becomes a step of the undo history. Ticks of the timers
+    // are not actions and go to apply() directly.
+    void act(QObject* control, const std::function<Outcome(Lab&)>& operation);
+    // The undo history, the status bar, the keyboard, help and experiment files.
+    NewcomerControls& newcomer() { return *m_newcomer; }
 
     // --- Run control, as the buttons and the run timer reach it --------------------
     // A tick of the run timer, in slices when it has many steps (TickSlicer).
@@ -131,6 +140,7 @@ private:
     std::bitset<kInputCount> m_refused;  // inputs shown as refused
     std::unique_ptr<TForm2> m_form2;
     std::unique_ptr<TForm3> m_form3;
+    std::unique_ptr<NewcomerControls> m_newcomer;
 };
 
 }  // namespace lattirune

@@ -21,6 +21,12 @@ public:
                                     const QString& filter) {
         return QFileDialog::getSaveFileName(parent, caption, start, filter);
     }
+    // An open-file dialog starting in the folder start; the chosen file, or
+    // an empty string when it was cancelled.
+    virtual QString askOpenFileName(QWidget* parent, const QString& caption, const QString& start,
+                                    const QString& filter) {
+        return QFileDialog::getOpenFileName(parent, caption, start, filter);
+    }
 };
 
 }  // namespace lattirune

@@ -30,8 +30,8 @@ ParameterPanel::~ParameterPanel() = default;
 void ParameterPanel::attach(TForm1& form) {
     m_form = &form;
     Ui::ParameterPanel& u = *m_ui;
-    auto forward = [this](auto operation) {
-        return [this, operation] { m_form->apply(operation(m_form->lab())); };
+    auto forward = [this](QObject* control, auto operation) {
+        return [this, control, operation] { m_form->act(control, operation); };
     };
 
     // The twelve coefficient buttons: a "-", "<", ">" and "D=0" for each of
@@ -56,7 +56,7 @@ void ParameterPanel::attach(TForm1& form) {
     };
     for (const auto& row : coefficientButtons) {
         connect(row.button, &QPushButton::clicked, this,
-                forward([row](Lab& lab) { return lab.coefficientButton(row.term, row.action); }));
+                forward(row.button, [row](Lab& lab) { return lab.coefficientButton(row.term, row.action); }));
     }
 
     const struct {
@@ -64,19 +64,24 @@ void ParameterPanel::attach(TForm1& form) {
         Term term;
     } termSwitches[] = {{u.CheckBox2, Term::A}, {u.CheckBox3, Term::B}, {u.CheckBox4, Term::C}};
     for (const auto& row : termSwitches) {
-        connect(row.box, &QCheckBox::toggled, this, [this, term = row.term](bool checked) {
-            m_form->apply(m_form->lab().setTermDropped(term, checked));
+        connect(row.box, &QCheckBox::toggled, this, [this, box = row.box, term = row.term](bool checked) {
+            m_form->act(box, [&](Lab& lab) { return lab.setTermDropped(term, checked); });
         });
     }
 
-    connect(u.RadioGroup3, &RadioGroup::clicked, this,
-            [this] { m_form->apply(m_form->lab().setSmallCMode(m_ui->RadioGroup3->itemIndex() == 1)); });
-    connect(u.RadioGroup4, &RadioGroup::clicked, this,
-            [this] { m_form->apply(m_form->lab().setAdjustIndex(m_ui->RadioGroup4->itemIndex())); });
-    connect(u.CheckBox1, &QCheckBox::toggled, this,
-            [this](bool checked) { m_form->apply(m_form->lab().setAllowNegative(checked)); });
+    connect(u.RadioGroup3, &RadioGroup::clicked, this, [this] {
+        m_form->act(m_ui->RadioGroup3,
+                    [this](Lab& lab) { return lab.setSmallCMode(m_ui->RadioGroup3->itemIndex() == 1); });
+    });
+    connect(u.RadioGroup4, &RadioGroup::clicked, this, [this] {
+        m_form->act(m_ui->RadioGroup4,
+                    [this](Lab& lab) { return lab.setAdjustIndex(m_ui->RadioGroup4->itemIndex()); });
+    });
+    connect(u.CheckBox1, &QCheckBox::toggled, this, [this](bool checked) {
+        m_form->act(m_ui->CheckBox1, [checked](Lab& lab) { return lab.setAllowNegative(checked); });
+    });
     connect(u.Button35, &QPushButton::clicked, this,
-            forward([](Lab& lab) { return lab.updateDiscriminant(); }));
+            forward(u.Button35, [](Lab& lab) { return lab.updateDiscriminant(); }));
 }
 
 void ParameterPanel::render(const Lab& lab) {

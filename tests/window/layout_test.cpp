@@ -346,16 +346,34 @@ struct Menu {
 
 TEST_F(LayoutTest, MenuTreeInOrder) {
     const std::vector<Menu> menus = {
+        // The titles carry the letter that opens them with Alt. The items of
+        // the experiment files, "Quit", "Edit", "Run" and "User guide" come
+        // beside the items the laboratory always had.
         {"File1",
-         "File",
+         "&File",
          {{"WriteAll1", "Write All"},
           {"ReadAll1", "Read All"},
           {"N5", nullptr},
           {"ExportProfile1", "Export profile (CSV)…"},
           {"ExportSums1", "Export S(t) (CSV)…"},
-          {"SaveWindowPicture1", "Save window picture (PNG)…"}}},
+          {"SaveWindowPicture1", "Save window picture (PNG)…"},
+          {"N7", nullptr},
+          {"SaveExperiment1", "Save experiment…"},
+          {"OpenExperiment1", "Open experiment…"},
+          {"ExperimentNote1", "Experiment note…"},
+          {"CsvParameters1", "Parameters line in CSV exports"},
+          {"N8", nullptr},
+          {"Quit1", "Quit"}}},
+        {"EditMenu1", "&Edit", {{"Undo1", "Undo"}, {"Redo1", "Redo"}}},
+        {"Run1",
+         "&Run",
+         {{"Go1", "Go"},
+          {"Stop1", "Stop"},
+          {"Step1", "Step one tick"},
+          {"N9", nullptr},
+          {"BackToStart1", "Back to start of run"}}},
         {"Exploringpert1",
-         "Exploring part",
+         "E&xploring part",
          {{"dettime1", "det. time"},
           {"dettime21", "det time (2)"},
           {"N1", nullptr},
@@ -375,7 +393,7 @@ TEST_F(LayoutTest, MenuTreeInOrder) {
           {"Sweep1", "Sweep…"},
           {"Solitons1", "Solitons"}}},
         {"Japwork1",
-         "Jap. work",
+         "&Jap. work",
          {{"Havecellsoliton1", "Have cell. soliton"},
           {"N2X11", "2 X 1"},
           {"N3X11", "3 X 1"},
@@ -390,8 +408,8 @@ TEST_F(LayoutTest, MenuTreeInOrder) {
           {"Carriercapacity1", "Carrier capacity…"},
           {"Enterrow1", "Enter row…"},
           {"Solitoncontent1", "Soliton content"}}},
-        {"Video2", "Video", {{"Record2", "Record"}, {"StopRecording1", "Stop recording"}}},
-        {"Help1", "Help", {{"About1", "About"}}},
+        {"Video2", "&Video", {{"Record2", "Record"}, {"StopRecording1", "Stop recording"}}},
+        {"Help1", "&Help", {{"UserGuide1", "User guide"}, {"About1", "About"}}},
     };
     auto* bar = widget<QMenuBar>("MainMenu1");
     ASSERT_NE(bar, nullptr);

@@ -1,0 +1,376 @@
+#include "storage/json_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+
+namespace lattirune::json {
+
+const Value* Value::find(std::string_view key) const {
+    for (const Member& member : members) {
+        if (member.key == key) return &member.value;
+    }
+    return nullptr;
+}
+
+namespace {
+
+constexpr int kDeepest = 64;
+
+struct SyntaxError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class Parser {
+public:
+    explicit Parser(std::string_view text) : m_text(text) {}
+
+    Value document() {
+        Value value = parseValue(0);
+        skipBlanks();
+        if (m_at != m_text.size()) fail("more text after the value");
+        return value;
+    }
+
+    // Line and column (from 1) of the place the parser stopped.
+    std::string place() const {
+        int line = 1;
+        int column = 1;
+        for (std::size_t i = 0; i < m_at && i < m_text.size(); ++i) {
+            if (m_text[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        return "line " + std::to_string(line) + ", column " + std::to_string(column);
+    }
+
+private:
+    [[noreturn]] void fail(const std::string& what) { throw SyntaxError(what); }
+
+    void skipBlanks() {
+        while (m_at < m_text.size() &&
+               (m_text[m_at] == ' ' || m_text[m_at] == '\t' || m_text[m_at] == '\n' || m_text[m_at] == '\r'))
+            ++m_at;
+    }
+
+    bool take(char c) {
+        if (m_at < m_text.size() && m_text[m_at] == c) {
+            ++m_at;
+            return true;
+        }
+        return false;
+    }
+
+    bool takeWord(std::string_view word) {
+        if (m_text.substr(m_at, word.size()) != word) return false;
+        m_at += word.size();
+        return true;
+    }
+
+    Value parseValue(int depth) {
+        if (depth >= kDeepest) fail("nested deeper than " + std::to_string(kDeepest) + " levels");
+        skipBlanks();
+        if (m_at == m_text.size()) fail("a value is missing");
+        Value value;
+        const char c = m_text[m_at];
+        if (c == '{') {
+            value.kind = Value::Kind::Object;
+            parseObject(value, depth);
+        } else if (c == '[') {
+            value.kind = Value::Kind::Array;
+            parseArray(value, depth);
+        } else if (c == '"') {
+            value.kind = Value::Kind::String;
+            value.text = parseString();
+        } else if (takeWord("true")) {
+            value.kind = Value::Kind::Bool;
+            value.boolean = true;
+        } else if (takeWord("false")) {
+            value.kind = Value::Kind::Bool;
+        } else if (takeWord("null")) {
+            value.kind = Value::Kind::Null;
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            value.kind = Value::Kind::Number;
+            value.number = parseNumber();
+        } else {
+            fail(std::string("unexpected character '") + c + "'");
+        }
+        return value;
+    }
+
+    void parseObject(Value& object, int depth) {
+        ++m_at;  // {
+        skipBlanks();
+        if (take('}')) return;
+        while (true) {
+            skipBlanks();
+            if (m_at == m_text.size() || m_text[m_at] != '"')
+                fail("a member name in double quotes is missing");
+            std::string key = parseString();
+            if (object.find(key)) fail("the member \"" + key + "\" appears twice");
+            skipBlanks();
+            if (!take(':')) fail("':' is missing after \"" + key + "\"");
+            Value value = parseValue(depth + 1);
+            object.members.push_back({std::move(key), std::move(value)});
+            skipBlanks();
+            if (take('}')) return;
+            if (!take(',')) fail("',' or '}' is missing");
+        }
+    }
+
+    void parseArray(Value& array, int depth) {
+        ++m_at;  // [
+        skipBlanks();
+        if (take(']')) return;
+        while (true) {
+            array.items.push_back(parseValue(depth + 1));
+            skipBlanks();
+            if (take(']')) return;
+            if (!take(',')) fail("',' or ']' is missing");
+        }
+    }
+
+    double parseNumber() {
+        const std::size_t start = m_at;
+        auto digits = [&] {
+            const std::size_t from = m_at;
+            while (m_at < m_text.size() && m_text[m_at] >= '0' && m_text[m_at] <= '9') ++m_at;
+            return m_at - from;
+        };
+        take('-');
+        if (take('0')) {
+            if (m_at < m_text.size() && m_text[m_at] >= '0' && m_text[m_at] <= '9')
+                fail("a number starts with 0");
+        } else if (digits() == 0) {
+            fail("a digit is missing");
+        }
+        if (take('.') && digits() == 0) fail("a digit is missing after the point");
+        if (take('e') || take('E')) {
+            if (!take('+')) take('-');
+            if (digits() == 0) fail("a digit is missing in the exponent");
+        }
+        double value = 0.0;
+        const char* first = m_text.data() + start;
+        const char* last = m_text.data() + m_at;
+        const auto [end, error] = std::from_chars(first, last, value);
+        if (error == std::errc::result_out_of_range) {
+            m_at = start;
+            fail("the number " + std::string(first, last) + " is beyond the range of a double");
+        }
+        if (error != std::errc{} || end != last) fail("not a number");
+        return value;
+    }
+
+    void appendUtf8(std::string& out, std::uint32_t code) {
+        if (code < 0x80) {
+            out += char(code);
+        } else if (code < 0x800) {
+            out += char(0xC0 | (code >> 6));
+            out += char(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            out += char(0xE0 | (code >> 12));
+            out += char(0x80 | ((code >> 6) & 0x3F));
+            out += char(0x80 | (code & 0x3F));
+        } else {
+            out += char(0xF0 | (code >> 18));
+            out += char(0x80 | ((code >> 12) & 0x3F));
+            out += char(0x80 | ((code >> 6) & 0x3F));
+            out += char(0x80 | (code & 0x3F));
+        }
+    }
+
+    std::uint32_t hex4() {
+        if (m_at + 4 > m_text.size()) fail("\\u needs four hex digits");
+        std::uint32_t code = 0;
+        for (int i = 0; i < 4; ++i) {
+            const char c = m_text[m_at++];
+            code <<= 4;
+            if (c >= '0' && c <= '9') {
+                code |= std::uint32_t(c - '0');
+            } else if (c >= 'a' && c <= 'f') {
+                code |= std::uint32_t(c - 'a' + 10);
+            } else if (c >= 'A' && c <= 'F') {
+                code |= std::uint32_t(c - 'A' + 10);
+            } else {
+                fail("\\u needs four hex digits");
+            }
+        }
+        return code;
+    }
+
+    // Checks one UTF-8 sequence starting at m_at and copies it.
+    void copyUtf8(std::string& out) {
+        const auto byte = [&](std::size_t i) { return std::uint8_t(m_text[i]); };
+        const std::uint8_t lead = byte(m_at);
+        int length = 0;
+        std::uint32_t code = 0;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            code = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            code = lead & 0x0F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            code = lead & 0x07;
+        } else {
+            fail("the text is not UTF-8");
+        }
+        if (m_at + std::size_t(length) > m_text.size()) fail("the text is not UTF-8");
+        for (int i = 1; i < length; ++i) {
+            const std::uint8_t next = byte(m_at + std::size_t(i));
+            if ((next & 0xC0) != 0x80) fail("the text is not UTF-8");
+            code = (code << 6) | (next & 0x3F);
+        }
+        const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+        if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) fail("the text is not UTF-8");
+        out.append(m_text.substr(m_at, std::size_t(length)));
+        m_at += std::size_t(length);
+    }
+
+    std::string parseString() {
+        ++m_at;  // "
+        std::string out;
+        while (true) {
+            if (m_at == m_text.size()) fail("a string is not closed");
+            const char c = m_text[m_at];
+            if (c == '"') {
+                ++m_at;
+                return out;
+            }
+            if (std::uint8_t(c) < 0x20) fail("a control character inside a string");
+            if (std::uint8_t(c) >= 0x80) {
+                copyUtf8(out);
+                continue;
+            }
+            ++m_at;
+            if (c != '\\') {
+                out += c;
+                continue;
+            }
+            if (m_at == m_text.size()) fail("a string is not closed");
+            const char escape = m_text[m_at++];
+            switch (escape) {
+                case '"':
+                    out += '"';
+                    break;
+                case '\\':
+                    out += '\\';
+                    break;
+                case '/':
+                    out += '/';
+                    break;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
+                case 'u': {
+                    std::uint32_t code = hex4();
+                    if (code >= 0xD800 && code <= 0xDBFF) {
+                        if (!takeWord("\\u")) fail("a lone surrogate in \\u");
+                        const std::uint32_t low = hex4();
+                        if (low < 0xDC00 || low > 0xDFFF) fail("a lone surrogate in \\u");
+                        code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+                    } else if (code >= 0xDC00 && code <= 0xDFFF) {
+                        fail("a lone surrogate in \\u");
+                    }
+                    appendUtf8(out, code);
+                    break;
+                }
+                default:
+                    fail(std::string("unknown escape \\") + escape);
+            }
+        }
+    }
+
+    std::string_view m_text;
+    std::size_t m_at = 0;
+};
+
+}  // namespace
+
+ParseResult parse(std::string_view text) {
+    Parser parser(text);
+    ParseResult result;
+    try {
+        result.value = parser.document();
+    } catch (const SyntaxError& error) {
+        result.error = parser.place() + ": " + error.what();
+    }
+    return result;
+}
+
+std::string quote(std::string_view s) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out = "\"";
+    for (const char c : s) {
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (std::uint8_t(c) < 0x20) {
+                    out += "\\u00";
+                    out += kHex[std::uint8_t(c) >> 4];
+                    out += kHex[std::uint8_t(c) & 0xF];
+                } else {
+                    out += c;
+                }
+        }
+    }
+    out += '"';
+    return out;
+}
+
+std::string number(double value) {
+    char buffer[40];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+const char* describe(Value::Kind kind) {
+    switch (kind) {
+        case Value::Kind::Null:
+            return "null";
+        case Value::Kind::Bool:
+            return "true or false";
+        case Value::Kind::Number:
+            return "a number";
+        case Value::Kind::String:
+            return "a string";
+        case Value::Kind::Array:
+            return "a list";
+        case Value::Kind::Object:
+            return "an object";
+    }
+    return "a value";
+}
+
+}  // namespace lattirune::json

@@ -1,0 +1,184 @@
+// "Save experiment…", "Open experiment…", the note, the parameters line of
+// the CSV exports, and what the desktop remembers between sessions.
+#include <QDialog>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QUndoStack>
+#include <cstring>
+
+#include "display/spacetime_controls.h"
+#include "display/spacetime_window.h"
+#include "storage/experiment_file.h"
+#include "storage/export_controls.h"
+#include "window/desktop_session.h"
+#include "window/experiment_controls.h"
+#include "window/newcomer_controls.h"
+#include "window/radio_group.h"
+#include "window/undo_history.h"
+#include "window_fixture.h"
+
+namespace lattirune::testing {
+namespace {
+
+class ExperimentWindowTest : public FolderWindowTest {
+protected:
+    QString path(const char* name) { return folder.filePath(QString::fromLatin1(name)); }
+    QByteArray readFile(const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void writeFile(const QString& file, const QByteArray& bytes) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    ExperimentControls& experiments() { return form->newcomer().experiments(); }
+    bool sameAs(const Lab& snapshot) {
+        return lab->sameUndoableState(snapshot) &&
+               std::memcmp(model->profile, snapshot.model().profile, sizeof model->profile) == 0;
+    }
+    // The same experiment: every field of the file, the profile bit for bit.
+    bool sameExperiment(const Lab& snapshot) {
+        return writeExperiment(lab->experiment()) == writeExperiment(snapshot.experiment()) &&
+               std::memcmp(model->profile, snapshot.model().profile, sizeof model->profile) == 0;
+    }
+};
+
+TEST_F(ExperimentWindowTest, SavedAndOpenedWithItsNote) {
+    widget<RadioGroup>("RadioGroup5")->setItemIndex(6);
+    tick();
+    click("Button7");
+    tick(10);
+    click("Button2");
+    trigger("ExperimentNote1");
+    QDialog* noteWindow = experiments().noteWindow();
+    ASSERT_NE(noteWindow, nullptr);
+    noteWindow->findChild<QPlainTextEdit*>("NoteEdit")->setPlainText("Watch the tallest pulse overtake.");
+    const auto saved = std::make_unique<Lab>(*lab);
+
+    sink.saveAnswer = path("six.json");
+    trigger("SaveExperiment1");
+    EXPECT_EQ(form->newcomer().statusText(), "Saved experiment six.json");
+    const QByteArray text = readFile(path("six.json"));
+    ASSERT_TRUE(text.startsWith("{\n  \"format\": \"lattirune experiment\""));
+    EXPECT_TRUE(text.contains("\"note\": \"Watch the tallest pulse overtake.\""));
+    EXPECT_TRUE(QFile::exists("data.cfg") == false) << "data.cfg is a file of its own";
+
+    // Something else, then the experiment again.
+    widget<RadioGroup>("RadioGroup5")->setItemIndex(1);
+    tick();
+    noteWindow->findChild<QPlainTextEdit*>("NoteEdit")->clear();
+    const int steps = form->newcomer().history().stack().count();
+    sink.openAnswer = path("six.json");
+    trigger("OpenExperiment1");
+    tick();
+    EXPECT_TRUE(sameExperiment(*saved));
+    EXPECT_EQ(experiments().note(), "Watch the tallest pulse overtake.");
+    EXPECT_TRUE(noteWindow->isVisible()) << "an opened note is shown";
+    EXPECT_EQ(form->newcomer().statusText(), "Loaded experiment six.json: F5 runs it, Ctrl+Z takes it back");
+    EXPECT_EQ(form->newcomer().history().stack().count(), steps + 1);
+    EXPECT_TRUE(enabled("Button7"));
+    trigger("Undo1");
+    tick();
+    EXPECT_EQ(model->pointCount, 30) << "back to the clusters";
+}
+
+TEST_F(ExperimentWindowTest, ABadFileChangesNothingAndNamesItsField) {
+    widget<RadioGroup>("RadioGroup5")->setItemIndex(12);
+    tick();
+    sink.saveAnswer = path("good.json");
+    trigger("SaveExperiment1");
+    QByteArray bad = readFile(path("good.json"));
+    bad.replace("\"k\": 20", "\"k\": \"twenty\"");
+    writeFile(path("bad.json"), bad);
+
+    widget<RadioGroup>("RadioGroup5")->setItemIndex(6);
+    tick();
+    const auto before = std::make_unique<Lab>(*lab);
+    const int steps = form->newcomer().history().stack().count();
+    unexpectedMessagesAllowed = true;
+    for (const char* name : {"bad.json", "missing.json"}) {
+        SCOPED_TRACE(name);
+        sink.messages.clear();
+        sink.openAnswer = path(name);
+        trigger("OpenExperiment1");
+        EXPECT_FALSE(form->Timer1().isEnabled());
+        EXPECT_TRUE(sameAs(*before));
+        EXPECT_EQ(form->newcomer().history().stack().count(), steps);
+        ASSERT_EQ(sink.messages.size(), 1);
+        EXPECT_TRUE(sink.messages[0].startsWith("Open experiment: ")) << sink.messages[0].toStdString();
+        EXPECT_TRUE(sink.messages[0].contains("was not opened, nothing has changed"));
+        EXPECT_EQ(form->newcomer().statusText(), QString(name) + " was not loaded; nothing has changed");
+    }
+    EXPECT_TRUE(sink.messages[0].contains("No such file"));
+    sink.messages.clear();
+    sink.openAnswer = path("bad.json");
+    trigger("OpenExperiment1");
+    EXPECT_TRUE(sink.messages.value(0).contains("field \"equation.k\": expected a number"))
+        << sink.messages.value(0).toStdString();
+
+    // A failed save leaves the old file.
+    sink.saveAnswer = path("no/such/folder/x.json");
+    sink.messages.clear();
+    trigger("SaveExperiment1");
+    ASSERT_EQ(sink.messages.size(), 1);
+    EXPECT_TRUE(sink.messages[0].startsWith("Save experiment: The experiment could not be saved to "));
+    EXPECT_EQ(form->newcomer().statusText(), "The experiment was not saved");
+}
+
+TEST_F(ExperimentWindowTest, CsvExportsCanStartWithTheParameters) {
+    widget<RadioGroup>("RadioGroup5")->setItemIndex(6);
+    tick();
+    sink.saveAnswer = path("plain.csv");
+    trigger("ExportProfile1");
+    EXPECT_TRUE(readFile(path("plain.csv")).startsWith("site,y\n")) << "off unless chosen";
+    EXPECT_FALSE(widget<QAction>("CsvParameters1")->isChecked());
+
+    trigger("CsvParameters1");
+    for (const char* item : {"ExportProfile1", "ExportSums1"}) {
+        sink.saveAnswer = path("with.csv");
+        trigger(item);
+        const QByteArray text = readFile(path("with.csv"));
+        EXPECT_TRUE(text.startsWith("# Lattirune ")) << item;
+        const qsizetype end = text.indexOf('\n');
+        EXPECT_TRUE(
+            text.mid(end + 1).startsWith(item == std::string("ExportProfile1") ? "site,y\n" : "tick,S\n"));
+        EXPECT_TRUE(text.left(end).contains(", points=50, stepsPerTick=5,")) << text.left(end).toStdString();
+    }
+}
+
+TEST_F(ExperimentWindowTest, TheDesktopRemembersPlacesFolderAndSwitches) {
+    const QString file = path("settings.ini");
+    {
+        QSettings settings(file, QSettings::IniFormat);
+        DesktopSession session(*form, settings);
+        form->move(40, 30);
+        trigger("SpaceTime1");
+        ASSERT_NE(form->spaceTime().window(), nullptr);
+        form->spaceTime().window()->move(300, 200);
+        form->exports().setLastFolder(path("runs"));
+        trigger("CsvParameters1");
+        form->close();  // saves
+    }
+    QSettings settings(file, QSettings::IniFormat);
+    EXPECT_TRUE(settings.value("spacetime/open").toBool());
+    EXPECT_EQ(settings.value("files/lastFolder").toString(), path("runs"));
+
+    // A new laboratory in a new window finds it all again.
+    auto otherLab = std::make_unique<Lab>();
+    auto other = std::make_unique<TForm1>(*otherLab);
+    other->setMessageSink(&sink);
+    DesktopSession session(*other, settings);
+    session.restoreBeforeShow();
+    other->show();
+    session.restoreAfterShow();
+    EXPECT_EQ(other->exports().lastFolder(), path("runs"));
+    EXPECT_TRUE(other->newcomer().experiments().parametersLine());
+    ASSERT_NE(other->spaceTime().window(), nullptr);
+    EXPECT_TRUE(other->spaceTime().window()->isVisible());
+    EXPECT_EQ(other->saveGeometry(), settings.value("window/geometry").toByteArray());
+}
+
+}  // namespace
+}  // namespace lattirune::testing

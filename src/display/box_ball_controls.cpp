@@ -67,17 +67,7 @@ void BoxBallControls::showWindow() {
     const bool first = !m_window;
     if (first) m_window = std::make_unique<BoxBallWindow>(&m_form);
     refreshNow();
-    if (first) {
-        placeToolWindow(*m_window, m_form,
-                        {m_form.findChild<QWidget*>(QStringLiteral("Button7")),
-                         m_form.findChild<QWidget*>(QStringLiteral("Button2")),
-                         m_form.findChild<QWidget*>(QStringLiteral("RadioGroup5"))});
-    }
-    if (m_window->isVisible()) {
-        m_window->raise();
-    } else {
-        m_window->show();
-    }
+    showToolWindow(*m_window, m_form, first);
 }
 
 void BoxBallControls::applied() {

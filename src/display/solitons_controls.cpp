@@ -36,18 +36,7 @@ void SolitonsControls::Solitons1Click() {
     const bool first = !m_window;
     if (first) m_window = std::make_unique<SolitonsWindow>(&m_form);
     refreshNow();
-    if (first) {
-        placeToolWindow(*m_window, m_form,
-                        {m_form.findChild<QWidget*>(QStringLiteral("Button7")),
-                         m_form.findChild<QWidget*>(QStringLiteral("Button2")),
-                         m_form.findChild<QWidget*>(QStringLiteral("RadioGroup5"))});
-    }
-    if (m_window->isVisible()) {
-        m_window->raise();
-        m_window->activateWindow();
-    } else {
-        m_window->show();
-    }
+    showToolWindow(*m_window, m_form, first);
 }
 
 void SolitonsControls::applied() {

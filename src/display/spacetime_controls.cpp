@@ -59,19 +59,7 @@ void SpaceTimeControls::SpaceTime1Click() {
         m_window->view().setTrackSource([this] { return m_form.lab().tracker().tracks(); });
     }
     nameExperiment();
-    if (first) {
-        // Beside the laboratory, never over its run buttons and examples.
-        placeToolWindow(*m_window, m_form,
-                        {m_form.findChild<QWidget*>(QStringLiteral("Button7")),
-                         m_form.findChild<QWidget*>(QStringLiteral("Button2")),
-                         m_form.findChild<QWidget*>(QStringLiteral("RadioGroup5"))});
-    }
-    if (m_window->isVisible()) {
-        m_window->raise();
-        m_window->activateWindow();
-    } else {
-        m_window->show();
-    }
+    showToolWindow(*m_window, m_form, first);
 }
 
 void SpaceTimeControls::SavePng1Click() {

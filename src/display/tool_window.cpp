@@ -1,5 +1,6 @@
 #include "display/tool_window.h"
 
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QScreen>
 #include <QShortcut>
@@ -161,9 +162,50 @@ void placeToolWindow(QWidget& tool, const QWidget& main, std::initializer_list<c
     tool.move(placed.topLeft());
 }
 
+void showToolWindow(QWidget& tool, const QWidget& main, bool first) {
+    if (first) {
+        placeToolWindow(tool, main,
+                        {main.findChild<QWidget*>(QStringLiteral("Button7")),
+                         main.findChild<QWidget*>(QStringLiteral("Button2")),
+                         main.findChild<QWidget*>(QStringLiteral("RadioGroup5"))});
+    }
+    if (tool.isVisible()) {
+        tool.raise();
+        tool.activateWindow();
+    } else {
+        tool.show();
+    }
+}
+
+namespace {
+
+// Escape closes the tool window it is pressed in. The laboratory's own Escape
+// ("Stop") is a shortcut of the main window, which Qt lets reach its tool
+// windows too; taking the key before shortcuts are matched keeps the two
+// apart instead of making the key ambiguous in both.
+class EscapeCloses : public QObject {
+public:
+    explicit EscapeCloses(QWidget& window) : QObject(&window), m_window(window) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        const bool override = event->type() == QEvent::ShortcutOverride;
+        if (!override && event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier) return false;
+        event->accept();
+        if (!override) m_window.close();
+        return true;
+    }
+
+private:
+    QWidget& m_window;
+};
+
+}  // namespace
+
 void addCloseKeys(QWidget& window, bool ctrlW) {
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), &window);
-    QObject::connect(escape, &QShortcut::activated, &window, &QWidget::close);
+    window.installEventFilter(new EscapeCloses(window));
     if (ctrlW) {
         auto* close = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), &window);
         QObject::connect(close, &QShortcut::activated, &window, &QWidget::close);

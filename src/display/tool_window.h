@@ -29,6 +29,11 @@ QRect placeBeside(const QRect& mainFrame, const QRect& keepClear, std::span<cons
 // the other tool windows of main that are open.
 void placeToolWindow(QWidget& tool, const QWidget& main, std::initializer_list<const QWidget*> keepClear);
 
+// Shows a tool window of the laboratory `main`: the first time beside it,
+// clear of "Go", "Stop" and the examples; later where the user left it. A
+// window that is open already comes to the front.
+void showToolWindow(QWidget& tool, const QWidget& main, bool first);
+
 // Escape (and Ctrl+W unless the window has an item of its own for it) close
 // the window.
 void addCloseKeys(QWidget& window, bool ctrlW = true);

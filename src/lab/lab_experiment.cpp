@@ -44,6 +44,8 @@ Experiment Lab::experiment() const {
     const std::size_t n = std::size_t(e.pointCount);
     e.profile.assign(m.profile, m.profile + n);
     e.cells.assign(m.cells, m.cells + n);
+    e.periodicRow = m_controls.periodicRow;
+    e.carrierCapacity = m_controls.carrierCapacity == kUnboundedCapacity ? 0 : m_controls.carrierCapacity;
     return e;
 }
 
@@ -55,6 +57,8 @@ Outcome Lab::loadExperiment(const Experiment& e) {
     m_controls.showLogGraph = e.showLogGraph;
     m_controls.exampleIndex = e.exampleIndex;
     m_controls.tickInterval = e.tickInterval;
+    m_controls.periodicRow = e.periodicRow;
+    m_controls.carrierCapacity = e.carrierCapacity == 0 ? kUnboundedCapacity : e.carrierCapacity;
     const auto factor =
         std::find(kExperimentAdjustFactors.begin(), kExperimentAdjustFactors.end(), e.adjustFactor);
     setAdjustIndex(int(factor - kExperimentAdjustFactors.begin()));

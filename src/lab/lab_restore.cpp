@@ -42,7 +42,8 @@ bool sameSettings(const ModelState& a, const ModelState& b) {
 bool sameSettings(const LabControls& a, const LabControls& b) {
     return a.inputs == b.inputs && a.spinners == b.spinners && a.boxBallMode == b.boxBallMode &&
            a.showLogGraph == b.showLogGraph && a.exampleIndex == b.exampleIndex &&
-           a.adjustIndex == b.adjustIndex && a.tickInterval == b.tickInterval;
+           a.adjustIndex == b.adjustIndex && a.tickInterval == b.tickInterval &&
+           a.periodicRow == b.periodicRow && a.carrierCapacity == b.carrierCapacity;
 }
 
 }  // namespace

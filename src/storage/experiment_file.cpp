@@ -40,7 +40,7 @@ constexpr Field flag(const char* group, const char* key, bool Experiment::*membe
     return {group, key, Field::Kind::Flag, nullptr, nullptr, member};
 }
 
-constexpr const char* kGroups[] = {"run", "equation", "display", "builder"};
+constexpr const char* kGroups[] = {"run", "equation", "display", "builder", "boxBall"};
 
 const Field kFields[] = {
     whole("run", "points", &Experiment::pointCount, 1, 1024),
@@ -69,10 +69,12 @@ const Field kFields[] = {
     real("builder", "stepLevel", &Experiment::stepLevel),
     real("builder", "noiseAmplitude", &Experiment::randomAmplitude),
     whole("builder", "noiseSites", &Experiment::randomCount),
+    flag("boxBall", "periodicRow", &Experiment::periodicRow),
+    whole("boxBall", "carrierCapacity", &Experiment::carrierCapacity, 0, INT32_MAX),
 };
 
-constexpr const char* kTopLevel[] = {"format",   "version", "program", "note",    "model", "run",
-                                     "equation", "display", "builder", "profile", "cells"};
+constexpr const char* kTopLevel[] = {"format",   "version", "program", "note",    "model",   "run",
+                                     "equation", "display", "builder", "boxBall", "profile", "cells"};
 
 // A real as JSON, or as one of the strings JSON has in place of NaN and the
 // infinities.

@@ -60,6 +60,11 @@ struct Experiment {
     std::array<std::int16_t, 6> stickSite = {10, -1, -1, -1, -1, -1};
     std::array<std::int32_t, 6> stickHeight = {50, 0, 0, 0, 0, 0};  // hundredths
 
+    // Box-ball automaton: the row closed into a ring, and a carrier of
+    // limited capacity (0: it takes every ball it meets, the plain step).
+    bool periodicRow = false;
+    std::int32_t carrierCapacity = 0;
+
     std::vector<double> profile;      // y(0) ... y(N-1)
     std::vector<std::uint8_t> cells;  // the box-ball row, N cells of 0 or 1
 };

@@ -128,7 +128,14 @@ const Help kHelp[] = {
      "Let the profile stand for half its amplitude: a \u00f7 4, b \u00f7 2, n \u00d7 2, "
      "drawing scale \u00f7 2"},
     {"Showgraph1", nullptr, "When checked, Stop plots ln y over the sites instead of S(t)"},
-    {"SpaceTime1", nullptr, "A heat map of the last 600 ticks, in which solitons leave straight tracks"},
+    {"SpaceTime1", nullptr,
+     "A heat map of the whole run, in which solitons leave straight tracks: zoom, measure speeds, "
+     "export the matrix"},
+    {"Sweep1", nullptr,
+     "Run one experiment for every value of a parameter (or pair of two) on all cores: "
+     "travel time, sum, peaks and soliton speeds as a plot, a table and a CSV file"},
+    {"Solitons1", nullptr,
+     "The solitons the laboratory follows: amplitude, speed, collisions, and speed over amplitude"},
     {"Havecellsoliton1", nullptr,
      "Switch to the box-ball automaton: 50 boxes, one tick a second; "
      "a click in the square puts or takes a ball"},
@@ -140,6 +147,14 @@ const Help kHelp[] = {
     {"x1", nullptr, "Balls in blocks of 3, 2 and 1"},
     {"N4X3X2X11", nullptr, "Balls in blocks of 4, 3, 2 and 1"},
     {"random1", nullptr, "Does nothing yet"},
+    {"Periodicrow1", nullptr,
+     "Close the row into a ring: balls leaving the last box come back in the first "
+     "(the row needs fewer balls than half its boxes)"},
+    {"Carriercapacity1", nullptr,
+     "How many balls the carrier can hold while it sweeps the row; unbounded is the plain step"},
+    {"Enterrow1", nullptr, "Type a row as 0 and 1, as . and o, or as run lengths such as 2 2 2 1 2"},
+    {"Solitoncontent1", nullptr,
+     "The ball count, the soliton content as a Young diagram and the carrier's load of the last step"},
     {"Record2", nullptr,
      "Record the top left of the window into the folder video, one numbered picture every 200 ms"},
     {"StopRecording1", nullptr, "Stop writing pictures"},

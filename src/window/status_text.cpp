@@ -24,6 +24,9 @@ std::string stopped(StopReason reason, const Lab& lab) {
             return "Stopped: SUM > 10000";
         case StopReason::Fault:
             return "Stopped: arithmetic fault at step " + std::to_string(lab.model().tickCount);
+        case StopReason::RingRefused:
+            // The automaton counts its own steps; the message box says why.
+            return "Stopped: the box-ball step was refused after " + steps(lab.boxBallSteps());
     }
     return {};
 }

@@ -45,6 +45,13 @@ const SavedState kStates[] = {
          (void)lab.setShowLogGraph(true);
          (void)lab.setAdjustIndex(2);
      }},
+    {"a box-ball ring with a carrier of 2",
+     [](Lab& lab) {
+         (void)lab.setBoxBallMode(true);
+         (void)lab.setPeriodicRow(true);
+         (void)lab.setCarrierCapacity(2);
+         (void)lab.enterRow("1101000111");
+     }},
     {"numbers JSON has no text for",
      [](Lab& lab) {
          (void)lab.typeInput(Input::PointCount, "4");

@@ -111,7 +111,7 @@ TEST_F(ExperimentWindowTest, ABadFileChangesNothingAndNamesItsField) {
         EXPECT_TRUE(sink.messages[0].contains("was not opened, nothing has changed"));
         EXPECT_EQ(form->newcomer().statusText(), QString(name) + " was not loaded; nothing has changed");
     }
-    EXPECT_TRUE(sink.messages[0].contains("No such file"));
+    EXPECT_TRUE(sink.messages[0].contains("there is no file of that name")) << sink.messages[0].toStdString();
     sink.messages.clear();
     sink.openAnswer = path("bad.json");
     trigger("OpenExperiment1");

@@ -165,6 +165,7 @@ TEST(StatusTextTest, NamesWhyARunEnded) {
         {StopReason::StepLimit, "Stopped: the step limit of 180 steps was reached"},
         {StopReason::BlowUp, "Stopped: SUM > 10000"},
         {StopReason::Fault, "Stopped: arithmetic fault at step 13"},
+        {StopReason::RingRefused, "Stopped: the box-ball step was refused after 0 steps"},
     };
     Lab lab;
     lab.model().arrivalWatch = true;

@@ -26,12 +26,6 @@ protected:
         EXPECT_NE(window, nullptr);
         return *window;
     }
-    void runSixSolitons(int ticks) {
-        widget<RadioGroup>("RadioGroup5")->button(6)->click();
-        tick();
-        click("Button7");
-        tick(ticks);
-    }
     QString cell(SolitonsWindow& window, int row, int column) {
         return window.table().data(window.table().index(row, column)).toString();
     }
@@ -59,6 +53,7 @@ TEST_F(SolitonsWindowTest, OpensBesideTheLaboratoryNamedAfterTheExperiment) {
 
     pressOn(window, Qt::Key_Escape);
     EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(form->Timer1().isEnabled()) << "Escape there closes the window; it does not stop the run";
     EXPECT_EQ(&openWindow(), &window);
     pressOn(window, Qt::Key_W, Qt::ControlModifier);
     EXPECT_FALSE(window.isVisible());

@@ -25,19 +25,12 @@
 #include <vector>
 
 #include "lab/lab.h"
+#include "stderr_sink.h"
 #include "window/form1.h"
-#include "window/message_sink.h"
 
 namespace {
 
 using namespace lattirune;
-
-class QuietSink : public MessageSink {
-public:
-    void showMessage(const QString& caption, const QString& text) override {
-        std::fprintf(stderr, "message: %s: %s\n", qPrintable(caption), qPrintable(text));
-    }
-};
 
 // A quiet ring of n sites with a few low pulses: nothing overflows however
 // long it runs.
@@ -93,7 +86,7 @@ double clickLatency(std::mt19937& random, Press press, Done done) {
 
 Latencies measureStop(int n, int rounds, std::mt19937& random) {
     Lab lab;
-    QuietSink sink;
+    StderrSink sink;
     TForm1 form(lab);
     form.setMessageSink(&sink);
     form.show();
@@ -121,7 +114,7 @@ Latencies measureStopRecording(int n, int rounds, std::mt19937& random) {
     const QString previous = QDir::currentPath();
     QDir::setCurrent(folder.path());
     Lab lab;
-    QuietSink sink;
+    StderrSink sink;
     TForm1 form(lab);
     form.setMessageSink(&sink);
     form.show();

@@ -22,20 +22,13 @@
 #include "display/spacetime_window.h"
 #include "lab/lab.h"
 #include "model/model_state.h"
+#include "stderr_sink.h"
 #include "window/form1.h"
 #include "window/lab_timer.h"
-#include "window/message_sink.h"
 
 namespace {
 
 using namespace lattirune;
-
-class QuietSink : public MessageSink {
-public:
-    void showMessage(const QString& caption, const QString& text) override {
-        std::fprintf(stderr, "message: %s: %s\n", qPrintable(caption), qPrintable(text));
-    }
-};
 
 constexpr int kSites = 199;
 
@@ -65,7 +58,7 @@ struct Figures {
 Figures measure(bool diagram, double seconds) {
     auto lab = std::make_unique<Lab>();
     ModelState& model = lab->model();
-    QuietSink sink;
+    StderrSink sink;
     TForm1 form(*lab);
     form.setMessageSink(&sink);
     form.show();

@@ -124,20 +124,6 @@ void compare(const Lab& whole, const Lab& sliced, const Outcome& a, const Outcom
     }
 }
 
-// The events of two operations as one operation would hand them over.
-Outcome merged(Outcome first, const Outcome& second) {
-    first.clearedSquare |= second.clearedSquare;
-    first.drewSticks |= second.drewSticks;
-    first.ticked |= second.ticked;
-    first.runStarted |= second.runStarted;
-    first.chartReplotted |= second.chartReplotted;
-    first.hintsHidden |= second.hintsHidden;
-    if (first.stop == StopReason::None) first.stop = second.stop;
-    first.messages.insert(first.messages.end(), second.messages.begin(), second.messages.end());
-    first.changedInputs |= second.changedInputs;
-    return first;
-}
-
 struct Budget {
     std::int64_t siteSteps = kInputBudget;
     int writes = kWriteBudget;

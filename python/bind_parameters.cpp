@@ -65,6 +65,58 @@ void termSwitch(LabClass& lab, const char* name, Term term, bool ModelState::*fi
         doc);
 }
 
+// The attributes of each kind, in the order help() lists them.
+struct CoefficientAttribute {
+    const char* name;
+    double ModelState::*field;
+    const char* doc;
+};
+constexpr CoefficientAttribute kCoefficients[] = {
+    {"a", &ModelState::coefA, "a, the coefficient of y*y."},
+    {"b", &ModelState::coefB, "b, the coefficient of y (in small-c mode b = 1/n is used instead)."},
+    {"c", &ModelState::coefC, "c, the constant term (in small-c mode c = exp(-k) is used instead)."},
+};
+
+struct IntegerAttribute {
+    const char* name;
+    Input input;
+    std::int32_t ModelState::*field;
+    const char* doc;
+};
+constexpr IntegerAttribute kSmallCNumbers[] = {
+    {"k", Input::KExponent, &ModelState::kExponent, "k of c = exp(-k) in small-c mode."},
+    {"n", Input::NDivisor, &ModelState::nDivisor, "n of b = 1/n in small-c mode."},
+};
+
+struct TermAttribute {
+    const char* name;
+    Term term;
+    bool ModelState::*field;
+    const char* doc;
+};
+constexpr TermAttribute kTermSwitches[] = {
+    {"drop_a", Term::A, &ModelState::dropA,
+     "True switches the a*y*y term off; switching it on again restarts a at 0.1."},
+    {"drop_b", Term::B, &ModelState::dropB,
+     "True switches the b*y term off; switching it on again restarts b at 0.01."},
+    {"drop_c", Term::C, &ModelState::dropC,
+     "True switches the c term off; switching it on again restarts c at 0.01."},
+};
+
+struct RealAttribute {
+    const char* name;
+    Input input;
+    double ModelState::*field;
+    const char* doc;
+};
+constexpr RealAttribute kBuilderLevels[] = {
+    {"const_level", Input::ConstLevel, &ModelState::constLevel,
+     "The builder's constant level; the first half of the step; the ramp's start."},
+    {"step_level", Input::StepLevel, &ModelState::stepLevel, "The step's second half; the ramp's end."},
+    {"random_amplitude", Input::RandomAmplitude, &ModelState::randomAmplitude,
+     "100 x the largest increment of the noise (\"100*A=\")."},
+};
+
 void setPoints(LabHandle& handle, long long value) {
     if (value < 1 || value > kSiteCapacity)
         throw py::value_error("points must be within 1 ... " + std::to_string(kSiteCapacity) + ", got " +
@@ -103,16 +155,11 @@ void setStick(LabHandle& handle, long long index, long long site, long long heig
 }  // namespace
 
 void bindParameters(LabClass& lab) {
-    coefficient(lab, "a", &ModelState::coefA, "a, the coefficient of y*y.");
-    coefficient(lab, "b", &ModelState::coefB,
-                "b, the coefficient of y (in small-c mode b = 1/n is used instead).");
-    coefficient(lab, "c", &ModelState::coefC,
-                "c, the constant term (in small-c mode c = exp(-k) is used instead).");
+    for (const CoefficientAttribute& a : kCoefficients) coefficient(lab, a.name, a.field, a.doc);
     lab.def_property_readonly(
         "discriminant", [](LabHandle& h) { return ready(h).lab.model().discriminant; },
         "D = b*b - 4ac as last shown; exactly 0 when |D| < 0.001.");
-    integerInput(lab, "k", Input::KExponent, &ModelState::kExponent, "k of c = exp(-k) in small-c mode.");
-    integerInput(lab, "n", Input::NDivisor, &ModelState::nDivisor, "n of b = 1/n in small-c mode.");
+    for (const IntegerAttribute& a : kSmallCNumbers) integerInput(lab, a.name, a.input, a.field, a.doc);
     lab.def_property(
         "points", [](LabHandle& h) { return ready(h).lab.model().pointCount; }, setPoints,
         "N, the sites of the ring and the boxes of the row: 1 ... 1024.\n"
@@ -131,12 +178,7 @@ void bindParameters(LabClass& lab) {
         "small_c_mode", [](LabHandle& h) { return ready(h).lab.model().smallCMode; },
         [](LabHandle& h, bool on) { operate(h, [on](Lab& l) { return l.setSmallCMode(on); }); },
         "True takes b = 1/n and c = exp(-k) (\"c SMALL\") instead of b and c.");
-    termSwitch(lab, "drop_a", Term::A, &ModelState::dropA,
-               "True switches the a*y*y term off; switching it on again restarts a at 0.1.");
-    termSwitch(lab, "drop_b", Term::B, &ModelState::dropB,
-               "True switches the b*y term off; switching it on again restarts b at 0.01.");
-    termSwitch(lab, "drop_c", Term::C, &ModelState::dropC,
-               "True switches the c term off; switching it on again restarts c at 0.01.");
+    for (const TermAttribute& a : kTermSwitches) termSwitch(lab, a.name, a.term, a.field, a.doc);
     lab.def_property(
         "flow_sign", [](LabHandle& h) { return ready(h).lab.model().flowSign; },
         [](LabHandle& h, long long sign) {
@@ -164,12 +206,7 @@ void bindParameters(LabClass& lab) {
         "'divide' (\"<\"), 'multiply' (\">\", both by adjust_factor) or\n"
         "'zero_discriminant' (\"D=0\": solved so that b*b - 4ac = 0).");
 
-    realInput(lab, "const_level", Input::ConstLevel, &ModelState::constLevel,
-              "The builder's constant level; the first half of the step; the ramp's start.");
-    realInput(lab, "step_level", Input::StepLevel, &ModelState::stepLevel,
-              "The step's second half; the ramp's end.");
-    realInput(lab, "random_amplitude", Input::RandomAmplitude, &ModelState::randomAmplitude,
-              "100 x the largest increment of the noise (\"100*A=\").");
+    for (const RealAttribute& a : kBuilderLevels) realInput(lab, a.name, a.input, a.field, a.doc);
     integerInput(lab, "random_count", Input::RandomCount, &ModelState::randomCount,
                  "The leading sites that the noise disturbs.");
     lab.def_property_readonly(

@@ -83,8 +83,11 @@ void ClientArea::drawSticks(const ModelState& model, bool boxBall) {
         m_drawnStick.assign(std::size_t(width), -1);
         m_drawnBelow.assign(std::size_t(width), 0);
     }
-    std::vector<int> stick(std::size_t(width), -1);  // -1: no site covers the column
-    std::vector<int> below(std::size_t(width), 0);
+    // -1: no site covers the column. Kept between ticks, so a tick allocates nothing.
+    std::vector<int>& stick = m_stickNow;
+    std::vector<int>& below = m_belowNow;
+    stick.assign(std::size_t(width), -1);
+    below.assign(std::size_t(width), 0);
     const int pen = model.penWidth;
     for (int i = 0; i < n; ++i) {
         const int x = truncatedPixels(i * model.sitePitch + 5.0);

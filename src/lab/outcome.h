@@ -41,4 +41,20 @@ struct Outcome {
     std::bitset<kInputCount> changedInputs;  // input texts the laboratory rewrote
 };
 
+// The events of two operations, one after the other, as one operation that
+// did both would hand them over: for a caller that shows them together, such
+// as the slices of one tick.
+inline Outcome merged(Outcome first, const Outcome& second) {
+    first.clearedSquare |= second.clearedSquare;
+    first.drewSticks |= second.drewSticks;
+    first.ticked |= second.ticked;
+    first.runStarted |= second.runStarted;
+    first.chartReplotted |= second.chartReplotted;
+    first.hintsHidden |= second.hintsHidden;
+    if (first.stop == StopReason::None) first.stop = second.stop;
+    first.messages.insert(first.messages.end(), second.messages.begin(), second.messages.end());
+    first.changedInputs |= second.changedInputs;
+    return first;
+}
+
 }  // namespace lattirune

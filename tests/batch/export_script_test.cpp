@@ -4,6 +4,7 @@
 
 #include "batch/script.h"
 #include "case_names.h"
+#include "refused_lines.h"
 
 namespace lattirune::batch {
 namespace {
@@ -40,30 +41,15 @@ INSTANTIATE_TEST_SUITE_P(
                       FileCommandCase{"pixel 3 4", Op::Pixel, "", 3, 4}),
     [](const auto& info) { return caseName(info.index, info.param.line); });
 
-struct RefusedCase {
-    std::string line;
-    std::string what;
-};
-
-class RefusedFileCommands : public ::testing::TestWithParam<RefusedCase> {};
-
-TEST_P(RefusedFileCommands, NameTheProblem) {
-    const RefusedCase& c = GetParam();
-    const ParsedScript parsed = parseScript(c.line);
-    ASSERT_TRUE(parsed.error.has_value()) << c.line;
-    EXPECT_EQ(parsed.error->what, c.what) << c.line;
-    EXPECT_TRUE(parsed.commands.empty());
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Lines, RefusedFileCommands,
-    ::testing::Values(RefusedCase{"export-profile", "missing argument; usage: export-profile FILE"},
-                      RefusedCase{"export-sums a.csv b.csv", "too many arguments; usage: export-sums FILE"},
-                      RefusedCase{"spacetime \"\"", "empty FILE"},
-                      RefusedCase{"size", "missing argument; usage: size FILE"},
-                      RefusedCase{"pixel 1 2 \"\"", "empty FILE"},
-                      RefusedCase{"pixel 1 2 a.png b", "too many arguments; usage: pixel X Y [FILE]"}),
-    [](const auto& info) { return caseName(info.index, info.param.line); });
+    Files, RefusedLines,
+    ::testing::Values(RefusedLine{"export-profile", "missing argument; usage: export-profile FILE"},
+                      RefusedLine{"export-sums a.csv b.csv", "too many arguments; usage: export-sums FILE"},
+                      RefusedLine{"spacetime \"\"", "empty FILE"},
+                      RefusedLine{"size", "missing argument; usage: size FILE"},
+                      RefusedLine{"pixel 1 2 \"\"", "empty FILE"},
+                      RefusedLine{"pixel 1 2 a.png b", "too many arguments; usage: pixel X Y [FILE]"}),
+    refusedLineName);
 
 // A catalog with a small client area: a pixel of a picture file is not
 // held to it, a pixel of the window is.

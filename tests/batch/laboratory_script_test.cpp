@@ -4,6 +4,7 @@
 
 #include "batch/script.h"
 #include "case_names.h"
+#include "refused_lines.h"
 
 // The commands of the soliton laboratory: the track and matrix exports, rows
 // from text, and the box-ball numbers that print shows.
@@ -40,39 +41,23 @@ INSTANTIATE_TEST_SUITE_P(Lines, LaboratoryCommands,
                                            ParsedCase{"row \"2 2 2 1 2\"", Op::Row, "", "2 2 2 1 2"}),
                          [](const auto& info) { return caseName(info.index, info.param.line); });
 
-struct RefusedCase {
-    std::string line;
-    std::string what;
-};
-
-class RefusedLaboratoryCommands : public ::testing::TestWithParam<RefusedCase> {};
-
-TEST_P(RefusedLaboratoryCommands, NameTheProblemBeforeAnythingRuns) {
-    const RefusedCase& c = GetParam();
-    const ParsedScript parsed = parseScript("tick\n" + c.line);
-    ASSERT_TRUE(parsed.error.has_value()) << c.line;
-    EXPECT_EQ(parsed.error->line, 2);
-    EXPECT_EQ(parsed.error->what, c.what);
-    EXPECT_TRUE(parsed.commands.empty());
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Lines, RefusedLaboratoryCommands,
+    Laboratory, RefusedLines,
     ::testing::Values(
-        RefusedCase{"export-tracks", "missing argument; usage: export-tracks FILE"},
-        RefusedCase{"export-spacetime \"\"", "empty FILE"},
-        RefusedCase{"row", "missing argument; usage: row TEXT"},
+        RefusedLine{"export-tracks", "missing argument; usage: export-tracks FILE"},
+        RefusedLine{"export-spacetime \"\"", "empty FILE"},
+        RefusedLine{"row", "missing argument; usage: row TEXT"},
         // Runs with blanks are one argument only in quotes.
-        RefusedCase{"row 2 2 1", "too many arguments; usage: row TEXT"},
-        RefusedCase{
+        RefusedLine{"row 2 2 1", "too many arguments; usage: row TEXT"},
+        RefusedLine{
             "row 10a1",
             "row \"10a1\": The character 3 ('a') is not a box: write boxes as 0 and 1, or as . and o."},
-        RefusedCase{"row \"\"",
+        RefusedLine{"row \"\"",
                     "row \"\": The text is empty: write a row as 0 and 1, as . and o, or as run lengths."},
-        RefusedCase{
+        RefusedLine{
             "row " + std::string(1025, '0'),
             "row \"" + std::string(1025, '0') + "\": The row has 1025 boxes; a row holds at most 1024."}),
-    [](const auto& info) { return caseName(info.index, info.param.line); });
+    refusedLineName);
 
 class NoWindow : public ControlCatalog {
 public:

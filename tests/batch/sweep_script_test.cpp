@@ -10,6 +10,7 @@
 #include "batch/sweep_command.h"
 #include "case_names.h"
 #include "lab/lab.h"
+#include "refused_lines.h"
 
 namespace lattirune::batch {
 namespace {
@@ -42,40 +43,24 @@ TEST(SweepScript, ALineGivesTheBaseTheParameterTheValuesAndTheFile) {
     EXPECT_EQ(parsed.commands[2].sweep->base.snapshot, nullptr);
 }
 
-struct RefusedSweep {
-    std::string line;
-    std::string what;
-};
-
-class RefusedSweeps : public ::testing::TestWithParam<RefusedSweep> {};
-
-TEST_P(RefusedSweeps, NameTheProblemBeforeAnythingRuns) {
-    const RefusedSweep& c = GetParam();
-    const ParsedScript parsed = parseScript("tick\n" + c.line);
-    ASSERT_TRUE(parsed.error.has_value()) << c.line;
-    EXPECT_EQ(parsed.error->line, 2);
-    EXPECT_EQ(parsed.error->what, c.what);
-    EXPECT_TRUE(parsed.commands.empty());
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Lines, RefusedSweeps,
+    Sweep, RefusedLines,
     ::testing::Values(
-        RefusedSweep{"sweep dettime height1 50 300 5",
-                     "missing argument; usage: sweep BASE PARAM FROM TO STEP FILE"},
-        RefusedSweep{"sweep dettime3 a 0 1 1 f.csv",
-                     "unknown BASE \"dettime3\" (dettime, dettime2, 1 ... 16, current)"},
-        RefusedSweep{"sweep 17 a 0 1 1 f.csv", "unknown BASE \"17\" (dettime, dettime2, 1 ... 16, current)"},
-        RefusedSweep{"sweep dettime height 0 1 1 f.csv",
-                     "unknown PARAM \"height\" (height1, height2, a, b, c, k, n, points, steps)"},
-        RefusedSweep{"sweep dettime a 0 1x 1 f.csv", "TO \"1x\" is not a number"},
-        RefusedSweep{"sweep dettime a 0 1 inf f.csv", "STEP \"inf\" is not a number"},
-        RefusedSweep{"sweep dettime a 0 1 -1 f.csv", "STEP must lead from FROM to TO"},
-        RefusedSweep{"sweep dettime k 20 21 0.5 f.csv", "k = 20.5 is not a whole number"},
-        RefusedSweep{"sweep current points 0 10 5 f.csv", "points = 0 is outside 1 ... 1024"},
-        RefusedSweep{"sweep 1 height1 50 60 10 f.csv", "example 1 places no sticks"},
-        RefusedSweep{"sweep dettime a 0 1 1 \"\"", "empty FILE"}),
-    [](const auto& info) { return caseName(info.index, info.param.line); });
+        RefusedLine{"sweep dettime height1 50 300 5",
+                    "missing argument; usage: sweep BASE PARAM FROM TO STEP FILE"},
+        RefusedLine{"sweep dettime3 a 0 1 1 f.csv",
+                    "unknown BASE \"dettime3\" (dettime, dettime2, 1 ... 16, current)"},
+        RefusedLine{"sweep 17 a 0 1 1 f.csv", "unknown BASE \"17\" (dettime, dettime2, 1 ... 16, current)"},
+        RefusedLine{"sweep dettime height 0 1 1 f.csv",
+                    "unknown PARAM \"height\" (height1, height2, a, b, c, k, n, points, steps)"},
+        RefusedLine{"sweep dettime a 0 1x 1 f.csv", "TO \"1x\" is not a number"},
+        RefusedLine{"sweep dettime a 0 1 inf f.csv", "STEP \"inf\" is not a number"},
+        RefusedLine{"sweep dettime a 0 1 -1 f.csv", "STEP must lead from FROM to TO"},
+        RefusedLine{"sweep dettime k 20 21 0.5 f.csv", "k = 20.5 is not a whole number"},
+        RefusedLine{"sweep current points 0 10 5 f.csv", "points = 0 is outside 1 ... 1024"},
+        RefusedLine{"sweep 1 height1 50 60 10 f.csv", "example 1 places no sticks"},
+        RefusedLine{"sweep dettime a 0 1 1 \"\"", "empty FILE"}),
+    refusedLineName);
 
 class SweepCommandRun : public ::testing::Test {
 protected:

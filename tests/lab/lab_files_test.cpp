@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "disk_with_room.h"
 #include "lab/lab.h"
 #include "lab_compare.h"
 #include "lab_folder.h"
@@ -22,28 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A disk with room for `g_room` more bytes.
-long g_room = 0;
-long fullDisk(int fd, const void* data, std::size_t size) {
-    if (g_room <= 0) {
-        errno = ENOSPC;
-        return -1;
-    }
-    const long n = std::min<long>(long(size), g_room);
-    g_room -= n;
-    return ::write(fd, data, std::size_t(n));
-}
-
 class LabFilesTest : public LabFolderTest {
 protected:
-    void TearDown() override {
-        setWriteCallForTesting(nullptr);
-        LabFolderTest::TearDown();
-    }
-    void fillDisk(long room) {
-        g_room = room;
-        setWriteCallForTesting(fullDisk);
-    }
     static std::vector<std::string> entries(const fs::path& dir) {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(dir))
@@ -71,7 +52,7 @@ TEST_F(LabFilesTest, ASaveOnAFullDiskKeepsTheOldFileAndSaysWhy) {
     (void)lab.typeInput(Input::PointCount, "150");
     for (const long room : {0L, 40L, 600L}) {
         SCOPED_TRACE(room);
-        fillDisk(room);
+        const DiskWithRoom disk(room);
         const std::string message = only(lab.writeAll());
         EXPECT_EQ(message, "Write All: The settings could not be saved to " + absolute("data.cfg") +
                                ": No space left on device. The file keeps what it held before.");
@@ -84,7 +65,7 @@ TEST_F(LabFilesTest, AFrameThatDoesNotFitIsNotLeftBehind) {
     Lab lab;
     const std::int32_t steps = lab.model().tickCount;
     (void)lab.startRecording();
-    fillDisk(100000);  // a third of a frame
+    const DiskWithRoom disk(100000);  // a third of a frame
     const std::string message = only(lab.recordFrame(pixels.data(), 320));
     EXPECT_EQ(message, "Record: Frame 0 could not be written to " + absolute("video/file0000.bmp") +
                            ": No space left on device. The recording has stopped.");

@@ -29,20 +29,6 @@ Outcome slicedTick(Lab& lab, std::int32_t slice, int* slices = nullptr) {
     return outcome;
 }
 
-// The events of two operations as one operation would hand them over.
-Outcome merged(Outcome first, const Outcome& second) {
-    first.clearedSquare |= second.clearedSquare;
-    first.drewSticks |= second.drewSticks;
-    first.ticked |= second.ticked;
-    first.runStarted |= second.runStarted;
-    first.chartReplotted |= second.chartReplotted;
-    first.hintsHidden |= second.hintsHidden;
-    if (first.stop == StopReason::None) first.stop = second.stop;
-    first.messages.insert(first.messages.end(), second.messages.begin(), second.messages.end());
-    first.changedInputs |= second.changedInputs;
-    return first;
-}
-
 void expectSameLab(const Lab& a, const Lab& b) {
     EXPECT_TRUE(sameModel(a.model(), b.model()));
     EXPECT_EQ(describe(a.controls()), describe(b.controls()));

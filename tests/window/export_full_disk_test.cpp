@@ -6,6 +6,7 @@
 #include <QImage>
 #include <cerrno>
 
+#include "disk_with_room.h"
 #include "display/spacetime_controls.h"
 #include "display/spacetime_window.h"
 #include "storage/file_io.h"
@@ -14,24 +15,8 @@
 namespace lattirune::testing {
 namespace {
 
-// A disk with room for g_room more bytes.
-long g_room = 0;
-long fullDisk(int fd, const void* data, std::size_t size) {
-    if (g_room <= 0) {
-        errno = ENOSPC;
-        return -1;
-    }
-    const long n = std::min<long>(long(size), g_room);
-    g_room -= n;
-    return ::write(fd, data, std::size_t(n));
-}
-
 class ExportFullDiskTest : public FolderWindowTest {
 protected:
-    void TearDown() override {
-        setWriteCallForTesting(nullptr);
-        FolderWindowTest::TearDown();
-    }
     static QByteArray readFile(const QString& name) {
         QFile file(name);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -74,10 +59,10 @@ TEST_F(ExportFullDiskTest, AnExportThatDoesNotFitLeavesTheOldFileAndSaysWhy) {
             }
             sink.messages.clear();
             sink.saveAnswer = old;
-            g_room = room;
-            setWriteCallForTesting(fullDisk);
-            row.run(*form);
-            setWriteCallForTesting(nullptr);
+            {
+                const DiskWithRoom disk(room);
+                row.run(*form);
+            }
             ASSERT_EQ(sink.messages.size(), 1);
             EXPECT_EQ(sink.messages[0], QString::fromLatin1(row.caption) + " could not be written to " +
                                             QDir::toNativeSeparators(old) + ": No space left on device.");

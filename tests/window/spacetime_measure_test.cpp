@@ -31,12 +31,6 @@ protected:
         EXPECT_NE(window, nullptr);
         return *window;
     }
-    void runSixSolitons(int ticks) {
-        widget<RadioGroup>("RadioGroup5")->button(6)->click();
-        tick();
-        click("Button7");
-        tick(ticks);
-    }
     // The view at a known size, painted.
     SpaceTimeView& sizedView(SpaceTimeWindow& window) {
         window.resize(640, 820);

@@ -12,6 +12,7 @@
 #include "display/spacetime_record.h"
 #include "display/spacetime_view.h"
 #include "display/spacetime_window.h"
+#include "session_in_folder.h"
 #include "window/form1.h"
 #include "window/window_fixture.h"
 
@@ -19,31 +20,14 @@ namespace lattirune::batch {
 namespace {
 
 // The exports of the batch program, each run in a folder of its own.
-class ExportSessionTest : public ::testing::Test {
+class ExportSessionTest : public SessionInFolderTest {
 protected:
-    void SetUp() override {
-        testing::testApplication();
-        ASSERT_TRUE(folder.isValid());
-        previous = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(folder.path()));
-        session = std::make_unique<Session>(out);
-    }
-    void TearDown() override {
-        session.reset();
-        QDir::setCurrent(previous);
-    }
-
     // Runs a script; returns the problem that stopped it, if any.
     std::optional<ScriptError> run(std::string_view script) {
         ParsedScript parsed = parseScript(script);
         EXPECT_FALSE(parsed.error.has_value()) << parsed.error->what;
         if (auto problem = session->check(parsed.commands)) return problem;
         return session->run(parsed.commands);
-    }
-
-    static std::string readFile(const char* name) {
-        QFile file(QString::fromLatin1(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
     }
 
     // The numbers of a CSV file after its header, each read as numpy reads it.
@@ -56,11 +40,6 @@ protected:
             values.push_back(std::strtod(line.c_str() + line.find(',') + 1, nullptr));
         return values;
     }
-
-    QTemporaryDir folder;
-    QString previous;
-    std::ostringstream out;
-    std::unique_ptr<Session> session;
 };
 
 TEST_F(ExportSessionTest, SixSolitonsExportTheirNumbersExactly) {

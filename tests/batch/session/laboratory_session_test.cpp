@@ -11,6 +11,7 @@
 #include "batch/session.h"
 #include "display/spacetime_controls.h"
 #include "display/spacetime_record.h"
+#include "session_in_folder.h"
 #include "window/form1.h"
 #include "window/window_fixture.h"
 
@@ -18,20 +19,8 @@ namespace lattirune::batch {
 namespace {
 
 // The soliton laboratory from a script, in a folder of its own.
-class LaboratorySessionTest : public ::testing::Test {
+class LaboratorySessionTest : public SessionInFolderTest {
 protected:
-    void SetUp() override {
-        testing::testApplication();
-        ASSERT_TRUE(folder.isValid());
-        previous = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(folder.path()));
-        session = std::make_unique<Session>(out);
-    }
-    void TearDown() override {
-        session.reset();
-        QDir::setCurrent(previous);
-    }
-
     // Runs a script; what it printed, or the problem that stopped it.
     std::string run(std::string_view script) {
         out.str({});
@@ -44,11 +33,6 @@ protected:
         return out.str();
     }
 
-    static std::string readFile(const char* name) {
-        QFile file(QString::fromLatin1(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
-    }
-
     static std::vector<std::string> lines(const std::string& text) {
         std::vector<std::string> out;
         std::istringstream in(text);
@@ -57,11 +41,6 @@ protected:
     }
 
     Lab& lab() { return session->form().lab(); }
-
-    QTemporaryDir folder;
-    QString previous;
-    std::ostringstream out;
-    std::unique_ptr<Session> session;
 };
 
 TEST_F(LaboratorySessionTest, TracksOfTheRunSoFarAreWrittenAsTheyStand) {

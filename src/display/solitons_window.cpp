@@ -158,6 +158,9 @@ SolitonsWindow::SolitonsWindow(QWidget* parent) : QMainWindow(parent, Qt::Tool) 
     m_view->sortByColumn(TrackTableModel::Id, Qt::AscendingOrder);
     m_view->verticalHeader()->hide();
     m_view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // A speed keeps all its digits on one line; the other columns share the rest.
+    m_view->horizontalHeader()->setSectionResizeMode(TrackTableModel::Speed, QHeaderView::ResizeToContents);
+    m_view->setWordWrap(false);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
 

@@ -27,7 +27,12 @@ QString shown(QString caption) {
     return caption;
 }
 
-std::string quoted(const QString& text) { return "\"" + text.toStdString() + "\""; }
+std::string quoted(const QString& text) {
+    std::string out(1, '"');
+    out += text.toStdString();
+    out += '"';
+    return out;
+}
 
 struct Group {
     const char* heading;
@@ -112,7 +117,7 @@ std::string controlList(TForm1& form) {
         "\nControls of the window, by designer name, with their captions (or texts)\n"
         "and readable names; [hidden] ones are out of a user's reach:\n";
     for (const Group* group : {&buttons, &items, &edits, &groups, &spinners, &texts}) {
-        out += "\n" + std::string(group->heading) + "\n";
+        out.append("\n").append(group->heading).append("\n");
         for (const std::string& text : group->lines) out += text + "\n";
     }
     out += "\nExamples by name (click NAME selects the item of RadioGroup5):\n";
@@ -122,7 +127,9 @@ std::string controlList(TForm1& form) {
         std::string& names = examples[alias.item];
         names += names.empty() ? "" : ", ";
         const bool blank = alias.name.find(' ') != std::string_view::npos;
-        names += blank ? "\"" + std::string(alias.name) + "\"" : std::string(alias.name);
+        if (blank) names += '"';
+        names += alias.name;
+        if (blank) names += '"';
     }
     for (const auto& [item, names] : examples) out += "  " + std::to_string(item) + "  " + names + "\n";
     return out;

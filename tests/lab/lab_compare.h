@@ -61,10 +61,10 @@ inline std::string describe(const LabControls& c) {
             std::to_string(c.tickInterval);
     text += " steps " + std::to_string(c.shown.steps) + " sum " + formatRoundTrip(c.shown.sum) +
             std::to_string(c.shown.sumTracked) + std::to_string(c.shown.valuesShown);
-    for (double v : c.shown.values) text += " " + formatRoundTrip(v);
-    for (double v : c.shown.peaks) text += " " + formatRoundTrip(v);
+    for (double v : c.shown.values) text.append(" ").append(formatRoundTrip(v));
+    for (double v : c.shown.peaks) text.append(" ").append(formatRoundTrip(v));
     text += " chart " + std::to_string(c.chart.logProfile) + std::to_string(c.chart.values.size());
-    for (double v : c.chart.values) text += " " + formatRoundTrip(v);
+    for (double v : c.chart.values) text.append(" ").append(formatRoundTrip(v));
     return text;
 }
 

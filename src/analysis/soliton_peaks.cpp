@@ -79,7 +79,7 @@ void FindProfilePeaks(std::span<const double> profile, const PeakRule& rule, Pea
               [](const SolitonPeak& a, const SolitonPeak& b) { return a.position < b.position; });
 }
 
-void FindBallBlocks(std::span<const std::uint8_t> cells, std::vector<SolitonPeak>& peaks) {
+void FindBallBlocks(std::span<const std::uint8_t> cells, std::vector<SolitonPeak>& peaks, bool ring) {
     peaks.clear();
     const std::size_t n = cells.size();
     std::size_t p = 0;
@@ -92,6 +92,20 @@ void FindBallBlocks(std::span<const std::uint8_t> cells, std::vector<SolitonPeak
         while (p < n && cells[p] != 0) ++p;
         const double length = double(p - start);
         peaks.push_back({double(start) + 0.5 * (length - 1.0), length});
+    }
+    // A full row has no seam to join across.
+    if (!ring || peaks.size() < 2 || cells.front() == 0 || cells.back() == 0) return;
+    const double first = peaks.front().amplitude;
+    const double last = peaks.back().amplitude;
+    const double length = first + last;
+    double centre = double(n) - last + 0.5 * (length - 1.0);
+    peaks.pop_back();
+    peaks.erase(peaks.begin());
+    if (centre >= double(n)) {
+        centre -= double(n);
+        peaks.insert(peaks.begin(), {centre, length});
+    } else {
+        peaks.push_back({centre, length});
     }
 }
 

@@ -60,9 +60,11 @@ double ProfileBackground(std::span<const double> values, std::vector<double>& sa
 void FindProfilePeaks(std::span<const double> profile, const PeakRule& rule, PeakScratch& scratch,
                       std::vector<SolitonPeak>& peaks);
 
-// The blocks of consecutive balls of a box-ball row cells[0 ... N-1], left to
-// right. The row is no ring (balls leave at its right end), so a block never
-// spans the ends. Position: the block's centre; amplitude: its length.
-void FindBallBlocks(std::span<const std::uint8_t> cells, std::vector<SolitonPeak>& peaks);
+// The blocks of consecutive balls of a box-ball row cells[0 ... N-1], in
+// increasing position. Position: the block's centre; amplitude: its length.
+// An open row (balls leave at its right end) has no block across its ends. On
+// a ring the balls at the end and at the start of the row are one block,
+// whose centre is taken onto 0 ... N-1.
+void FindBallBlocks(std::span<const std::uint8_t> cells, std::vector<SolitonPeak>& peaks, bool ring = false);
 
 }  // namespace lattirune

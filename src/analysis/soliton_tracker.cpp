@@ -35,10 +35,11 @@ void SolitonTracker::observe(std::span<const double> profile, std::int64_t step)
     advance(Geometry::Ring, static_cast<int>(profile.size()), step);
 }
 
-void SolitonTracker::observeCells(std::span<const std::uint8_t> cells, std::int64_t step) {
-    if (repeatsLastCall(Geometry::Row, cells.size(), step)) return;
-    FindBallBlocks(cells, m_peaks);
-    advance(Geometry::Row, static_cast<int>(cells.size()), step);
+void SolitonTracker::observeCells(std::span<const std::uint8_t> cells, std::int64_t step, bool ring) {
+    const Geometry geometry = ring ? Geometry::BallRing : Geometry::Row;
+    if (repeatsLastCall(geometry, cells.size(), step)) return;
+    FindBallBlocks(cells, m_peaks, ring);
+    advance(geometry, static_cast<int>(cells.size()), step);
 }
 
 void SolitonTracker::reset() {
@@ -76,7 +77,7 @@ void SolitonTracker::advance(Geometry geometry, int sites, std::int64_t step) {
 // --- Geometry ----------------------------------------------------------------
 
 double SolitonTracker::wrapOffset(double d) const {
-    if (m_geometry != Geometry::Ring || m_sites <= 0) return d;
+    if (!wraps() || m_sites <= 0) return d;
     const double n = m_sites;
     d = std::fmod(d, n);
     if (d >= 0.5 * n)
@@ -87,7 +88,7 @@ double SolitonTracker::wrapOffset(double d) const {
 }
 
 double SolitonTracker::ringPosition(double u) const {
-    if (m_geometry != Geometry::Ring || m_sites <= 0) return u;
+    if (!wraps() || m_sites <= 0) return u;
     const double n = m_sites;
     double p = std::fmod(u, n);
     if (p < 0.0) p += n;
@@ -95,7 +96,7 @@ double SolitonTracker::ringPosition(double u) const {
 }
 
 double SolitonTracker::gateOf(const Record& r) const {
-    if (m_geometry == Geometry::Row) return m_settings.gateDistance + 2.0 * r.referenceAmplitude;
+    if (balls()) return m_settings.gateDistance + 2.0 * r.referenceAmplitude;
     // A hidden track's prediction misses the shift its collision gives it.
     return r.seenLastCall ? m_settings.gateDistance : m_settings.gateDistance + m_settings.collisionDistance;
 }
@@ -103,7 +104,7 @@ double SolitonTracker::gateOf(const Record& r) const {
 double SolitonTracker::priorSpeed(const Record& r) const {
     // A free box-ball block moves its length each step. Pulses of the lattice
     // have no speed law that holds for every equation: they start still.
-    return m_geometry == Geometry::Row ? r.referenceAmplitude : 0.0;
+    return balls() ? r.referenceAmplitude : 0.0;
 }
 
 double SolitonTracker::velocityOf(const Record& r) const {
@@ -173,7 +174,7 @@ void SolitonTracker::forPeaksNear(double predicted, double gate, Visit&& visit) 
         }
     };
     const double n = m_sites;
-    if (m_geometry == Geometry::Row) {
+    if (!wraps()) {
         range(predicted - gate, predicted + gate);
     } else if (2.0 * gate >= n) {
         range(0.0, n);
@@ -338,10 +339,10 @@ void SolitonTracker::findContacts(std::int64_t step) {
 
     // Tracks in position order; a pair further apart than the reach can be
     // neither in contact nor have passed each other since the last call.
-    const bool ring = m_geometry == Geometry::Ring;
+    const bool ring = wraps();
     const double n = m_sites;
     const double contactReach =
-        ring ? std::max(m_settings.collisionDistance, m_settings.releaseDistance) : 2.0 * longest + 1.0;
+        balls() ? 2.0 * longest + 1.0 : std::max(m_settings.collisionDistance, m_settings.releaseDistance);
     const double reach = std::max(contactReach, 2.0 * largestMove) + 1.0;
     // On a ring shorter than twice the reach, a sweep would meet a pair from
     // both of its tracks: every pair is tested instead, as on few tracks.
@@ -383,7 +384,7 @@ void SolitonTracker::testPair(Record& a, Record& b, std::int64_t step) {
     const double offset = wrapOffset(a.framePosition - b.framePosition);
     const double distance = std::abs(offset);
     bool contact;
-    if (m_geometry == Geometry::Row) {
+    if (balls()) {
         const double lengthA = a.visible ? a.amplitude : a.referenceAmplitude;
         const double lengthB = b.visible ? b.amplitude : b.referenceAmplitude;
         const double gap = distance - 0.5 * (lengthA + lengthB);

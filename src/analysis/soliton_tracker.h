@@ -89,8 +89,10 @@ public:
     // step the lattice's step count.
     void observe(std::span<const double> profile, std::int64_t step);
     // One tick of a box-ball run: cells[0 ... N-1], 0 empty; a soliton is a
-    // block of consecutive balls.
-    void observeCells(std::span<const std::uint8_t> cells, std::int64_t step);
+    // block of consecutive balls. On a periodic row (ring) the last box is
+    // followed by the first: a block may span the seam, and positions are
+    // unwrapped across it as on the lattice's ring.
+    void observeCells(std::span<const std::uint8_t> cells, std::int64_t step, bool ring = false);
 
     // Every track kept, ended and alive, in order of id.
     std::vector<Track> tracks() const;
@@ -100,7 +102,10 @@ public:
     const TrackerSettings& settings() const { return m_settings; }
 
 private:
-    enum class Geometry { None, Ring, Row };
+    // The lattice's ring of sites, the box-ball row, or the row closed into a ring.
+    enum class Geometry { None, Ring, Row, BallRing };
+    bool wraps() const { return m_geometry == Geometry::Ring || m_geometry == Geometry::BallRing; }
+    bool balls() const { return m_geometry == Geometry::Row || m_geometry == Geometry::BallRing; }
 
     // Steps of one contact of a track with any other (overlapping contacts
     // with several tracks make one).

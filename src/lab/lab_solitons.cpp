@@ -23,7 +23,8 @@ void Lab::observeSolitons() {
     // A tick of several lattice steps is one sighting at the last of them;
     // a tick that did not advance the count (no steps per tick) adds none.
     if (m_controls.boxBallMode) {
-        m_tracker.observeCells(std::span<const std::uint8_t>(m.cells, n), m_boxBallSteps);
+        m_tracker.observeCells(std::span<const std::uint8_t>(m.cells, n), m_boxBallSteps,
+                               m_controls.periodicRow);
     } else {
         m_tracker.observe(std::span<const double>(m.profile, n), m.tickCount);
     }

@@ -56,6 +56,34 @@ TEST(BoxBallTracking, FreeBlocksMoveTheirLengthAndCollisionsShiftByTwiceTheShort
     EXPECT_EQ(tracks[0].collisions.size() + tracks[1].collisions.size() + tracks[2].collisions.size(), 6u);
 }
 
+TEST(BoxBallTracking, OnARingBlocksCrossTheSeamAsOneTrackEach) {
+    // Blocks of 3 and 1 on a ring of 40: the 3 laps the ring three times and
+    // passes the 1 again and again; every block crosses the seam.
+    TrackedRun run;
+    run.state->pointCount = 40;
+    placeBlock(*run.state, 5, 3);
+    placeBlock(*run.state, 20, 1);
+    run.runRingTo(50);
+
+    const auto tracks = run.tracker.tracks();
+    ASSERT_EQ(tracks.size(), 2u) << "no track ends or starts at the seam";
+    const double lengths[] = {3, 1};
+    for (std::size_t k = 0; k < 2; ++k) {
+        const Track& t = tracks[k];
+        EXPECT_TRUE(t.alive) << t.id;
+        EXPECT_EQ(t.meanAmplitude, lengths[k]) << t.id;
+        EXPECT_DOUBLE_EQ(t.speed, lengths[k]) << t.id;
+        EXPECT_EQ(t.firstStep, 0) << t.id;
+        EXPECT_EQ(t.lastStep, 50) << t.id;
+        // Unwrapped: the last position lies laps beyond the first.
+        EXPECT_GT(t.points.back().position - t.points.front().position, 40.0) << t.id;
+    }
+    // The 3 gains 2 sites on every pass, the 1 loses 2.
+    ASSERT_GE(tracks[0].collisions.size(), 2u);
+    for (const Collision& c : tracks[0].collisions) EXPECT_DOUBLE_EQ(c.phaseShift, 2.0);
+    for (const Collision& c : tracks[1].collisions) EXPECT_DOUBLE_EQ(c.phaseShift, -2.0);
+}
+
 TEST(BoxBallTracking, EmptyRowAndRowsOfOneCell) {
     TrackedRun run;
     run.state->pointCount = 1;

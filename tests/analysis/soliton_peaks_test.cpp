@@ -137,5 +137,35 @@ TEST(BallBlocks, BlocksAreLengthsAtTheirCentres) {
     EXPECT_TRUE(blocks.empty());
 }
 
+TEST(BallBlocks, OnARingTheBallsAtBothEndsAreOneBlock) {
+    const struct {
+        std::vector<std::uint8_t> cells;
+        std::vector<double> centres;
+        std::vector<double> lengths;
+    } cases[] = {
+        // Two at the end and one at the start: boxes 8, 9 and 10 = 0, centred on 9.
+        {{1, 0, 0, 1, 0, 0, 0, 0, 1, 1}, {3.0, 9.0}, {1, 3}},
+        // One at the end and two at the start: boxes 9, 10 = 0 and 11 = 1, centred on 0.
+        {{1, 1, 0, 0, 0, 1, 0, 0, 0, 1}, {0.0, 5.0}, {3, 1}},
+        // Three at the end and three at the start: boxes 7 ... 12, centred on 9.5.
+        {{1, 1, 1, 0, 0, 0, 0, 1, 1, 1}, {9.5}, {6}},
+        // One at the end and four at the start: boxes 9 ... 13, centred past the seam on 1.
+        {{1, 1, 1, 1, 0, 0, 0, 0, 0, 1}, {1.0}, {5}},
+        // No ball at one of the ends: nothing to join.
+        {{0, 1, 0, 0, 1, 1}, {1.0, 4.5}, {1, 2}},
+        // A full row is one block, not one joined to itself.
+        {{1, 1, 1, 1}, {1.5}, {4}},
+    };
+    std::vector<SolitonPeak> blocks;
+    for (const auto& c : cases) {
+        FindBallBlocks(c.cells, blocks, true);
+        ASSERT_EQ(blocks.size(), c.centres.size());
+        for (std::size_t k = 0; k < blocks.size(); ++k) {
+            EXPECT_DOUBLE_EQ(blocks[k].position, c.centres[k]) << k;
+            EXPECT_DOUBLE_EQ(blocks[k].amplitude, c.lengths[k]) << k;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace lattirune

@@ -12,6 +12,7 @@
 #include "initial/builder.h"
 #include "initial/presets.h"
 #include "model/box_ball.h"
+#include "model/box_ball_ring.h"
 #include "model/lattice.h"
 #include "model/model_state.h"
 
@@ -40,6 +41,15 @@ struct TrackedRun {
         for (std::int64_t step = 0; step <= last; ++step) {
             tracker.observeCells(cells(), step);
             BoxBallStep(*state);
+        }
+    }
+
+    // The same on the row closed into a ring.
+    void runRingTo(std::int64_t last) {
+        for (std::int64_t step = 0; step <= last; ++step) {
+            tracker.observeCells(cells(), step, true);
+            const std::span<std::uint8_t> ring(state->cells, std::size_t(state->pointCount));
+            ASSERT_TRUE(RingStep(ring).ok()) << "step " << step;
         }
     }
 };

@@ -93,6 +93,24 @@ TEST(LabTrackingTest, BoxBallBlocksAreTrackedOnTheirOwnStepCount) {
     EXPECT_EQ(lengths, (std::vector<double>{1, 3, 4}));
 }
 
+TEST(LabTrackingTest, APeriodicRowKeepsEachBlockOneTrackRoundTheRing) {
+    Lab lab;
+    lab.setTracking(true);
+    (void)lab.setBoxBallMode(true);
+    (void)lab.setPeriodicRow(true);
+    (void)lab.tick();
+    // A block of 2 on a ring of 12 laps it every 6 steps.
+    ASSERT_TRUE(lab.enterRow("000000000110").messages.empty());
+    (void)lab.tick();
+    (void)lab.go();
+    for (int i = 0; i < 30; ++i) (void)lab.tick();
+    ASSERT_EQ(lab.boxBallSteps(), 30);
+    const std::vector<Track> tracks = lab.tracker().tracks();
+    ASSERT_EQ(tracks.size(), 1u);
+    EXPECT_TRUE(tracks[0].alive);
+    EXPECT_DOUBLE_EQ(tracks[0].speed, 2.0);
+}
+
 TEST(LabTrackingTest, ACopyIsASnapshotOfTheTracksToo) {
     const auto lab = sixSolitons(true, 100);
     Lab copy = *lab;

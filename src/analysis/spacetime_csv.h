@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "analysis/spacetime_history.h"
 
@@ -11,5 +14,13 @@ namespace lattirune {
 // its step and its N values, each the shortest text that reads back to the
 // same double. "\n" line ends. A history without rows is the line "step".
 std::string SpaceTimeCsv(const SpaceTimeHistory& history);
+
+// The same text in pieces of about pieceBytes, each handed to emit as soon
+// as it is made, so that a long history is never whole in memory (at the
+// largest, some 400 MB of text). Stops when emit returns false, and returns
+// whether every piece was taken.
+bool WriteSpaceTimeCsv(const SpaceTimeHistory& history,
+                       const std::function<bool(std::string_view piece)>& emit,
+                       std::size_t pieceBytes = std::size_t{1} << 16);
 
 }  // namespace lattirune

@@ -83,11 +83,14 @@ void SpaceTimeControls::ExportMatrix1Click() {
 }
 
 bool SpaceTimeControls::writeCsv(const QString& file, QString* error) const {
-    const std::string text = SpaceTimeCsv(m_record.history());
+    // Row by row: the whole run as text can be hundreds of megabytes.
+    const auto produce = [this](const PieceWriter& write) {
+        return WriteSpaceTimeCsv(m_record.history(), [&write](std::string_view piece) {
+            return write({reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size()});
+        });
+    };
     std::string why;
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    if (writeFileAtomically(file.toStdString(), std::span<const std::uint8_t>(bytes, text.size()), why))
-        return true;
+    if (writeFileAtomically(file.toStdString(), produce, why)) return true;
     if (error) *error = QString::fromStdString(why);
     return false;
 }

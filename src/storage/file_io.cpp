@@ -100,6 +100,12 @@ std::optional<std::vector<std::uint8_t>> readRegularFile(const std::string& path
 }
 
 bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error) {
+    return writeFileAtomically(
+        path, [bytes](const PieceWriter& write) { return write(bytes); }, error);
+}
+
+bool writeFileAtomically(const std::string& path,
+                         const std::function<bool(const PieceWriter& write)>& produce, std::string& error) {
     std::error_code fsError;
     // A link is followed, so that the file it names gets the new bytes and
     // the link stays a link.
@@ -133,7 +139,12 @@ bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> 
         ::fchmod(fd, 0666 & ~mask);
     }
 
-    bool ok = writeAll(fd, bytes, error);
+    bool written = true;  // until a piece fails, when produce may not have said so
+    const PieceWriter write = [&](std::span<const std::uint8_t> piece) {
+        written = written && writeAll(fd, piece, error);
+        return written;
+    };
+    bool ok = produce(write) && written;
     if (ok && ::fsync(fd) != 0) {
         error = reason(errno);
         ok = false;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -28,6 +29,14 @@ std::optional<std::vector<std::uint8_t>> readRegularFile(const std::string& path
 // On failure the temporary file is removed, path keeps what it held, and
 // error says why ("No space left on device").
 bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error);
+
+// The same for a file made while it is written, a piece at a time, so that
+// a large one is never whole in memory. produce hands each piece to write,
+// which returns false once writing failed; produce then stops and returns
+// false. The file lands only when produce returns true.
+using PieceWriter = std::function<bool(std::span<const std::uint8_t> piece)>;
+bool writeFileAtomically(const std::string& path,
+                         const std::function<bool(const PieceWriter& write)>& produce, std::string& error);
 
 // The fault-injection point of the write path, for tests: when set, each
 // write(2) call is replaced by it (it returns what write would).

@@ -109,5 +109,41 @@ TEST(SpaceTimeCsvTest, OneLinePerRowStepFirstInRoundTripNumbers) {
               "10,nan,-inf,2.5e-300\n");
 }
 
+TEST(SpaceTimeCsvTest, PiecesMakeTheSameTextAndStopWhenRefused) {
+    SpaceTimeHistory history;
+    for (int row = 0; row < 50; ++row)
+        history.add(std::vector<double>{row * 0.1, 1.0 / (row + 1), -0.0, 1e300 * row}, 5 * row);
+    const std::string whole = SpaceTimeCsv(history);
+    for (const std::size_t pieceBytes : {std::size_t{1}, std::size_t{40}, std::size_t{1} << 16}) {
+        SCOPED_TRACE(pieceBytes);
+        std::vector<std::string> pieces;
+        EXPECT_TRUE(WriteSpaceTimeCsv(
+            history,
+            [&](std::string_view piece) {
+                pieces.emplace_back(piece);
+                return true;
+            },
+            pieceBytes));
+        std::string joined;
+        for (const std::string& piece : pieces) joined += piece;
+        EXPECT_EQ(joined, whole);
+        // Every piece but the last is whole lines, at least pieceBytes long.
+        for (std::size_t k = 0; k + 1 < pieces.size(); ++k) {
+            EXPECT_GE(pieces[k].size(), pieceBytes) << k;
+            EXPECT_EQ(pieces[k].back(), '\n') << k;
+        }
+        if (pieceBytes == 1) {
+            EXPECT_EQ(pieces.size(), 51u) << "the header, then a piece a row";
+        }
+        if (pieceBytes > whole.size()) {
+            EXPECT_EQ(pieces.size(), 1u);
+        }
+    }
+    int offered = 0;
+    EXPECT_FALSE(WriteSpaceTimeCsv(
+        history, [&](std::string_view) { return ++offered < 3; }, 40));
+    EXPECT_EQ(offered, 3) << "nothing is made after a refused piece";
+}
+
 }  // namespace
 }  // namespace lattirune

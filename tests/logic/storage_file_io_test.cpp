@@ -105,6 +105,40 @@ TEST_F(FileIoTest, AFailedWriteLeavesTheOldFileByteForByteAndNoTrace) {
     }
 }
 
+TEST_F(FileIoTest, AFileWrittenInPiecesLandsWholeOrNotAtAll) {
+    const std::string target = path("spacetime.csv");
+    const std::vector<std::string> pieces = {std::string(3000, 'a'), std::string(3000, 'b'), "end\n"};
+    int handed = 0;
+    const auto produce = [&](const PieceWriter& write) {
+        for (const std::string& piece : pieces) {
+            ++handed;
+            if (!write(bytesOf(piece))) return false;
+        }
+        return true;
+    };
+    std::string error;
+    ASSERT_TRUE(writeFileAtomically(target, produce, error)) << error;
+    EXPECT_EQ(get(target), pieces[0] + pieces[1] + pieces[2]);
+
+    // The disk fills up during the second piece: the producer hears of it and
+    // stops, and the file keeps what it held.
+    handed = 0;
+    g_fault = {4500, 1 << 20, ENOSPC, 0};
+    setWriteCallForTesting(faultyWrite);
+    EXPECT_FALSE(writeFileAtomically(target, produce, error));
+    setWriteCallForTesting(nullptr);
+    EXPECT_EQ(handed, 2);
+    EXPECT_EQ(error, "No space left on device");
+    EXPECT_EQ(get(target), pieces[0] + pieces[1] + pieces[2]);
+    EXPECT_EQ(entries(), std::vector<std::string>{"spacetime.csv"}) << "the temporary file is gone";
+
+    // A producer that gives up lands nothing either.
+    EXPECT_FALSE(writeFileAtomically(
+        target, [&](const PieceWriter& write) { return write(bytesOf("x")) && false; }, error));
+    EXPECT_EQ(get(target), pieces[0] + pieces[1] + pieces[2]);
+    EXPECT_EQ(entries(), std::vector<std::string>{"spacetime.csv"});
+}
+
 TEST_F(FileIoTest, ShortAndInterruptedWritesStillWriteEverything) {
     const std::string target = path("profile.csv");
     put(target, "old");

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "lab/lab.h"
-#include "stderr_sink.h"
+#include "shown_laboratory.h"
 #include "window/form1.h"
 
 namespace {
@@ -85,12 +85,9 @@ double clickLatency(std::mt19937& random, Press press, Done done) {
 }
 
 Latencies measureStop(int n, int rounds, std::mt19937& random) {
-    Lab lab;
-    StderrSink sink;
-    TForm1 form(lab);
-    form.setMessageSink(&sink);
-    form.show();
-    QCoreApplication::processEvents();
+    ShownLaboratory shown;
+    Lab& lab = shown.lab;
+    TForm1& form = shown.form;
     prepare(lab, n);
     auto* stop = form.findChild<QAbstractButton*>("Button2");
     Latencies result;
@@ -113,12 +110,9 @@ Latencies measureStopRecording(int n, int rounds, std::mt19937& random) {
     QTemporaryDir folder;
     const QString previous = QDir::currentPath();
     QDir::setCurrent(folder.path());
-    Lab lab;
-    StderrSink sink;
-    TForm1 form(lab);
-    form.setMessageSink(&sink);
-    form.show();
-    QCoreApplication::processEvents();
+    ShownLaboratory shown;
+    Lab& lab = shown.lab;
+    TForm1& form = shown.form;
     prepare(lab, n);
     auto* record = form.findChild<QAction*>("Record2");
     auto* stop = form.findChild<QAction*>("StopRecording1");

@@ -22,7 +22,7 @@
 #include "display/spacetime_window.h"
 #include "lab/lab.h"
 #include "model/model_state.h"
-#include "stderr_sink.h"
+#include "shown_laboratory.h"
 #include "window/form1.h"
 #include "window/lab_timer.h"
 
@@ -56,13 +56,9 @@ struct Figures {
 };
 
 Figures measure(bool diagram, double seconds) {
-    auto lab = std::make_unique<Lab>();
-    ModelState& model = lab->model();
-    StderrSink sink;
-    TForm1 form(*lab);
-    form.setMessageSink(&sink);
-    form.show();
-    QCoreApplication::processEvents();
+    ShownLaboratory shown;
+    ModelState& model = shown.lab.model();
+    TForm1& form = shown.form;
     prepare(form);
     if (diagram) {
         form.spaceTime().SpaceTime1Click();

@@ -195,6 +195,9 @@ SolitonsWindow::SolitonsWindow(QWidget* parent) : QMainWindow(parent, Qt::Tool) 
     split->addWidget(chartView);
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 2);
+    // The table needs a few rows; the plot gets the rest (the stretch only
+    // shares out space gained later).
+    split->setSizes({220, 440});
     setCentralWidget(split);
     m_summary = new QLabel;
     m_summary->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

@@ -7,6 +7,7 @@
 
 #include "display/sum_chart.h"
 #include "lab/lab.h"
+#include "six_pulses.h"
 #include "window/form1.h"
 #include "window/lab_timer.h"
 
@@ -35,16 +36,12 @@ void BM_WindowTick(benchmark::State& state) {
     QCoreApplication::processEvents();
     ModelState& m = lab.model();
     setPointCount(m, n);
-    m.smallCMode = true;
-    m.dropA = true;
+    placeSixPulses(m, n);
     m.coefA = 0.0;
     m.nDivisor = 21;
     m.kExponent = 20;
     m.stepsPerTick = 1;
     m.trackInvariants = true;
-    const double heights[] = {2.25, 2.0, 1.5, 1.0, 0.5, 0.26};
-    for (int i = 0; i < n; ++i) m.profile[i] = 0.0;
-    for (int k = 0; k < 6; ++k) m.profile[(10 + k * n / 6) % n] = heights[k];
     form.LiftStopTick();
     form.Button7Click();
     const bool repaint = state.range(1) != 0;

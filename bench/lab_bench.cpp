@@ -7,6 +7,7 @@
 
 #include "lab/lab.h"
 #include "lab/slice_size.h"
+#include "six_pulses.h"
 
 namespace lattirune {
 namespace {
@@ -42,11 +43,8 @@ void BM_LabTick199Sites(benchmark::State& state) {
     lab->setTracking(state.range(0) != 0);
     (void)lab->typeInput(Input::PointCount, "199");
     ModelState& model = lab->model();
-    model.smallCMode = true;
-    model.dropA = true;
+    placeSixPulses(model, 199);
     model.stepsPerTick = 5;
-    const double heights[] = {2.25, 2.0, 1.5, 1.0, 0.5, 0.26};
-    for (int k = 0; k < 6; ++k) model.profile[10 + 33 * k] = heights[k];
     (void)lab->liftStopTick();
     (void)lab->go();
     for (auto _ : state) benchmark::DoNotOptimize(lab->tick());

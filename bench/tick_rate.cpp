@@ -23,6 +23,7 @@
 #include "lab/lab.h"
 #include "model/model_state.h"
 #include "shown_laboratory.h"
+#include "six_pulses.h"
 #include "window/form1.h"
 #include "window/lab_timer.h"
 
@@ -38,15 +39,11 @@ void prepare(TForm1& form) {
     form.findChild<QLineEdit*>("Edit21")->setText(QString::number(kSites));
     form.findChild<QLineEdit*>("Edit23")->setText("5");
     ModelState& model = form.model();
-    model.smallCMode = true;
-    model.dropA = true;
+    placeSixPulses(model, kSites);
     model.nDivisor = 21;
     model.kExponent = 30;
     model.stepsPerTick = 5;
     model.trackInvariants = true;
-    const double heights[] = {2.25, 2.0, 1.5, 1.0, 0.5, 0.26};
-    for (int i = 0; i < kSites; ++i) model.profile[i] = 0.0;
-    for (int k = 0; k < 6; ++k) model.profile[10 + 33 * k] = heights[k];
     form.LiftStopTick();
 }
 

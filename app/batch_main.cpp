@@ -1,3 +1,3 @@
-#include "batch/session.h"
+#include "batch/program.h"
 
 int main(int argc, char** argv) { return lattirune::batch::runProgram(argc, argv); }

@@ -1,11 +1,8 @@
 // lattirune-sweep: long parameter sweeps without a window.
 #include <unistd.h>
 
-#include <charconv>
 #include <chrono>
-#include <cmath>
 #include <csignal>
-#include <cstdio>
 #include <functional>
 #include <iostream>
 #include <optional>
@@ -16,6 +13,8 @@
 #include "lab/lab.h"
 #include "storage/file_io.h"
 #include "sweep/sweep.h"
+#include "sweep/sweep_arguments.h"
+#include "sweep/sweep_duration.h"
 
 namespace lattirune {
 namespace {
@@ -72,57 +71,6 @@ int fail(const std::string& what) {
     return 2;
 }
 
-std::optional<double> number(const std::string& word) {
-    double value = 0.0;
-    const char* end = word.data() + word.size();
-    const auto [stop, ec] = std::from_chars(word.data(), end, value);
-    if (word.empty() || ec != std::errc{} || stop != end || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
-
-std::optional<std::int64_t> wholeNumber(const std::string& word) {
-    std::int64_t value = 0;
-    const char* end = word.data() + word.size();
-    const auto [stop, ec] = std::from_chars(word.data(), end, value);
-    if (word.empty() || ec != std::errc{} || stop != end) return std::nullopt;
-    return value;
-}
-
-// PARAM FROM TO STEP from args[at ...]; the problem in words when they are wrong.
-std::optional<SweepAxis> readAxis(const std::vector<std::string>& args, std::size_t at,
-                                  std::string& problem) {
-    const std::optional<SweepParameter> parameter = parseSweepParameter(args[at]);
-    if (!parameter) {
-        problem = "unknown PARAM \"" + args[at] + "\" (height1, height2, a, b, c, k, n, points, steps)";
-        return std::nullopt;
-    }
-    double bounds[3] = {};
-    const char* names[] = {"FROM", "TO", "STEP"};
-    for (std::size_t i = 0; i < 3; ++i) {
-        const std::optional<double> value = number(args[at + 1 + i]);
-        if (!value) {
-            problem = std::string(names[i]) + " \"" + args[at + 1 + i] + "\" is not a number";
-            return std::nullopt;
-        }
-        bounds[i] = *value;
-    }
-    std::optional<std::vector<double>> values = sweepRange(bounds[0], bounds[1], bounds[2], problem);
-    if (!values) return std::nullopt;
-    return SweepAxis{*parameter, std::move(*values)};
-}
-
-std::string duration(double seconds) {
-    char text[32];
-    if (seconds < 120) {
-        std::snprintf(text, sizeof text, "%.0f s", seconds);
-    } else if (seconds < 7200) {
-        std::snprintf(text, sizeof text, "%.0f min", seconds / 60);
-    } else {
-        std::snprintf(text, sizeof text, "%.1f h", seconds / 3600);
-    }
-    return text;
-}
-
 // Progress on standard error: one line rewritten in place on a terminal,
 // a line every tenth of the sweep otherwise.
 class ProgressLine {
@@ -143,9 +91,10 @@ public:
         m_shown = now;
         m_shownTenth = finished * 10 / total;
         std::string line =
-            std::to_string(finished) + "/" + std::to_string(total) + " runs, " + duration(elapsed);
+            std::to_string(finished) + "/" + std::to_string(total) + " runs, " + sweepDurationText(elapsed);
         if (finished > 0 && !last) {
-            line += ", about " + duration(elapsed / double(finished) * double(total - finished)) + " left";
+            line += ", about " + sweepDurationText(elapsed / double(finished) * double(total - finished)) +
+                    " left";
         }
         std::cerr << (m_terminal ? "\r" : "") << line << (m_terminal && !last ? "\033[K" : "\n")
                   << std::flush;
@@ -181,7 +130,7 @@ int run(int argc, char** argv) {
             return 0;
         } else if (arg == "--jobs" || arg == "--limit" || arg == "--site") {
             if (!value(1)) return fail(problem);
-            const std::optional<std::int64_t> n = wholeNumber(argv[++i]);
+            const std::optional<std::int64_t> n = readWholeNumber(argv[++i]);
             if (arg == "--jobs") {
                 if (!n || *n < 1 || *n > 1024) return fail("--jobs takes a whole number from 1 to 1024");
                 jobs = unsigned(*n);
@@ -194,8 +143,8 @@ int run(int argc, char** argv) {
             }
         } else if (arg == "--by") {
             if (!value(4)) return fail(problem);
-            const std::vector<std::string> by(argv + i + 1, argv + i + 5);
-            std::optional<SweepAxis> axis = readAxis(by, 0, problem);
+            std::optional<SweepAxis> axis =
+                readSweepAxis(argv[i + 1], argv[i + 2], argv[i + 3], argv[i + 4], problem);
             if (!axis) return fail("--by: " + problem);
             request.second = std::move(*axis);
             i += 4;
@@ -206,7 +155,7 @@ int run(int argc, char** argv) {
             request.trackSpeeds = true;
         } else if (arg == "--quiet") {
             quiet = true;
-        } else if (arg.size() > 1 && arg[0] == '-' && !number(arg)) {
+        } else if (arg.size() > 1 && arg[0] == '-' && !readDecimal(arg)) {
             return fail("unknown option \"" + arg + "\" (see --help)");
         } else {
             args.push_back(arg);
@@ -214,10 +163,10 @@ int run(int argc, char** argv) {
     }
     if (args.size() != 6) return fail("BASE PARAM FROM TO STEP FILE expected (see --help)");
 
-    const std::optional<SweepBase> base = parseSweepBase(args[0]);
-    if (!base) return fail("unknown BASE \"" + args[0] + "\" (dettime, dettime2, 1 ... 16, current)");
+    const std::optional<SweepBase> base = readSweepBase(args[0], problem);
+    if (!base) return fail(problem);
     request.base = *base;
-    std::optional<SweepAxis> axis = readAxis(args, 1, problem);
+    std::optional<SweepAxis> axis = readSweepAxis(args[1], args[2], args[3], args[4], problem);
     if (!axis) return fail(problem);
     request.first = std::move(*axis);
     const std::string& file = args[5];

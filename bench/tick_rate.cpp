@@ -16,7 +16,6 @@
 #include <memory>
 #include <vector>
 
-#include "display/spacetime_controls.h"
 #include "display/spacetime_record.h"
 #include "display/spacetime_view.h"
 #include "display/spacetime_window.h"
@@ -26,6 +25,7 @@
 #include "six_pulses.h"
 #include "window/form1.h"
 #include "window/lab_timer.h"
+#include "window/spacetime_controls.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "batch/aliases.h"
+#include "batch/window_names.h"
 #include "window/form1.h"
 #include "window/radio_group.h"
 #include "window/up_down.h"
@@ -18,14 +19,6 @@
 namespace lattirune::batch {
 
 namespace {
-
-// A caption without its mnemonic mark.
-QString shown(QString caption) {
-    caption.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-    caption.remove(u'&');
-    caption.replace(u'\x01', u'&');
-    return caption;
-}
 
 std::string quoted(const QString& text) {
     std::string out(1, '"');
@@ -78,7 +71,7 @@ std::string controlList(TForm1& form) {
         const bool reachable = shownToUser(widget);
         if (auto* menu = qobject_cast<QMenu*>(widget)) {
             texts.lines.push_back(
-                line(name, quoted(shown(menu->title())) + " (menu)", menu->menuAction()->isVisible()));
+                line(name, quoted(shownCaption(menu->title())) + " (menu)", menu->menuAction()->isVisible()));
         } else if (widget->window() != &form) {
             continue;  // the controls of the credit windows and the guide are not the laboratory's
         } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
@@ -89,7 +82,7 @@ std::string controlList(TForm1& form) {
                    qobject_cast<UpDown*>(widget->parentWidget())) {
             continue;  // an item of its group or an arrow of its up-down, reached through them
         } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-            buttons.lines.push_back(line(name, quoted(shown(button->text())), reachable));
+            buttons.lines.push_back(line(name, quoted(shownCaption(button->text())), reachable));
         } else if (auto* group = qobject_cast<RadioGroup*>(widget)) {
             groups.lines.push_back(line(name, quoted(group->title()), reachable));
             for (int i = 0; i < group->count(); ++i) {
@@ -108,9 +101,10 @@ std::string controlList(TForm1& form) {
         if (name.isEmpty() || action->isSeparator() || action->menu()) continue;
         std::string where;
         for (QObject* place : action->associatedObjects()) {
-            if (auto* menu = qobject_cast<QMenu*>(place)) where = shown(menu->title()).toStdString() + " > ";
+            if (auto* menu = qobject_cast<QMenu*>(place))
+                where = shownCaption(menu->title()).toStdString() + " > ";
         }
-        items.lines.push_back(line(name, where + quoted(shown(action->text())), action->isVisible()));
+        items.lines.push_back(line(name, where + quoted(shownCaption(action->text())), action->isVisible()));
     }
 
     std::string out =

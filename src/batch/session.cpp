@@ -3,40 +3,28 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
-#include <QLineSeries>
-#include <QMenu>
-#include <QMenuBar>
 #include <QMouseEvent>
 #include <QRadioButton>
-#include <cerrno>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <exception>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
 #include <span>
-#include <sstream>
 #include <type_traits>
 
 #include "analysis/track_csv.h"
-#include "batch/control_list.h"
-#include "batch/model_fields.h"
+#include "batch/script_checker.h"
 #include "batch/sweep_command.h"
+#include "batch/window_names.h"
+#include "batch/window_reader.h"
 #include "display/client_area.h"
-#include "display/spacetime_controls.h"
-#include "display/sum_chart.h"
 #include "model/number_text.h"
-#include "storage/export_controls.h"
 #include "storage/file_io.h"
+#include "window/export_controls.h"
 #include "window/form1.h"
 #include "window/lab_timer.h"
 #include "window/message_sink.h"
 #include "window/radio_group.h"
+#include "window/spacetime_controls.h"
 #include "window/up_down.h"
 
 namespace lattirune::batch {
@@ -68,91 +56,6 @@ private:
 };
 
 namespace {
-
-QWidget& clientWidget(TForm1& form) { return form.clientArea(); }
-
-QString qName(const std::string& name) { return QString::fromStdString(name); }
-
-// A caption as the user sees it: "&" marks the mnemonic, "&&" shows one "&".
-QString shownCaption(const QString& caption) {
-    QString shown;
-    shown.reserve(caption.size());
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == u'&') {
-            if (i + 1 < caption.size() && caption[i + 1] == u'&') shown += u'&';
-            ++i;
-            if (i < caption.size() && caption[i] != u'&') shown += caption[i];
-            continue;
-        }
-        shown += caption[i];
-    }
-    return shown;
-}
-
-// A menu item can be seen (or used) only when its whole chain of menus up
-// to the menu bar can: the action itself, the menu it sits in, that menu's
-// own item in its parent, and so on.
-bool actionReachable(const QAction* action, bool (*test)(const QAction*), bool (*testBar)(const QWidget*)) {
-    if (!test(action)) return false;
-    for (QObject* place : action->associatedObjects()) {
-        if (auto* menu = qobject_cast<QMenu*>(place)) {
-            if (actionReachable(menu->menuAction(), test, testBar)) return true;
-        } else if (auto* widget = qobject_cast<QWidget*>(place)) {
-            if (testBar(widget)) return true;
-        }
-    }
-    return false;
-}
-
-bool actionShown(const QAction* action) {
-    return actionReachable(
-        action, [](const QAction* a) { return a->isVisible(); },
-        [](const QWidget* w) { return w->isVisible(); });
-}
-
-bool actionEnabled(const QAction* action) {
-    return actionReachable(
-        action, [](const QAction* a) { return a->isEnabled(); },
-        [](const QWidget* w) { return w->isVisible() && w->isEnabled(); });
-}
-
-QAction* findAction(TForm1& form, const std::string& name) { return form.findChild<QAction*>(qName(name)); }
-QWidget* findWidget(TForm1& form, const std::string& name) { return form.findChild<QWidget*>(qName(name)); }
-
-// The QAction that stands for a menu item or a menu's title.
-QAction* actionOf(TForm1& form, const std::string& name) {
-    if (auto* menu = qobject_cast<QMenu*>(findWidget(form, name))) return menu->menuAction();
-    return findAction(form, name);
-}
-
-class WindowCatalog : public ControlCatalog {
-public:
-    explicit WindowCatalog(TForm1& form) : m_form(form) {}
-
-    ControlKind kindOf(const std::string& name) const override {
-        if (QWidget* widget = findWidget(m_form, name)) {
-            if (qobject_cast<QMenu*>(widget)) return ControlKind::Menu;
-            if (qobject_cast<QLineEdit*>(widget)) return ControlKind::Edit;
-            if (qobject_cast<QAbstractButton*>(widget)) return ControlKind::Button;
-            if (qobject_cast<RadioGroup*>(widget)) return ControlKind::RadioGroup;
-            if (qobject_cast<QGroupBox*>(widget)) return ControlKind::GroupBox;
-            if (qobject_cast<QLabel*>(widget)) return ControlKind::Label;
-            if (qobject_cast<UpDown*>(widget)) return ControlKind::UpDown;
-            return ControlKind::Widget;
-        }
-        if (findAction(m_form, name)) return ControlKind::MenuItem;
-        return ControlKind::Missing;
-    }
-    int itemCount(const std::string& name) const override {
-        auto* group = qobject_cast<RadioGroup*>(findWidget(m_form, name));
-        return group ? group->count() : 0;
-    }
-    int clientWidth() const override { return clientWidget(m_form).width(); }
-    int clientHeight() const override { return clientWidget(m_form).height(); }
-
-private:
-    TForm1& m_form;
-};
 
 // Key presses at the end of the edit, one change each. Every change makes
 // the edit lay out its whole text again, so a long run of keys would take
@@ -242,25 +145,6 @@ T* Session::reachable(const Command& command) {
 
 namespace {
 
-// Commands that only look at the window or write files leave it as it was.
-bool leavesWindowAlone(Op op) {
-    switch (op) {
-        case Op::Print:
-        case Op::Pixel:
-        case Op::Screenshot:
-        case Op::ExportProfile:
-        case Op::ExportSums:
-        case Op::SpaceTime:
-        case Op::PictureSize:
-        case Op::Sweep:
-        case Op::ExportTracks:
-        case Op::ExportSpaceTime:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // The text written whole or not at all; the reason in words when not.
 bool writeText(const std::string& file, const std::string& text, QString* reason) {
     std::string why;
@@ -268,15 +152,6 @@ bool writeText(const std::string& file, const std::string& text, QString* reason
     if (writeFileAtomically(file, std::span<const std::uint8_t>(bytes, text.size()), why)) return true;
     *reason = QString::fromStdString(why);
     return false;
-}
-
-std::string joined(const std::vector<int>& numbers) {
-    std::string out;
-    for (const int n : numbers) {
-        if (!out.empty()) out += ' ';
-        out += std::to_string(n);
-    }
-    return out;
 }
 
 // A write that failed ends the script with exit status 2.
@@ -287,7 +162,7 @@ std::optional<ScriptError> writeFailed(const Command& command, const QString& re
 }  // namespace
 
 std::optional<ScriptError> Session::execute(const Command& command) {
-    if (!leavesWindowAlone(command.op)) m_image.reset();
+    if (!syntaxOf(command.op).leavesWindowAlone) m_image.reset();
 
     switch (command.op) {
         case Op::Click:
@@ -329,7 +204,8 @@ std::optional<ScriptError> Session::execute(const Command& command) {
             break;
         }
         case Op::Print:
-            for (const PrintItem& item : command.items) printItem(item);
+            for (const PrintItem& item : command.items)
+                m_out << item.label << " = " << readPrintItem(*m_form, item) << '\n';
             break;
         case Op::Pixel: {
             if (!command.name.empty()) {
@@ -396,12 +272,12 @@ std::optional<ScriptError> Session::execute(const Command& command) {
             break;
     }
 
-    if (!leavesWindowAlone(command.op)) QCoreApplication::processEvents();
+    if (!syntaxOf(command.op).leavesWindowAlone) QCoreApplication::processEvents();
     return std::nullopt;
 }
 
 void Session::mouseDown(int x, int y) {
-    QWidget& client = clientWidget(*m_form);
+    QWidget& client = m_form->clientArea();
     const QPoint point(x, y);
     QWidget* target = client.childAt(point);
     if (!target) target = &client;
@@ -420,234 +296,9 @@ void Session::mouseDown(int x, int y) {
 const QImage& Session::clientImage() {
     if (!m_image) {
         QCoreApplication::processEvents();
-        m_image = clientWidget(*m_form).grab().toImage();
+        m_image = m_form->clientArea().grab().toImage();
     }
     return *m_image;
-}
-
-void Session::printItem(const PrintItem& item) {
-    std::string value;
-    auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
-    QWidget* widget = item.control.empty() ? nullptr : findWidget(*m_form, item.control);
-
-    switch (item.what) {
-        case PrintWhat::Field:
-            value = item.field->print(model());
-            break;
-        case PrintWhat::Text: {
-            QString text;
-            if (auto* menu = qobject_cast<QMenu*>(widget)) {
-                text = shownCaption(menu->title());
-            } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-                text = edit->text();
-            } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-                text = shownCaption(button->text());
-            } else if (auto* box = qobject_cast<QGroupBox*>(widget)) {
-                text = shownCaption(box->title());
-            } else if (auto* label = qobject_cast<QLabel*>(widget)) {
-                text = label->text();
-            } else if (QAction* action = findAction(*m_form, item.control)) {
-                text = shownCaption(action->text());
-            }
-            value = text.toStdString();
-            break;
-        }
-        case PrintWhat::Visible:
-            if (QAction* action = actionOf(*m_form, item.control)) {
-                value = flag(actionShown(action));
-            } else {
-                value = flag(widget->isVisible());
-            }
-            break;
-        case PrintWhat::Enabled:
-            if (QAction* action = actionOf(*m_form, item.control)) {
-                value = flag(actionEnabled(action));
-            } else {
-                value = flag(widget->isEnabled());
-            }
-            break;
-        case PrintWhat::Checked:
-            if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-                value = flag(button->isChecked());
-            } else {
-                value = flag(findAction(*m_form, item.control)->isChecked());
-            }
-            break;
-        case PrintWhat::Index:
-            value = std::to_string(qobject_cast<RadioGroup*>(widget)->itemIndex());
-            break;
-        case PrintWhat::Position:
-            value = std::to_string(qobject_cast<UpDown*>(widget)->position());
-            break;
-        case PrintWhat::TimerEnabled:
-        case PrintWhat::TimerInterval: {
-            LabTimer& timer = item.control == "Timer2" ? m_form->Timer2() : m_form->Timer1();
-            value = item.what == PrintWhat::TimerEnabled ? flag(timer.isEnabled())
-                                                         : std::to_string(timer.interval());
-            break;
-        }
-        case PrintWhat::Series: {
-            const QList<QPointF> points = m_form->chart().series()->points();
-            for (qsizetype i = 0; i < points.size(); ++i) {
-                if (i > 0) value += ' ';
-                value += formatRoundTrip(points[i].x()) + ',' + formatRoundTrip(points[i].y());
-            }
-            break;
-        }
-        case PrintWhat::SeriesCount:
-            value = std::to_string(m_form->chart().series()->count());
-            break;
-        case PrintWhat::Solitons: {
-            const BoxBallReadout readout = m_form->lab().boxBallReadout();
-            value =
-                readout.contentProblem.empty() ? joined(readout.content) : "none: " + readout.contentProblem;
-            break;
-        }
-        case PrintWhat::Balls:
-            value = std::to_string(m_form->lab().boxBallReadout().balls);
-            break;
-    }
-    m_out << item.label << " = " << value << '\n';
-}
-
-namespace {
-
-constexpr const char* kUsage = R"(Usage: lattirune-batch [SCRIPT]
-       lattirune-batch --help
-
-Runs the laboratory's main window without a display and carries out SCRIPT,
-a file of user actions; without SCRIPT, or with "-", the script comes from
-standard input. The working directory is the laboratory's: data.cfg, the
-folders video and data. No timer fires by itself: only the script ticks.
-
-The whole script is checked before anything runs. Exit status: 0 when every
-command ran; 1 when a command could not be carried out (a screenshot that
-could not be written, a picture that could not be read); 2 when the script
-could not be read or has an error, or when export-profile, export-sums,
-spacetime, export-tracks or export-spacetime could not write its file
-(after the lines before it ran).
-The window's close handler runs only through the close command.
-
-)";
-
-QtMessageHandler g_qtHandler = nullptr;
-
-// The offscreen platform remarks on every window shown that it cannot pass
-// size hints on; with no screen that is expected, and it would bury the
-// program's own messages.
-void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message == QLatin1String("This plugin does not support propagateSizeHints()")) return;
-    // Nor can it raise the tool windows that open beside the laboratory.
-    if (message == QLatin1String("This plugin does not support raise()")) return;
-    g_qtHandler(type, context, message);
-}
-
-void fail(const std::string& what) { std::cerr << "lattirune-batch: " << what << std::endl; }
-
-void fail(const ScriptError& error) {
-    fail(error.line > 0 ? "line " + std::to_string(error.line) + ": " + error.what : error.what);
-}
-
-// The script's text, or the reason it cannot be read.
-std::optional<std::string> readScript(const std::string& path, std::string& why) {
-    std::ostringstream text;
-    if (path == "-") {
-        text << std::cin.rdbuf();
-        if (std::cin.bad()) {
-            why = std::strerror(errno);
-            return std::nullopt;
-        }
-        return text.str();
-    }
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
-        why = "it is a folder";
-        return std::nullopt;
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        why = std::strerror(errno);
-        return std::nullopt;
-    }
-    text << file.rdbuf();
-    if (file.bad()) {
-        why = std::strerror(errno);
-        return std::nullopt;
-    }
-    return text.str();
-}
-
-// The window the scripts drive, started only to list its controls.
-int printHelp(char* program) {
-    std::cout << kUsage << commandTable();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    LabTimer::setManualMode(true);
-    g_qtHandler = qInstallMessageHandler(quietHandler);
-    int qtArgc = 1;
-    char* qtArgv[] = {program, nullptr};
-    QApplication application(qtArgc, qtArgv);
-    Lab lab;
-    TForm1 form(lab);
-    std::cout << controlList(form);
-    return 0;
-}
-
-}  // namespace
-
-int runProgram(int argc, char** argv) {
-    std::string path = "-";
-    int scripts = 0;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") return printHelp(argv[0]);
-        if (arg.size() > 1 && arg[0] == '-') {
-            fail("unknown option \"" + arg + "\" (see --help)");
-            return 2;
-        }
-        path = arg;
-        ++scripts;
-    }
-    if (scripts > 1) {
-        fail("only one SCRIPT may be given (see --help)");
-        return 2;
-    }
-
-    std::string why;
-    std::optional<std::string> text = readScript(path, why);
-    if (!text) {
-        fail("cannot read " + (path == "-" ? std::string("standard input") : "\"" + path + "\"") + ": " +
-             why);
-        return 2;
-    }
-    std::string_view script = *text;
-    if (script.starts_with("\xEF\xBB\xBF")) script.remove_prefix(3);  // a UTF-8 mark from some editors
-
-    ParsedScript parsed = parseScript(script);
-    if (parsed.error) {
-        fail(*parsed.error);
-        return 2;
-    }
-
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    LabTimer::setManualMode(true);
-    g_qtHandler = qInstallMessageHandler(quietHandler);
-    // Only the program's name reaches Qt: a script called -platform is a script.
-    int qtArgc = 1;
-    char* qtArgv[] = {argv[0], nullptr};
-    QApplication application(qtArgc, qtArgv);
-
-    Session session(std::cout);
-    if (auto problem = session.check(parsed.commands)) {
-        fail(*problem);
-        return 2;
-    }
-    if (auto problem = session.run(parsed.commands)) {
-        std::cout.flush();
-        fail(*problem);
-        return problem->status;
-    }
-    std::cout.flush();
-    return 0;
 }
 
 }  // namespace lattirune::batch

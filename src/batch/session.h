@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "batch/script.h"
+#include "batch/script_command.h"
 #include "lab/lab.h"
 
 class QWidget;
@@ -44,7 +44,6 @@ private:
     // not reach it.
     template <typename T>
     T* reachable(const Command& command);
-    void printItem(const PrintItem& item);
     void mouseDown(int x, int y);
     const QImage& clientImage();
 
@@ -54,9 +53,5 @@ private:
     std::unique_ptr<TForm1> m_form;
     std::optional<QImage> m_image;  // the client area as last grabbed; reset by every action
 };
-
-// The whole program: arguments, reading, checking, running. Returns the
-// exit status.
-int runProgram(int argc, char** argv);
 
 }  // namespace lattirune::batch

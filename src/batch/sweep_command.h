@@ -3,7 +3,7 @@
 #include <iosfwd>
 #include <optional>
 
-#include "batch/script.h"
+#include "batch/script_command.h"
 
 namespace lattirune {
 class Lab;

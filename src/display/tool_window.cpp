@@ -140,7 +140,7 @@ QRect placeBeside(const QRect& mainFrame, const QRect& keepClear, std::span<cons
     return QRect(before.last - w + 1, top, w, height);
 }
 
-void placeToolWindow(QWidget& tool, const QWidget& main, std::initializer_list<const QWidget*> keepClear) {
+void placeToolWindow(QWidget& tool, const QWidget& main, std::span<const QWidget* const> keepClear) {
     QRect clear;
     for (const QWidget* widget : keepClear) {
         if (widget && widget->isVisible()) clear |= QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
@@ -162,13 +162,9 @@ void placeToolWindow(QWidget& tool, const QWidget& main, std::initializer_list<c
     tool.move(placed.topLeft());
 }
 
-void showToolWindow(QWidget& tool, const QWidget& main, bool first) {
-    if (first) {
-        placeToolWindow(tool, main,
-                        {main.findChild<QWidget*>(QStringLiteral("Button7")),
-                         main.findChild<QWidget*>(QStringLiteral("Button2")),
-                         main.findChild<QWidget*>(QStringLiteral("RadioGroup5"))});
-    }
+void showToolWindow(QWidget& tool, const QWidget& main, bool first,
+                    std::span<const QWidget* const> keepClear) {
+    if (first) placeToolWindow(tool, main, keepClear);
     if (tool.isVisible()) {
         tool.raise();
         tool.activateWindow();

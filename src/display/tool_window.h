@@ -2,7 +2,6 @@
 
 #include <QRect>
 #include <QSize>
-#include <initializer_list>
 #include <span>
 
 class QWidget;
@@ -27,12 +26,13 @@ QRect placeBeside(const QRect& mainFrame, const QRect& keepClear, std::span<cons
 // Moves and sizes `tool` (made to its wanted size already) beside `main` on
 // main's screen, clear of the widgets `keepClear` of the main window and of
 // the other tool windows of main that are open.
-void placeToolWindow(QWidget& tool, const QWidget& main, std::initializer_list<const QWidget*> keepClear);
+void placeToolWindow(QWidget& tool, const QWidget& main, std::span<const QWidget* const> keepClear);
 
 // Shows a tool window of the laboratory `main`: the first time beside it,
-// clear of "Go", "Stop" and the examples; later where the user left it. A
-// window that is open already comes to the front.
-void showToolWindow(QWidget& tool, const QWidget& main, bool first);
+// clear of the controls keepClear; later where the user left it. A window
+// that is open already comes to the front.
+void showToolWindow(QWidget& tool, const QWidget& main, bool first,
+                    std::span<const QWidget* const> keepClear);
 
 // Escape (and Ctrl+W unless the window has an item of its own for it) close
 // the window.

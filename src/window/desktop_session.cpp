@@ -10,12 +10,12 @@
 #include <QStatusBar>
 #include <algorithm>
 
-#include "display/spacetime_controls.h"
 #include "display/spacetime_window.h"
-#include "storage/export_controls.h"
 #include "window/experiment_controls.h"
+#include "window/export_controls.h"
 #include "window/form1.h"
 #include "window/newcomer_controls.h"
+#include "window/spacetime_controls.h"
 
 namespace lattirune {
 

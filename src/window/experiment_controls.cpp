@@ -10,8 +10,8 @@
 #include <QVBoxLayout>
 
 #include "storage/experiment_file.h"
-#include "storage/export_controls.h"
 #include "storage/file_io.h"
+#include "window/export_controls.h"
 #include "window/form1.h"
 #include "window/message_sink.h"
 #include "window/newcomer_controls.h"

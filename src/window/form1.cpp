@@ -5,24 +5,25 @@
 #include <QMessageBox>
 #include <QSignalBlocker>
 
-#include "display/box_ball_controls.h"
 #include "display/client_area.h"
-#include "display/solitons_controls.h"
-#include "display/spacetime_controls.h"
 #include "display/sum_chart.h"
-#include "display/sweep_dialog.h"
-#include "initial/initial_panel.h"
+#include "display/tool_window.h"
 #include "model/number_text.h"
-#include "storage/export_controls.h"
-#include "storage/storage_controls.h"
 #include "ui_form1.h"
 #include "ui_initial_panel.h"
 #include "ui_parameter_panel.h"
+#include "window/box_ball_controls.h"
 #include "window/credits.h"
+#include "window/export_controls.h"
+#include "window/initial_panel.h"
 #include "window/message_sink.h"
 #include "window/newcomer_controls.h"
 #include "window/parameter_panel.h"
 #include "window/radio_group.h"
+#include "window/solitons_controls.h"
+#include "window/spacetime_controls.h"
+#include "window/storage_controls.h"
+#include "window/sweep_controls.h"
 #include "window/tick_slicer.h"
 #include "window/up_down.h"
 
@@ -52,9 +53,16 @@ void setText(QLabel* label, const QString& value) {
 }
 
 // Value labels of y(0) ... y(14), then y(15) ... y(29).
-QString valueLabelName(int site) {
-    return QStringLiteral("Label%1").arg(site < 15 ? 196 + site : 59 + (site - 15));
-}
+QLabel* Ui::TForm1::*const kValueLabels[] = {
+    &Ui::TForm1::Label196, &Ui::TForm1::Label197, &Ui::TForm1::Label198, &Ui::TForm1::Label199,
+    &Ui::TForm1::Label200, &Ui::TForm1::Label201, &Ui::TForm1::Label202, &Ui::TForm1::Label203,
+    &Ui::TForm1::Label204, &Ui::TForm1::Label205, &Ui::TForm1::Label206, &Ui::TForm1::Label207,
+    &Ui::TForm1::Label208, &Ui::TForm1::Label209, &Ui::TForm1::Label210, &Ui::TForm1::Label59,
+    &Ui::TForm1::Label60,  &Ui::TForm1::Label61,  &Ui::TForm1::Label62,  &Ui::TForm1::Label63,
+    &Ui::TForm1::Label64,  &Ui::TForm1::Label65,  &Ui::TForm1::Label66,  &Ui::TForm1::Label67,
+    &Ui::TForm1::Label68,  &Ui::TForm1::Label69,  &Ui::TForm1::Label70,  &Ui::TForm1::Label71,
+    &Ui::TForm1::Label72,  &Ui::TForm1::Label73,
+};
 
 // A menu item and what choosing it asks of the laboratory.
 struct MenuOperation {
@@ -122,8 +130,8 @@ TForm1::TForm1(Lab& lab, QWidget* parent)
                 initial.Edit9,  initial.Edit10, initial.Edit11, initial.Edit15, initial.Edit17,
                 initial.Edit18, initial.Edit19, initial.Edit25, initial.Edit24};
     m_spinners = {panel.UpDown1, panel.UpDown2, ui.UpDown3};
-    for (int i = 0; i < int(m_valueLabels.size()); ++i)
-        m_valueLabels[i] = findChild<QLabel*>(valueLabelName(i));
+    static_assert(std::size(kValueLabels) == std::tuple_size_v<decltype(m_valueLabels)>);
+    for (std::size_t i = 0; i < m_valueLabels.size(); ++i) m_valueLabels[i] = ui.*kValueLabels[i];
     m_peakLabels = {ui.Label31, ui.Label30, ui.Label29, ui.Label28, ui.Label188, ui.Label189};
     m_hintLabels = {ui.Label36, ui.Label41, ui.Label42, ui.Label43, ui.Label44};
 
@@ -227,6 +235,11 @@ void TForm1::act(QObject* control, const std::function<Outcome(Lab&)>& operation
 }
 
 void TForm1::DrawSticks() { clientArea().drawSticks(model(), boxBallMode()); }
+
+void TForm1::showToolWindow(QWidget& tool, bool first) {
+    const QWidget* const keepClear[] = {m_ui->Button7, m_ui->Button2, m_ui->RadioGroup5};
+    lattirune::showToolWindow(tool, *this, first, keepClear);
+}
 
 // --- Showing the laboratory ----------------------------------------------------------
 

@@ -46,6 +46,8 @@ public:
     ~TForm1() override;
 
     Lab& lab() { return m_lab; }
+    // The designer's controls, for the controllers that wire them.
+    Ui::TForm1& ui() { return *m_ui; }
     ModelState& model() { return m_lab.model(); }
     LabTimer& Timer1() { return m_timer1; }
     LabTimer& Timer2() { return m_timer2; }
@@ -89,6 +91,10 @@ public:
 
     // Draws the model's sticks into the square as it is now.
     void DrawSticks();
+
+    // Shows a tool window of the laboratory: the first time beside the
+    // window, clear of "Go", "Stop" and the examples.
+    void showToolWindow(QWidget& tool, bool first);
 
 signals:
     // The end of every tick that drew the model (not one that stopped at the

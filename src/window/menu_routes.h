@@ -1,28 +1,25 @@
 #pragma once
 
 #include <QAction>
-#include <QWidget>
 #include <cstddef>
+
+#include "ui_form1.h"
 
 namespace lattirune {
 
-// A menu item of the main window, by designer name, and the handler it runs.
+// A menu item of the main window and the handler it runs.
 template <class Receiver>
 struct MenuRoute {
-    const char* action;
+    QAction* Ui::TForm1::*action;
     void (Receiver::*handler)();
 };
 
 // Runs each handler when its item is chosen (`triggered`, so a check mark set
-// from code runs nothing). A route to an item the window lacks is a
-// programming error that must not pass unnoticed.
+// from code runs nothing).
 template <class Receiver, std::size_t N>
-void connectMenuRoutes(QWidget& window, Receiver* receiver, const MenuRoute<Receiver> (&routes)[N]) {
-    for (const MenuRoute<Receiver>& route : routes) {
-        auto* item = window.findChild<QAction*>(QString::fromLatin1(route.action));
-        if (!item) qFatal("no menu item %s", route.action);
-        QObject::connect(item, &QAction::triggered, receiver, route.handler);
-    }
+void connectMenuRoutes(Ui::TForm1& ui, Receiver* receiver, const MenuRoute<Receiver> (&routes)[N]) {
+    for (const MenuRoute<Receiver>& route : routes)
+        QObject::connect(ui.*route.action, &QAction::triggered, receiver, route.handler);
 }
 
 }  // namespace lattirune

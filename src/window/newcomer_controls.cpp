@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 
+#include "ui_form1.h"
 #include "window/control_help.h"
 #include "window/experiment_controls.h"
 #include "window/fitted_label.h"
@@ -22,30 +23,29 @@ namespace {
 
 // Titles of the menus with the letter that opens each with Alt.
 const struct {
-    const char* menu;
+    QMenu* Ui::TForm1::*menu;
     const char* title;
 } kMnemonics[] = {
-    {"File1", "&File"},         {"Exploringpert1", "E&xploring part"},
-    {"Japwork1", "&Jap. work"}, {"Video2", "&Video"},
-    {"Help1", "&Help"},
+    {&Ui::TForm1::File1, "&File"},         {&Ui::TForm1::Exploringpert1, "E&xploring part"},
+    {&Ui::TForm1::Japwork1, "&Jap. work"}, {&Ui::TForm1::Video2, "&Video"},
+    {&Ui::TForm1::Help1, "&Help"},
 };
 
 // Shortcuts of existing items.
 const struct {
-    const char* action;
+    QAction* Ui::TForm1::*action;
     QKeyCombination key;
 } kShortcuts[] = {
-    {"WriteAll1", Qt::CTRL | Qt::Key_S},
-    {"ReadAll1", Qt::CTRL | Qt::Key_O},
+    {&Ui::TForm1::WriteAll1, Qt::CTRL | Qt::Key_S},
+    {&Ui::TForm1::ReadAll1, Qt::CTRL | Qt::Key_O},
 };
 
-StatusAction kindOf(const QObject* control) {
+StatusAction kindOf(const QObject* control, const Ui::TForm1& ui) {
     if (qobject_cast<const QLineEdit*>(control) || qobject_cast<const UpDown*>(control))
         return StatusAction::Typing;
-    const QString name = control ? control->objectName() : QString();
-    if (name == QLatin1String("Button7")) return StatusAction::Go;
-    if (name == QLatin1String("WriteAll1")) return StatusAction::WriteAll;
-    if (name == QLatin1String("ReadAll1")) return StatusAction::ReadAll;
+    if (control == ui.Button7) return StatusAction::Go;
+    if (control == ui.WriteAll1) return StatusAction::WriteAll;
+    if (control == ui.ReadAll1) return StatusAction::ReadAll;
     return StatusAction::Other;
 }
 
@@ -58,7 +58,7 @@ NewcomerControls::NewcomerControls(TForm1& form)
       m_experiments(std::make_unique<ExperimentControls>(form, *this)) {
     buildMenus();
     applyControlHelp(m_form);
-    if (auto* steps = m_form.findChild<QLabel*>(QStringLiteral("Label5"))) keepTextWithinWidth(*steps);
+    keepTextWithinWidth(*m_form.ui().Label5);
 
     m_status = new QLabel(&m_form);
     m_status->setObjectName(QStringLiteral("StatusText"));
@@ -83,18 +83,13 @@ QAction* NewcomerControls::addItem(QMenu& menu, const char* name, const QString&
 }
 
 void NewcomerControls::buildMenus() {
-    auto* bar = m_form.findChild<QMenuBar*>(QStringLiteral("MainMenu1"));
-    auto* file = m_form.findChild<QMenu*>(QStringLiteral("File1"));
-    auto* explore = m_form.findChild<QMenu*>(QStringLiteral("Exploringpert1"));
-    auto* help = m_form.findChild<QMenu*>(QStringLiteral("Help1"));
-    for (const auto& row : kMnemonics) {
-        if (auto* menu = m_form.findChild<QMenu*>(QString::fromLatin1(row.menu)))
-            menu->setTitle(QString::fromLatin1(row.title));
-    }
-    for (const auto& row : kShortcuts) {
-        if (auto* action = m_form.findChild<QAction*>(QString::fromLatin1(row.action)))
-            action->setShortcut(row.key);
-    }
+    Ui::TForm1& ui = m_form.ui();
+    QMenuBar* bar = ui.MainMenu1;
+    QMenu* file = ui.File1;
+    QMenu* explore = ui.Exploringpert1;
+    QMenu* help = ui.Help1;
+    for (const auto& row : kMnemonics) (ui.*row.menu)->setTitle(QString::fromLatin1(row.title));
+    for (const auto& row : kShortcuts) (ui.*row.action)->setShortcut(row.key);
 
     // "Edit": the undo history.
     auto* edit = new QMenu(tr("&Edit"), bar);
@@ -123,15 +118,11 @@ void NewcomerControls::buildMenus() {
     m_go = addItem(*run, "Go1", tr("Go"), nullptr);
     m_go->setShortcut(Qt::Key_F5);
     m_go->setToolTip(tr("Start a run from the profile shown, as the Go button does (F5)"));
-    connect(m_go, &QAction::triggered, this, [this] {
-        if (auto* go = m_form.findChild<QAbstractButton*>(QStringLiteral("Button7"))) go->click();
-    });
+    connect(m_go, &QAction::triggered, ui.Button7, &QAbstractButton::click);
     m_stop = addItem(*run, "Stop1", tr("Stop"), nullptr);
     m_stop->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::Key_F6)});
     m_stop->setToolTip(tr("Stop the run and plot S(t), as the Stop button does (Esc or F6)"));
-    connect(m_stop, &QAction::triggered, this, [this] {
-        if (auto* stop = m_form.findChild<QAbstractButton*>(QStringLiteral("Button2"))) stop->click();
-    });
+    connect(m_stop, &QAction::triggered, ui.Button2, &QAbstractButton::click);
     QAction* step = addItem(*run, "Step1", tr("Step one tick"), &NewcomerControls::Step1Click);
     step->setShortcut(Qt::Key_F10);
     step->setToolTip(
@@ -155,7 +146,7 @@ void NewcomerControls::buildMenus() {
     connect(quit, &QAction::triggered, &m_form, &QWidget::close);
 
     // "Help": the guide before "About".
-    QAction* about = m_form.findChild<QAction*>(QStringLiteral("About1"));
+    QAction* about = ui.About1;
     auto* guide = new QAction(tr("User guide"), help);
     guide->setObjectName(QStringLiteral("UserGuide1"));
     guide->setShortcut(QKeySequence::HelpContents);
@@ -167,7 +158,7 @@ void NewcomerControls::buildMenus() {
 
 void NewcomerControls::act(QObject* control, const std::function<Outcome(Lab&)>& operation) {
     StatusEvent event;
-    event.action = kindOf(control);
+    event.action = kindOf(control, m_form.ui());
     act(control, operation, std::move(event));
 }
 

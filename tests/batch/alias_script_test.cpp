@@ -6,7 +6,8 @@
 #include <set>
 
 #include "batch/aliases.h"
-#include "batch/script.h"
+#include "batch/script_checker.h"
+#include "batch/script_parser.h"
 
 namespace lattirune::batch {
 namespace {

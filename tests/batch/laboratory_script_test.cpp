@@ -2,7 +2,9 @@
 
 #include <string>
 
-#include "batch/script.h"
+#include "batch/script_checker.h"
+#include "batch/script_help.h"
+#include "batch/script_parser.h"
 #include "case_names.h"
 #include "refused_lines.h"
 

@@ -3,7 +3,7 @@
 // the script runs.
 #include "refused_lines.h"
 
-#include "batch/script.h"
+#include "batch/script_parser.h"
 
 namespace lattirune::batch {
 namespace {

@@ -1,5 +1,3 @@
-#include "batch/script.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
@@ -7,6 +5,9 @@
 #include <vector>
 
 #include "batch/model_fields.h"
+#include "batch/script_checker.h"
+#include "batch/script_lexer.h"
+#include "batch/script_parser.h"
 #include "case_names.h"
 
 namespace lattirune::batch {

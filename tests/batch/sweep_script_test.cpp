@@ -6,7 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "batch/script.h"
+#include "batch/script_help.h"
+#include "batch/script_parser.h"
 #include "batch/sweep_command.h"
 #include "case_names.h"
 #include "lab/lab.h"

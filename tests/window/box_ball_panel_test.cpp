@@ -4,7 +4,6 @@
 #include <QSpinBox>
 #include <QTest>
 
-#include "display/box_ball_controls.h"
 #include "display/box_ball_dialogs.h"
 #include "display/box_ball_window.h"
 #include "display/carrier_load_view.h"
@@ -12,6 +11,7 @@
 #include "display/spacetime_record.h"
 #include "display/young_diagram.h"
 #include "model/box_ball_carrier.h"
+#include "window/box_ball_controls.h"
 #include "window_fixture.h"
 
 namespace lattirune::testing {

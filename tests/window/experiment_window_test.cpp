@@ -7,14 +7,14 @@
 #include <QUndoStack>
 #include <cstring>
 
-#include "display/spacetime_controls.h"
 #include "display/spacetime_window.h"
 #include "storage/experiment_file.h"
-#include "storage/export_controls.h"
 #include "window/desktop_session.h"
 #include "window/experiment_controls.h"
+#include "window/export_controls.h"
 #include "window/newcomer_controls.h"
 #include "window/radio_group.h"
+#include "window/spacetime_controls.h"
 #include "window/undo_history.h"
 #include "window_fixture.h"
 

@@ -7,9 +7,9 @@
 #include <cerrno>
 
 #include "disk_with_room.h"
-#include "display/spacetime_controls.h"
 #include "display/spacetime_window.h"
 #include "storage/file_io.h"
+#include "window/spacetime_controls.h"
 #include "window_fixture.h"
 
 namespace lattirune::testing {

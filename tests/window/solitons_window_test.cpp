@@ -11,8 +11,8 @@
 #include <QValueAxis>
 #include <cmath>
 
-#include "display/solitons_controls.h"
 #include "window/radio_group.h"
+#include "window/solitons_controls.h"
 #include "window_fixture.h"
 
 namespace lattirune::testing {

@@ -9,11 +9,11 @@
 #include <cmath>
 
 #include "analysis/spacetime_csv.h"
-#include "display/spacetime_controls.h"
 #include "display/spacetime_record.h"
 #include "display/spacetime_view.h"
 #include "display/spacetime_window.h"
 #include "window/radio_group.h"
+#include "window/spacetime_controls.h"
 #include "window_fixture.h"
 
 namespace lattirune::testing {

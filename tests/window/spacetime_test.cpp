@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "display/client_area.h"
-#include "display/spacetime_controls.h"
 #include "display/spacetime_record.h"
 #include "display/spacetime_view.h"
 #include "display/spacetime_window.h"
 #include "storage/export_csv.h"
 #include "window/radio_group.h"
+#include "window/spacetime_controls.h"
 #include "window_fixture.h"
 
 namespace lattirune::testing {

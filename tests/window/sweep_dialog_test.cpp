@@ -1,6 +1,6 @@
 // "Exploring part" ▸ "Sweep…": the dialog, its runs in the background, the
 // plot, the table and the CSV.
-#include "display/sweep_dialog.h"
+#include "window/sweep_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,10 +11,12 @@
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QSignalSpy>
-#include <QTableWidget>
 #include <QTest>
+#include <chrono>
+#include <future>
 
 #include "display/sweep_plot.h"
+#include "display/sweep_table_model.h"
 #include "window/radio_group.h"
 #include "window_fixture.h"
 
@@ -50,8 +52,11 @@ protected:
     }
     QString path(const QString& name) const { return QDir(folder.path()).filePath(name); }
     QString cell(SweepDialog& dialog, int row, int column) {
-        QTableWidgetItem* item = dialog.table().item(row, column);
-        return item ? item->text() : QString();
+        const SweepTableModel& table = dialog.table();
+        return table.data(table.index(row, column)).toString();
+    }
+    QString header(SweepDialog& dialog, int column) {
+        return dialog.table().headerData(column, Qt::Horizontal).toString();
     }
 };
 
@@ -69,10 +74,9 @@ TEST_F(SweepDialogTest, AHeightSweepOfDetTimeFillsTheTableAndTheLine) {
     EXPECT_TRUE(status.endsWith(": 5 arrived, 0 at the limit, 0 blew up, 0 faulted."))
         << status.toStdString();
 
-    QTableWidget& table = dialog.table();
-    ASSERT_EQ(table.rowCount(), 5);
-    EXPECT_EQ(table.horizontalHeaderItem(0)->text(), "height1");
-    EXPECT_EQ(table.horizontalHeaderItem(1)->text(), "steps");
+    ASSERT_EQ(dialog.table().rowCount(), 5);
+    EXPECT_EQ(header(dialog, 0), "height1");
+    EXPECT_EQ(header(dialog, 1), "steps");
     EXPECT_EQ(cell(dialog, 2, 0), "195");
     EXPECT_EQ(cell(dialog, 2, 1), "4962");
     EXPECT_EQ(cell(dialog, 2, 2), "arrival");
@@ -101,8 +105,8 @@ TEST_F(SweepDialogTest, TwoParametersMakeAHeatMap) {
     runToEnd(dialog);
 
     ASSERT_EQ(dialog.table().rowCount(), 9);
-    EXPECT_EQ(dialog.table().horizontalHeaderItem(1)->text(), "steps");
-    EXPECT_EQ(dialog.table().horizontalHeaderItem(2)->text(), "steps");
+    EXPECT_EQ(header(dialog, 1), "steps");
+    EXPECT_EQ(header(dialog, 2), "steps");
     EXPECT_TRUE(dialog.showsHeatMap());
     const QImage& cells = dialog.heatMap().cells();
     ASSERT_EQ(cells.size(), QSize(3, 3));
@@ -153,7 +157,7 @@ TEST_F(SweepDialogTest, ControlsThatMakeNoSweepSayWhy) {
         const char* step;
         const char* status;
     } rows[] = {
-        {"abc", "300", "5", "Not run: \"abc\" (from) is not a number."},
+        {"abc", "300", "5", "Not run: FROM \"abc\" is not a number."},
         {"50", "300", "-5", "Not run: STEP must lead from FROM to TO."},
         {"50.5", "60", "5", "Not run: height1 = 50.5 is not a whole number."},
     };
@@ -195,8 +199,10 @@ TEST_F(SweepDialogTest, ClosingTheWindowDuringASweepWaitsForItsThreads) {
     setRange(dialog, "1000", "100000", "1000");
     control<QPushButton>(dialog, "sweepRun").click();
     ASSERT_TRUE(dialog.isRunning());
+    const std::shared_future<void> ended = dialog.job().ended();
     form.reset();  // deletes the dialog: it cancels and joins before it is gone
-    SUCCEED();
+    EXPECT_EQ(ended.wait_for(std::chrono::seconds(0)), std::future_status::ready)
+        << "the sweep's thread was still running when the dialog was gone";
 }
 
 }  // namespace

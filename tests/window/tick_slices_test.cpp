@@ -6,12 +6,12 @@
 #include <cstring>
 #include <limits>
 
-#include "display/spacetime_controls.h"
 #include "display/spacetime_record.h"
 #include "lab/lab.h"
 #include "lab/slice_size.h"
 #include "model/lattice.h"
 #include "window/radio_group.h"
+#include "window/spacetime_controls.h"
 #include "window/tick_slicer.h"
 #include "window_fixture.h"
 

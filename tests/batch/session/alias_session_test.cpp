@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "batch/control_list.h"
+#include "batch/script_parser.h"
 #include "batch/session.h"
 #include "window/form1.h"
 #include "window/radio_group.h"

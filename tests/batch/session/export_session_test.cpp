@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "batch/script_parser.h"
 #include "batch/session.h"
-#include "display/spacetime_controls.h"
 #include "display/spacetime_record.h"
 #include "display/spacetime_view.h"
 #include "display/spacetime_window.h"
 #include "session_in_folder.h"
 #include "window/form1.h"
+#include "window/spacetime_controls.h"
 #include "window/window_fixture.h"
 
 namespace lattirune::batch {

@@ -1,6 +1,7 @@
 #include <QLineEdit>
 #include <sstream>
 
+#include "batch/script_parser.h"
 #include "batch/session.h"
 #include "lab/lab_compare.h"
 #include "window/form1.h"

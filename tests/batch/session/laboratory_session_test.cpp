@@ -8,11 +8,12 @@
 
 #include "analysis/spacetime_csv.h"
 #include "analysis/track_csv.h"
+#include "batch/script_parser.h"
 #include "batch/session.h"
-#include "display/spacetime_controls.h"
 #include "display/spacetime_record.h"
 #include "session_in_folder.h"
 #include "window/form1.h"
+#include "window/spacetime_controls.h"
 #include "window/window_fixture.h"
 
 namespace lattirune::batch {

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <sstream>
 
+#include "batch/script_parser.h"
 #include "display/client_area.h"
 #include "window/form1.h"
 #include "window/radio_group.h"

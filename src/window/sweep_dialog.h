@@ -2,13 +2,10 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QPointer>
-#include <atomic>
-#include <memory>
 #include <optional>
-#include <thread>
 
 #include "sweep/sweep.h"
+#include "sweep/sweep_job.h"
 
 class QCheckBox;
 class QComboBox;
@@ -18,13 +15,13 @@ class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QStackedWidget;
-class QTableWidget;
+class QTableView;
 
 namespace lattirune {
 
-class Lab;
 class SweepHeatMap;
 class SweepLineChart;
+class SweepTableModel;
 class TForm1;
 
 // "Exploring part" ▸ "Sweep…": one experiment run for every value of one
@@ -46,11 +43,13 @@ public:
     void cancel();     // "Cancel": the runs stop at their next tick; the finished ones are kept
     void exportCsv();  // "Export CSV…"
 
-    bool isRunning() const { return m_worker.joinable(); }
-    const SweepResult& result() const { return m_result; }
-    const SweepRequest& lastRequest() const { return m_request; }
+    bool isRunning() const { return m_job.running(); }
+    const SweepResult& result() const;
+    const SweepRequest& lastRequest() const;
 
-    QTableWidget& table() { return *m_table; }
+    SweepTableModel& table() { return *m_tableModel; }
+    // The sweep in the background; its end can be watched beyond the dialog's.
+    const SweepJob& job() const { return m_job; }
     SweepLineChart& lineChart() { return *m_lineChart; }
     SweepHeatMap& heatMap() { return *m_heatMap; }
     bool showsHeatMap() const;
@@ -63,9 +62,8 @@ private:
     void buildControls();
     void parameterChosen(int axis);
     void showProgress(std::size_t finished, std::size_t total);
-    void finish(const std::shared_ptr<SweepResult>& result);
-    void showResult();
-    void fillTable();
+    void finish(SweepResult outcome);
+    void showResult(SweepResult result);
     void plot();
     void setRunning(bool running);
 
@@ -92,31 +90,12 @@ private:
     QStackedWidget* m_plots = nullptr;
     SweepLineChart* m_lineChart = nullptr;
     SweepHeatMap* m_heatMap = nullptr;
-    QTableWidget* m_table = nullptr;
+    QTableView* m_table = nullptr;
 
-    // The sweep in the background: its request (with the copy of the window's
-    // laboratory that "current" runs), the thread and its cancel flag.
-    SweepRequest m_request;
-    std::unique_ptr<Lab> m_snapshot;
-    std::thread m_worker;
-    std::atomic<bool> m_cancelled{false};
+    // The last sweep, its request and what it gave; the table shows it.
+    SweepTableModel* m_tableModel = nullptr;
     QElapsedTimer m_clock;
-    SweepResult m_result;
-};
-
-// Opens the sweep dialog from its menu item, made on first use. Both are
-// children of the window, which deletes them.
-class SweepControls : public QObject {
-    Q_OBJECT
-public:
-    explicit SweepControls(TForm1& form);
-
-    void Sweep1Click();
-    SweepDialog* dialog() { return m_dialog; }
-
-private:
-    TForm1& m_form;
-    QPointer<SweepDialog> m_dialog;
+    SweepJob m_job;
 };
 
 }  // namespace lattirune

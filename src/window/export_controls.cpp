@@ -1,4 +1,4 @@
-#include "storage/export_controls.h"
+#include "window/export_controls.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -34,11 +34,11 @@ const QString kPngFilter = QStringLiteral("PNG pictures (*.png);;All files (*)")
 
 ExportControls::ExportControls(TForm1& form) : m_form(form), m_lastFolder(QDir::currentPath()) {
     static constexpr MenuRoute<ExportControls> kRoutes[] = {
-        {"ExportProfile1", &ExportControls::ExportProfile1Click},
-        {"ExportSums1", &ExportControls::ExportSums1Click},
-        {"SaveWindowPicture1", &ExportControls::SaveWindowPicture1Click},
+        {&Ui::TForm1::ExportProfile1, &ExportControls::ExportProfile1Click},
+        {&Ui::TForm1::ExportSums1, &ExportControls::ExportSums1Click},
+        {&Ui::TForm1::SaveWindowPicture1, &ExportControls::SaveWindowPicture1Click},
     };
-    connectMenuRoutes(m_form, this, kRoutes);
+    connectMenuRoutes(m_form.ui(), this, kRoutes);
 }
 
 void ExportControls::ExportProfile1Click() {

@@ -1,4 +1,4 @@
-#include "storage/storage_controls.h"
+#include "window/storage_controls.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "initial/initial_panel.h"
+#include "window/initial_panel.h"
 
 #include <QPushButton>
 

@@ -1,4 +1,4 @@
-#include "display/spacetime_controls.h"
+#include "window/spacetime_controls.h"
 
 #include <QAction>
 #include <QImage>
@@ -7,10 +7,10 @@
 #include "analysis/spacetime_csv.h"
 #include "display/spacetime_view.h"
 #include "display/spacetime_window.h"
-#include "display/tool_window.h"
 #include "lab/experiment_name.h"
-#include "storage/export_controls.h"
 #include "storage/file_io.h"
+#include "ui_form1.h"
+#include "window/export_controls.h"
 #include "window/form1.h"
 
 namespace lattirune {
@@ -18,8 +18,7 @@ namespace lattirune {
 SpaceTimeControls::SpaceTimeControls(TForm1& form) : m_form(form) {
     connect(&m_form, &TForm1::ticked, this, &SpaceTimeControls::recordTick);
     connect(&m_form, &TForm1::runStarted, this, &SpaceTimeControls::clear);
-    if (auto* item = m_form.findChild<QAction*>(QStringLiteral("SpaceTime1")))
-        connect(item, &QAction::triggered, this, &SpaceTimeControls::SpaceTime1Click);
+    connect(m_form.ui().SpaceTime1, &QAction::triggered, this, &SpaceTimeControls::SpaceTime1Click);
 }
 
 SpaceTimeControls::~SpaceTimeControls() = default;
@@ -59,7 +58,7 @@ void SpaceTimeControls::SpaceTime1Click() {
         m_window->view().setTrackSource([this] { return m_form.lab().tracker().tracks(); });
     }
     nameExperiment();
-    showToolWindow(*m_window, m_form, first);
+    m_form.showToolWindow(*m_window, first);
 }
 
 void SpaceTimeControls::SavePng1Click() {

@@ -1,32 +1,31 @@
-#include "display/box_ball_controls.h"
+#include "window/box_ball_controls.h"
 
 #include <QAction>
 #include <QMenu>
 
 #include "display/box_ball_dialogs.h"
 #include "display/box_ball_window.h"
-#include "display/tool_window.h"
 #include "lab/experiment_name.h"
+#include "ui_form1.h"
 #include "window/form1.h"
 #include "window/message_sink.h"
 
 namespace lattirune {
 
 BoxBallControls::BoxBallControls(TForm1& form) : m_form(form) {
-    if (auto* menu = m_form.findChild<QMenu*>(QStringLiteral("Japwork1"))) {
-        menu->addSeparator()->setObjectName(QStringLiteral("BoxBallSeparator1"));
-        auto add = [&](const QString& text, const char* name, auto handler) {
-            QAction* item = menu->addAction(text);
-            item->setObjectName(QString::fromLatin1(name));
-            connect(item, &QAction::triggered, this, handler);
-            return item;
-        };
-        m_periodic = add(tr("Periodic row"), "Periodicrow1", &BoxBallControls::Periodicrow1Click);
-        m_periodic->setCheckable(true);
-        add(tr("Carrier capacity…"), "Carriercapacity1", &BoxBallControls::Carriercapacity1Click);
-        add(tr("Enter row…"), "Enterrow1", &BoxBallControls::Enterrow1Click);
-        add(tr("Soliton content"), "Solitoncontent1", &BoxBallControls::Solitoncontent1Click);
-    }
+    QMenu* menu = m_form.ui().Japwork1;
+    menu->addSeparator()->setObjectName(QStringLiteral("BoxBallSeparator1"));
+    auto add = [&](const QString& text, const char* name, auto handler) {
+        QAction* item = menu->addAction(text);
+        item->setObjectName(QString::fromLatin1(name));
+        connect(item, &QAction::triggered, this, handler);
+        return item;
+    };
+    m_periodic = add(tr("Periodic row"), "Periodicrow1", &BoxBallControls::Periodicrow1Click);
+    m_periodic->setCheckable(true);
+    add(tr("Carrier capacity…"), "Carriercapacity1", &BoxBallControls::Carriercapacity1Click);
+    add(tr("Enter row…"), "Enterrow1", &BoxBallControls::Enterrow1Click);
+    add(tr("Soliton content"), "Solitoncontent1", &BoxBallControls::Solitoncontent1Click);
     connect(&m_form, &TForm1::applied, this, &BoxBallControls::applied);
 }
 
@@ -67,7 +66,7 @@ void BoxBallControls::showWindow() {
     const bool first = !m_window;
     if (first) m_window = std::make_unique<BoxBallWindow>(&m_form);
     refreshNow();
-    showToolWindow(*m_window, m_form, first);
+    m_form.showToolWindow(*m_window, first);
 }
 
 void BoxBallControls::applied() {

@@ -1,11 +1,11 @@
-#include "display/solitons_controls.h"
+#include "window/solitons_controls.h"
 
 #include <QAction>
 #include <QMenu>
 
 #include "display/solitons_window.h"
-#include "display/tool_window.h"
 #include "lab/experiment_name.h"
+#include "ui_form1.h"
 #include "window/form1.h"
 
 namespace lattirune {
@@ -19,11 +19,9 @@ constexpr int kShowEvery = 250;
 
 SolitonsControls::SolitonsControls(TForm1& form) : m_form(form) {
     m_form.lab().setTracking(true);
-    if (auto* menu = m_form.findChild<QMenu*>(QStringLiteral("Exploringpert1"))) {
-        auto* item = menu->addAction(tr("Solitons"));
-        item->setObjectName(QStringLiteral("Solitons1"));
-        connect(item, &QAction::triggered, this, &SolitonsControls::Solitons1Click);
-    }
+    auto* item = m_form.ui().Exploringpert1->addAction(tr("Solitons"));
+    item->setObjectName(QStringLiteral("Solitons1"));
+    connect(item, &QAction::triggered, this, &SolitonsControls::Solitons1Click);
     m_later.setSingleShot(true);
     connect(&m_later, &QTimer::timeout, this, &SolitonsControls::refreshNow);
     connect(&m_form, &TForm1::applied, this, &SolitonsControls::applied);
@@ -36,7 +34,7 @@ void SolitonsControls::Solitons1Click() {
     const bool first = !m_window;
     if (first) m_window = std::make_unique<SolitonsWindow>(&m_form);
     refreshNow();
-    showToolWindow(*m_window, m_form, first);
+    m_form.showToolWindow(*m_window, first);
 }
 
 void SolitonsControls::applied() {

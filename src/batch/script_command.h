@@ -20,20 +20,6 @@ struct ScriptError {
     int status = 1;  // the exit status when a running command fails this way
 };
 
-// --- Lexer -------------------------------------------------------------------
-
-// The words of one line: blank-separated; a word in double quotes may hold
-// blanks, with \" and \\ as its only escapes (any other backslash is kept,
-// so Windows-style paths need no doubling). A line that is blank or whose
-// first non-blank character is '#' has no words. A trailing CR is dropped.
-struct LexedLine {
-    std::vector<std::string> words;
-    std::string error;  // empty when the line could be split
-};
-LexedLine splitWords(std::string_view line);
-
-// --- Commands ----------------------------------------------------------------
-
 enum class Op {
     Click,
     Type,
@@ -57,6 +43,26 @@ enum class Op {
     ExportSpaceTime,  // the soliton tracks and the space-time matrix as CSV
     Row,              // a box-ball row from text
 };
+
+// One command of the language: its word, the arguments it takes and what
+// running it does to the window.
+struct CommandSyntax {
+    std::string_view word;
+    Op op;
+    std::size_t minArgs;
+    std::size_t maxArgs;
+    std::string_view usage;
+    // It only looks at the window or writes files: the window is as it was,
+    // so a picture of it taken before still holds.
+    bool leavesWindowAlone;
+};
+
+// The command called word, or nullptr.
+const CommandSyntax* findCommand(std::string_view word);
+const CommandSyntax& syntaxOf(Op op);
+
+// A word of the script as an error names it: in double quotes.
+std::string quoted(std::string_view word);
 
 // What one name of a print command asks for.
 enum class PrintWhat {
@@ -96,47 +102,5 @@ struct Command {
     // laboratory that "current" copies is the session's when the command runs.
     std::optional<SweepRequest> sweep;
 };
-
-struct ParsedScript {
-    std::vector<Command> commands;
-    std::optional<ScriptError> error;  // the first problem, if any
-};
-
-// Reads a whole script: the commands, their argument counts and the form of
-// each argument. Names of controls are checked later, against the window.
-ParsedScript parseScript(std::string_view text);
-
-// --- Checking against the window ---------------------------------------------
-
-enum class ControlKind {
-    Missing,   // no control of that name
-    Button,    // push button, check box, radio button
-    MenuItem,  // a menu's item (an action)
-    Menu,      // a menu or submenu of the menu bar
-    Edit,
-    Label,
-    GroupBox,
-    RadioGroup,
-    UpDown,
-    Widget,  // any other named widget (panels, images, charts)
-};
-
-// What the checker needs to know about the window.
-class ControlCatalog {
-public:
-    virtual ~ControlCatalog() = default;
-    virtual ControlKind kindOf(const std::string& name) const = 0;
-    // Items of the radio group name.
-    virtual int itemCount(const std::string& name) const = 0;
-    virtual int clientWidth() const = 0;
-    virtual int clientHeight() const = 0;
-};
-
-// Checks every name the script uses against the window and the model's
-// fields, and fills in the print items. Returns the first problem.
-std::optional<ScriptError> checkScript(std::vector<Command>& commands, const ControlCatalog& catalog);
-
-// The command table of --help.
-std::string_view commandTable();
 
 }  // namespace lattirune::batch

@@ -1,4 +1,4 @@
-#include "display/sweep_dialog.h"
+#include "window/sweep_dialog.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -14,19 +14,21 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <span>
 
 #include "display/sweep_plot.h"
+#include "display/sweep_table_model.h"
 #include "initial/presets.h"
 #include "lab/lab.h"
 #include "model/number_text.h"
-#include "storage/export_controls.h"
 #include "storage/file_io.h"
+#include "sweep/sweep_arguments.h"
+#include "sweep/sweep_duration.h"
+#include "window/export_controls.h"
 #include "window/form1.h"
 
 namespace lattirune {
@@ -68,20 +70,10 @@ QString exampleLabel(int item) {
     return QObject::tr("Example %1: %2").arg(item).arg(name.trimmed());
 }
 
-std::optional<double> numberOf(const QString& text) {
-    const std::string s = text.trimmed().toStdString();
-    double value = 0.0;
-    const auto [stop, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (s.empty() || ec != std::errc{} || stop != s.data() + s.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
+// An edit's text as a word of the request, the blanks around it forgiven.
+std::string wordOf(const QLineEdit& edit) { return edit.text().trimmed().toStdString(); }
 
-QString elapsedText(double seconds) {
-    if (seconds < 120) return QObject::tr("%1 s").arg(std::lround(seconds));
-    if (seconds < 7200) return QObject::tr("%1 min").arg(std::lround(seconds / 60));
-    return QObject::tr("%1 h").arg(seconds / 3600, 0, 'f', 1);
-}
+QString durationText(double seconds) { return QString::fromStdString(sweepDurationText(seconds)); }
 
 QString text(const std::string& s) { return QString::fromStdString(s); }
 
@@ -94,11 +86,7 @@ SweepDialog::SweepDialog(TForm1& form) : QDialog(&form), m_form(form) {
     resize(1020, 720);
 }
 
-SweepDialog::~SweepDialog() {
-    // The thread posts to this dialog: it must be gone before the dialog is.
-    m_cancelled = true;
-    if (m_worker.joinable()) m_worker.join();
-}
+SweepDialog::~SweepDialog() = default;
 
 void SweepDialog::buildControls() {
     auto* settings = new QGroupBox(tr("Experiment"));
@@ -204,8 +192,10 @@ void SweepDialog::buildControls() {
     m_plots->addWidget(m_lineChart);
     m_plots->addWidget(m_heatMap);
 
-    m_table = new QTableWidget;
+    m_tableModel = new SweepTableModel(this);
+    m_table = new QTableView;
     m_table->setObjectName("sweepTable");
+    m_table->setModel(m_tableModel);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->verticalHeader()->setVisible(false);
 
@@ -248,18 +238,9 @@ std::optional<SweepRequest> SweepDialog::requestFromControls(QString* problem) c
     const int axes = m_grid->isChecked() ? 2 : 1;
     for (int axis = 0; axis < axes; ++axis) {
         const AxisControls& c = m_axes[axis];
-        std::optional<double> bounds[3];
-        const QLineEdit* edits[] = {c.from, c.to, c.step};
-        const QString names[] = {tr("from"), tr("to"), tr("step")};
-        for (int i = 0; i < 3; ++i) {
-            bounds[i] = numberOf(edits[i]->text());
-            if (!bounds[i]) {
-                *problem = tr("\"%1\" (%2) is not a number.").arg(edits[i]->text(), names[i]);
-                return std::nullopt;
-            }
-        }
         std::string error;
-        std::optional<std::vector<double>> values = sweepRange(*bounds[0], *bounds[1], *bounds[2], error);
+        std::optional<std::vector<double>> values =
+            readSweepValues(wordOf(*c.from), wordOf(*c.to), wordOf(*c.step), error);
         if (!values) {
             *problem = text(error) + ".";
             return std::nullopt;
@@ -271,7 +252,7 @@ std::optional<SweepRequest> SweepDialog::requestFromControls(QString* problem) c
             request.second = std::move(made);
         }
     }
-    const std::optional<double> limit = numberOf(m_limit->text());
+    const std::optional<double> limit = readDecimal(wordOf(*m_limit));
     if (!limit || *limit != std::trunc(*limit) || *limit < 1 || *limit > double(kMaxSweepStepLimit)) {
         *problem = tr("The step limit must be a whole number from 1 to %1.").arg(kMaxSweepStepLimit);
         return std::nullopt;
@@ -286,11 +267,9 @@ void SweepDialog::run() {
     if (isRunning()) return;
     QString problem;
     std::optional<SweepRequest> request = requestFromControls(&problem);
-    if (request && request->base.kind == SweepBaseKind::Current) {
-        // The window's laboratory as it is now; the window goes on meanwhile.
-        m_snapshot = std::make_unique<Lab>(m_form.lab());
-        request->base.snapshot = m_snapshot.get();
-    }
+    // The window's laboratory as it is now; the job runs a copy, so the
+    // window goes on meanwhile.
+    if (request && request->base.kind == SweepBaseKind::Current) request->base.snapshot = &m_form.lab();
     if (request) {
         if (auto refused = checkSweep(*request)) problem = text(*refused) + ".";
     }
@@ -299,32 +278,30 @@ void SweepDialog::run() {
         emit sweepEnded();
         return;
     }
-    m_request = std::move(*request);
-    m_result = {};
-    showResult();  // the last sweep's rows go: they belong to another request
-    m_cancelled = false;
     m_progress->setRange(0, 1);
     m_progress->setValue(0);
     m_status->setText(tr("Starting\u2026"));
-    setRunning(true);
     m_clock.start();
 
     // Progress and the result come back to the window's thread as queued calls.
-    m_worker = std::thread([this, request = m_request] {
-        auto result = std::make_shared<SweepResult>(
-            runSweep(request, 0, [this](std::size_t finished, std::size_t total) {
-                QMetaObject::invokeMethod(
-                    this, [this, finished, total] { showProgress(finished, total); }, Qt::QueuedConnection);
-                return !m_cancelled.load();
-            }));
-        QMetaObject::invokeMethod(
-            this, [this, result] { finish(result); }, Qt::QueuedConnection);
-    });
+    m_job.start(
+        std::move(*request),
+        [this](std::size_t finished, std::size_t total) {
+            QMetaObject::invokeMethod(
+                this, [this, finished, total] { showProgress(finished, total); }, Qt::QueuedConnection);
+        },
+        [this](SweepResult result) {
+            auto shared = std::make_shared<SweepResult>(std::move(result));
+            QMetaObject::invokeMethod(
+                this, [this, shared] { finish(std::move(*shared)); }, Qt::QueuedConnection);
+        });
+    showResult({});  // the last sweep's rows go: they belong to another request
+    setRunning(true);
 }
 
 void SweepDialog::cancel() {
     if (!isRunning()) return;
-    m_cancelled = true;
+    m_job.cancel();
     m_status->setText(tr("Cancelling\u2026"));
 }
 
@@ -333,32 +310,34 @@ void SweepDialog::showProgress(std::size_t finished, std::size_t total) {
     m_progress->setRange(0, int(total));
     m_progress->setValue(int(finished));
     const double elapsed = double(m_clock.elapsed()) / 1000.0;
-    QString line = tr("%1 of %2 runs, %3").arg(finished).arg(total).arg(elapsedText(elapsed));
+    QString line = tr("%1 of %2 runs, %3").arg(finished).arg(total).arg(durationText(elapsed));
     if (finished > 0 && finished < total) {
-        line += tr(", about %1 left").arg(elapsedText(elapsed / double(finished) * double(total - finished)));
+        line +=
+            tr(", about %1 left").arg(durationText(elapsed / double(finished) * double(total - finished)));
     }
-    if (!m_cancelled) m_status->setText(line);
+    if (!m_job.cancelled()) m_status->setText(line);
 }
 
-void SweepDialog::finish(const std::shared_ptr<SweepResult>& result) {
-    if (m_worker.joinable()) m_worker.join();
-    m_result = std::move(*result);
-    setRunning(false);
+void SweepDialog::finish(SweepResult outcome) {
+    m_job.wait();
+    const SweepRequest& request = m_job.request();
     const std::size_t total =
-        m_request.first.values.size() * (m_request.second ? m_request.second->values.size() : 1);
+        request.first.values.size() * (request.second ? request.second->values.size() : 1);
+    showResult(std::move(outcome));
+    setRunning(false);
     m_progress->setRange(0, int(total));
-    m_progress->setValue(int(m_result.rows.size()));
-    const QString elapsed = elapsedText(double(m_clock.elapsed()) / 1000.0);
-    if (!m_result.error.empty()) {
-        m_status->setText(tr("Not run: %1.").arg(text(m_result.error)));
-    } else if (m_result.cancelled) {
+    m_progress->setValue(int(result().rows.size()));
+    const QString elapsed = durationText(double(m_clock.elapsed()) / 1000.0);
+    if (!result().error.empty()) {
+        m_status->setText(tr("Not run: %1.").arg(text(result().error)));
+    } else if (result().cancelled) {
         m_status->setText(tr("Cancelled after %1: %2 of %3 runs finished.")
                               .arg(elapsed)
-                              .arg(m_result.rows.size())
+                              .arg(result().rows.size())
                               .arg(total));
     } else {
         std::size_t ends[4] = {};
-        for (const SweepRow& row : m_result.rows) ++ends[int(row.end)];
+        for (const SweepRow& row : result().rows) ++ends[int(row.end)];
         m_status->setText(tr("%1 runs in %2: %3 arrived, %4 at the limit, %5 blew up, %6 faulted.")
                               .arg(total)
                               .arg(elapsed)
@@ -367,58 +346,34 @@ void SweepDialog::finish(const std::shared_ptr<SweepResult>& result) {
                               .arg(ends[int(SweepEnd::BlowUp)])
                               .arg(ends[int(SweepEnd::Fault)]));
     }
-    showResult();
-    m_export->setEnabled(!m_result.rows.empty());
+    m_export->setEnabled(!result().rows.empty());
     emit sweepEnded();
 }
 
 void SweepDialog::setRunning(bool running) {
     m_run->setEnabled(!running);
     m_cancel->setEnabled(running);
-    m_export->setEnabled(!running && !m_result.rows.empty());
+    m_export->setEnabled(!running && !result().rows.empty());
 }
 
-void SweepDialog::showResult() {
-    fillTable();
-    plot();
-}
+const SweepResult& SweepDialog::result() const { return m_tableModel->result(); }
 
-void SweepDialog::fillTable() {
-    const SweepRequest& r = m_request;
-    QStringList headers{text(std::string(sweepParameterWord(r.first.parameter)))};
-    if (r.second) headers << text(std::string(sweepParameterWord(r.second->parameter)));
-    headers << tr("steps") << tr("end") << tr("sum");
-    for (int p = 1; p <= 6; ++p) headers << tr("peak%1").arg(p);
-    if (r.trackSpeeds) headers << tr("speeds");
+const SweepRequest& SweepDialog::lastRequest() const { return m_tableModel->request(); }
 
-    m_table->clear();
-    m_table->setColumnCount(int(headers.size()));
-    m_table->setHorizontalHeaderLabels(headers);
-    m_table->setRowCount(int(m_result.rows.size()));
-    for (int i = 0; i < int(m_result.rows.size()); ++i) {
-        const SweepRow& row = m_result.rows[std::size_t(i)];
-        QStringList cells{text(sweepValueText(r.first.parameter, row.value))};
-        if (r.second) cells << text(sweepValueText(r.second->parameter, row.value2));
-        cells << QString::number(row.steps) << text(std::string(sweepEndWord(row.end)))
-              << text(formatReal(row.finalSum));
-        for (const double peak : row.peaks) cells << text(formatReal(peak));
-        if (r.trackSpeeds) {
-            QStringList speeds;
-            for (const double v : row.trackSpeeds) speeds << text(formatReal(v));
-            cells << speeds.join(' ');
-        }
-        for (int c = 0; c < int(cells.size()); ++c) m_table->setItem(i, c, new QTableWidgetItem(cells[c]));
-    }
+void SweepDialog::showResult(SweepResult result) {
+    m_tableModel->show(m_job.request(), std::move(result));
     m_table->resizeColumnsToContents();
+    plot();
 }
 
 void SweepDialog::plot() {
     const SweepQuantity quantity = kQuantities[std::max(m_quantity->currentIndex(), 0)];
-    const SweepRequest& r = m_request;
+    const SweepRequest& r = lastRequest();
+    const SweepResult& result = this->result();
     const QString xTitle = text(std::string(sweepParameterWord(r.first.parameter)));
     if (!r.second) {
         std::vector<double> xs, ys;
-        for (const SweepRow& row : m_result.rows) {
+        for (const SweepRow& row : result.rows) {
             xs.push_back(row.value);
             ys.push_back(sweepQuantity(row, quantity));
         }
@@ -433,9 +388,9 @@ void SweepDialog::plot() {
     std::size_t next = 0;
     for (std::size_t i = 0; i < xs.size(); ++i) {
         for (std::size_t j = 0; j < ys.size(); ++j) {
-            if (next < m_result.rows.size() && m_result.rows[next].value == xs[i] &&
-                m_result.rows[next].value2 == ys[j]) {
-                values[i * ys.size() + j] = sweepQuantity(m_result.rows[next++], quantity);
+            if (next < result.rows.size() && result.rows[next].value == xs[i] &&
+                result.rows[next].value2 == ys[j]) {
+                values[i * ys.size() + j] = sweepQuantity(result.rows[next++], quantity);
             }
         }
     }
@@ -446,35 +401,18 @@ void SweepDialog::plot() {
 }
 
 void SweepDialog::exportCsv() {
-    if (isRunning() || m_result.rows.empty()) return;
+    if (isRunning() || result().rows.empty()) return;
     const QString caption = tr("Export sweep (CSV)");
     ExportControls& exports = m_form.exports();
     const QString file = exports.askSaveFileName(caption, QStringLiteral("CSV files (*.csv);;All files (*)"),
                                                  QStringLiteral("sweep.csv"));
     if (file.isEmpty()) return;
-    const std::string csv = sweepCsv(m_request, m_result.rows, SweepCsvColumns::Measures);
+    const std::string csv = sweepCsv(lastRequest(), result().rows, SweepCsvColumns::Measures);
     std::string error;
     if (!writeFileAtomically(file.toStdString(),
                              std::span(reinterpret_cast<const std::uint8_t*>(csv.data()), csv.size()),
                              error)) {
         exports.reportFailure(caption, tr("The sweep"), file, text(error));
-    }
-}
-
-// --- The menu item -----------------------------------------------------------------------
-
-SweepControls::SweepControls(TForm1& form) : QObject(&form), m_form(form) {
-    if (auto* item = m_form.findChild<QAction*>(QStringLiteral("Sweep1")))
-        connect(item, &QAction::triggered, this, &SweepControls::Sweep1Click);
-}
-
-void SweepControls::Sweep1Click() {
-    if (!m_dialog) m_dialog = new SweepDialog(m_form);
-    if (m_dialog->isVisible()) {
-        m_dialog->raise();
-        m_dialog->activateWindow();
-    } else {
-        m_dialog->show();
     }
 }
 

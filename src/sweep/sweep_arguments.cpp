@@ -58,7 +58,12 @@ std::optional<SweepAxis> readSweepAxis(std::string_view parameter, std::string_v
                                        std::string_view step, std::string& problem) {
     const std::optional<SweepParameter> varied = parseSweepParameter(parameter);
     if (!varied) {
-        problem = "unknown PARAM " + quoted(parameter) + " (height1, height2, a, b, c, k, n, points, steps)";
+        problem = "unknown PARAM " + quoted(parameter) + " (";
+        for (const SweepParameter known : sweepParameters()) {
+            if (known != sweepParameters().front()) problem += ", ";
+            problem += sweepParameterWord(known);
+        }
+        problem += ')';
         return std::nullopt;
     }
     std::optional<std::vector<double>> values = readSweepValues(from, to, step, problem);

@@ -4,7 +4,12 @@
 
 namespace lattirune {
 
-SweepJob::SweepJob() = default;
+SweepJob::SweepJob() {
+    // Nothing started: nothing to wait for.
+    std::promise<void> none;
+    none.set_value();
+    m_ended = none.get_future().share();
+}
 
 SweepJob::~SweepJob() {
     cancel();

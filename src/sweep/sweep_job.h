@@ -39,7 +39,7 @@ public:
     const SweepRequest& request() const { return m_request; }
 
     // Ready once the last start's sweep has returned and finished has been
-    // called; it outlives the job.
+    // called (at once before the first start); it outlives the job.
     std::shared_future<void> ended() const { return m_ended; }
 
 private:

@@ -25,6 +25,8 @@ bool isReady(const std::shared_future<void>& ended) {
 TEST(SweepJobTest, ItGivesWhatRunSweepGivesOnItsOwnThread) {
     const SweepRequest r = detTime(SweepParameter::Height1, {190, 195});
     SweepJob job;
+    EXPECT_FALSE(job.running());
+    EXPECT_TRUE(isReady(job.ended())) << "nothing started, nothing to wait for";
     std::thread::id finishedOn;
     SweepResult result;
     std::size_t lastProgress = 0;

@@ -39,7 +39,11 @@ fuzz: deps
 	cmake --build build-fuzz -j $(JOBS)
 	mkdir -p build-fuzz/corpus build-fuzz/corpus-lab build-fuzz/corpus-experiment
 	./build-fuzz/fuzz/state_file_fuzzer -max_total_time=$${FUZZ_SECONDS:-600} build-fuzz/corpus
-	./build-fuzz/fuzz/experiment_file_fuzzer -max_total_time=$${FUZZ_SECONDS:-600} build-fuzz/corpus-experiment
+	# Many keys, long notes and long lists from the start; a reader slower
+	# than linear on them runs past the timeout, which is a finding.
+	./build-fuzz/fuzz/experiment_seeds build-fuzz/corpus-experiment
+	./build-fuzz/fuzz/experiment_file_fuzzer -max_total_time=$${FUZZ_SECONDS:-600} -timeout=10 \
+		-max_len=4194305 -dict=fuzz/experiment.dict -artifact_prefix=$(CURDIR)/build-fuzz/ build-fuzz/corpus-experiment
 	# An input that runs longer than 10 s is a frozen laboratory: a finding.
 	# The fuzzer works in a folder of its own, so its paths are absolute.
 	./build-fuzz/fuzz/lab_script_fuzzer -max_total_time=$${FUZZ_SECONDS:-600} -timeout=10 -max_len=600 -len_control=0 \

@@ -59,7 +59,9 @@ Ctrl-C stops the sweep: the runs finished by then are written to FILE.
 
 Exit status: 0 when the sweep ran and FILE was written; 1 when it was
 interrupted (and FILE written); 2 for a bad command line, a request that cannot run, a data.cfg
-that cannot be read, or a FILE that cannot be written.
+that cannot be read, or a FILE that cannot be written. FILE is checked before
+the first run; when writing it fails after the runs, the CSV goes to standard
+output instead.
 )usage";
 
 volatile std::sig_atomic_t g_interrupted = 0;
@@ -178,6 +180,10 @@ int run(int argc, char** argv) {
         request.base.snapshot = &current;
     }
     if (auto refused = checkSweep(request)) return fail(*refused);
+    // Known before the first run, not after the last.
+    if (file != "-") {
+        if (auto unusable = whyNotWritable(file)) return fail("cannot write \"" + file + "\": " + *unusable);
+    }
 
     ProgressLine progress(quiet);
     std::signal(SIGINT, interrupt);
@@ -199,7 +205,9 @@ int run(int argc, char** argv) {
         std::string error;
         if (!writeFileAtomically(
                 file, std::span(reinterpret_cast<const std::uint8_t*>(csv.data()), csv.size()), error)) {
-            return fail("cannot write \"" + file + "\": " + error);
+            // Hours of runs are not thrown away with the file.
+            std::cout << csv << std::flush;
+            return fail("cannot write \"" + file + "\": " + error + "; the rows are on standard output");
         }
     }
     return result.cancelled ? 1 : 0;

@@ -5,7 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "lab/lab.h"
 #include "storage/experiment_file.h"
@@ -59,6 +61,43 @@ void BM_ExperimentWriteAndRead199Sites(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ExperimentWriteAndRead199Sites)->Unit(benchmark::kMicrosecond);
+
+// Files an experiment reader must refuse in time linear in their size: an
+// object of many keys (the repeat check) and a list of millions of values
+// (kept only as far as a profile goes). Arguments: keys or values.
+std::string manyKeysFile(std::int64_t keys) {
+    std::string text = "{\"run\": {";
+    for (std::int64_t i = 0; i < keys; ++i) text += "\"k" + std::to_string(i) + "\": 0, ";
+    return text + "\"last\": 0}}";
+}
+
+std::string longListFile(std::int64_t values) {
+    std::string text = "{\"profile\": [";
+    for (std::int64_t i = 0; i < values; ++i) text += i ? ",0" : "0";
+    return text + "]}";
+}
+
+void BM_ExperimentReadManyKeys(benchmark::State& state) {
+    const std::string text = manyKeysFile(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(readExperiment(text).error.size());
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ExperimentReadManyKeys)
+    ->RangeMultiplier(4)
+    ->Range(10000, 250000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ExperimentReadLongList(benchmark::State& state) {
+    const std::string text = longListFile(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(readExperiment(text).error.size());
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ExperimentReadLongList)
+    ->RangeMultiplier(4)
+    ->Range(100000, 2000000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lattirune

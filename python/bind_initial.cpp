@@ -125,6 +125,11 @@ void bindInitial(LabClass& lab) {
     lab.def(
         "travel_time",
         [](LabHandle& h, long long height1, const std::optional<long long>& height2) -> py::object {
+            // Below the ring the pulse is a dip: y(25) is above the arrival
+            // threshold before a step is made, so any count would be a lie.
+            if (height1 < 0)
+                throw py::value_error("height1 must be 0 or more, got " + std::to_string(height1) +
+                                      ": a pulse below the ring cannot arrive at site 25");
             const TravelTimeHeights heights{
                 int32Argument("height1", height1),
                 height2 ? std::optional(int32Argument("height2", *height2)) : std::nullopt};

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bindings.h"
+#include "storage/file_io.h"
 #include "sweep/sweep.h"
 
 namespace lattirune::python {
@@ -202,6 +203,28 @@ void bindSweep(py::module_& module) {
         py::arg("base"), py::arg("param"), py::arg("values"), py::arg("param2"), py::arg("values2"),
         py::arg("step_limit"), py::arg("watched_site"), py::arg("track_speeds"), py::arg("rows"),
         "The CSV text of the batch program's sweep for rows of _sweep.");
+    module.def(
+        "_check_csv_path",
+        [](const std::string& path) {
+            if (const auto problem = whyNotWritable(path)) {
+                PyErr_SetString(
+                    PyExc_OSError,
+                    ("the sweep's CSV cannot be written to " + shownPath(path) + ": " + *problem).c_str());
+                throw py::error_already_set();
+            }
+        },
+        py::arg("path"), "Raises OSError when a CSV could not even start to be written at path.");
+    module.def(
+        "_write_csv",
+        [](const std::string& path, const std::string& text) -> std::optional<std::string> {
+            std::string error;
+            if (writeFileAtomically(
+                    path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), error))
+                return std::nullopt;
+            return shownPath(path) + ": " + error;
+        },
+        py::arg("path"), py::arg("text"),
+        "Writes text to path whole or not at all; None, or why it was not written.");
     std::vector<std::string> words;
     std::vector<std::string> integerWords;
     for (const SweepParameter p : sweepParameters()) {

@@ -1,18 +1,17 @@
 #include "lab_handle.h"
 
+#include <algorithm>
 #include <limits>
 #include <span>
 #include <stdexcept>
+
+#include "lab/slice_size.h"
 
 namespace py = pybind11;
 
 namespace lattirune::python {
 
 namespace {
-
-// Ticks between two looks for Ctrl-C: a few milliseconds of the busiest
-// example, so taking the GIL back costs nothing measurable.
-constexpr std::int64_t kTicksPerSignalCheck = 4096;
 
 void observe(LabHandle& handle) {
     const ModelState& m = handle.lab.model();
@@ -23,9 +22,24 @@ void observe(LabHandle& handle) {
         handle.tracker.observe(std::span(m.profile, n), m.tickCount);
 }
 
-void throwIfInterrupted() {
+// A look for Ctrl-C. A tick given up half-way ends at the step it reached,
+// as "Stop" between two slices ends it in the window.
+void throwIfInterrupted(LabHandle& handle) {
     py::gil_scoped_acquire gil;
-    if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+    if (PyErr_CheckSignals() == 0) return;
+    if (handle.lab.stepsPending()) record(handle, handle.lab.endStepsPending());
+    throw py::error_already_set();
+}
+
+// The site updates one call of tickSlice(maxSteps) costs at most; a tick
+// without lattice steps (a preview, a box-ball step) as one step.
+std::int64_t sliceWork(const Lab& lab, std::int32_t maxSteps) {
+    const ModelState& m = lab.model();
+    const std::int64_t steps =
+        lab.controls().boxBallMode
+            ? 1
+            : std::clamp<std::int64_t>(std::min(maxSteps, m.stepsPerTick), 1, maxSteps);
+    return steps * (siteCount(m) + kFixedSitesPerStep);
 }
 
 }  // namespace
@@ -55,11 +69,23 @@ LongCall::~LongCall() { m_handle.busy = false; }
 std::int64_t deliverTicks(LabHandle& handle, std::int64_t count) {
     LongCall call(handle);
     py::gil_scoped_release released;
+    Lab& lab = handle.lab;
     std::int64_t delivered = 0;
-    while (delivered < count && handle.lab.controls().running) {
-        record(handle, handle.lab.tick());
-        ++delivered;
-        if (delivered % kTicksPerSignalCheck == 0 && delivered < count) throwIfInterrupted();
+    // Ctrl-C is looked for by work done, not by ticks: a slice's worth of
+    // site updates is a few milliseconds whatever the steps a tick makes,
+    // where 4096 ticks of 100000 steps each took minutes. The slices end
+    // every tick bit for bit as tick() would.
+    std::int64_t work = 0;
+    // A tick whose start ended the run (an arrival) still makes its steps.
+    while (lab.stepsPending() || (delivered < count && lab.controls().running)) {
+        const std::int32_t maxSteps = sliceSteps(lab.model());
+        work += sliceWork(lab, maxSteps);
+        record(handle, lab.tickSlice(maxSteps));
+        if (!lab.stepsPending()) ++delivered;
+        if (work >= kSiteStepsPerSlice && delivered < count) {
+            work = 0;
+            throwIfInterrupted(handle);
+        }
     }
     return delivered;
 }

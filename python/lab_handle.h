@@ -53,7 +53,8 @@ private:
 };
 
 // Delivers up to count ticks of the run timer while the run lasts, without
-// the GIL. Ctrl-C stops it between two blocks of ticks (KeyboardInterrupt).
+// the GIL. Ctrl-C stops it within a few milliseconds of lattice work
+// (KeyboardInterrupt); a tick it lands in ends at the step it reached.
 // Returns the ticks delivered.
 std::int64_t deliverTicks(LabHandle& handle, std::int64_t count);
 
@@ -62,3 +63,26 @@ std::int64_t deliverTicks(LabHandle& handle, std::int64_t count);
 void runToEnd(LabHandle& handle);
 
 }  // namespace lattirune::python
+
+namespace pybind11::detail {
+
+// Lab.__new__(Lab) makes an object whose laboratory was never constructed;
+// pybind11 would hand its uninitialised memory to every method. Each use of
+// a Lab from Python comes through here, so it is refused here, once.
+template <>
+class type_caster<lattirune::python::LabHandle> : public type_caster_base<lattirune::python::LabHandle> {
+public:
+    bool load(handle src, bool convert) {
+        const auto* type = get_type_info(typeid(lattirune::python::LabHandle));
+        if (type && src && PyType_IsSubtype(Py_TYPE(src.ptr()), type->type)) {
+            auto* made = reinterpret_cast<instance*>(src.ptr());
+            if (!made->get_value_and_holder(type).holder_constructed())
+                throw type_error(
+                    "this lattirune.Lab was never set up: it was made by Lab.__new__ without __init__; "
+                    "make a laboratory with lattirune.Lab()");
+        }
+        return type_caster_base<lattirune::python::LabHandle>::load(src, convert);
+    }
+};
+
+}  // namespace pybind11::detail

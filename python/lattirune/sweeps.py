@@ -6,7 +6,7 @@ so a sweep gives the same result wherever it ran.
 
 import functools
 import os
-import pathlib
+import warnings
 
 import numpy as np
 
@@ -33,7 +33,11 @@ _SWEEP_ARGUMENTS = """
                   peaks (the six peak sums) and with track_speeds speeds
     csv           a path to write the sweep's CSV to: the file the batch
                   program's "sweep" command writes, which says how to repeat
-                  the sweep
+                  the sweep. Written whole or not at all; a path that cannot
+                  be written (no such folder, a folder) raises OSError before
+                  the first run, and a write that fails after the runs (a
+                  full disk) warns with RuntimeWarning and still returns the
+                  rows
 """
 
 
@@ -73,7 +77,11 @@ class _Request:
     def arrange(self, rows, as_array, csv):
         """What sweep() and dask_sweep() return, from the engine's rows."""
         if csv is not None:
-            pathlib.Path(csv).write_text(self.csv(rows), encoding="utf-8", newline="")
+            problem = _lattirune._write_csv(csv, self.csv(rows))
+            if problem is not None:
+                # Hours of runs are not thrown away with the file.
+                warnings.warn(f"the sweep's CSV was not written ({problem}); its rows are returned only",
+                              RuntimeWarning, stacklevel=3)
         if as_array:
             return self._array(rows)
         return [self._tuple(row) for row in rows]
@@ -104,6 +112,18 @@ class _Request:
                 record.append(np.array(speeds, dtype=np.float64))
             array[i] = tuple(record)
         return array
+
+
+def _csv_path(csv):
+    """The CSV's path as text, checked before the first run rather than after the last."""
+    if csv is None:
+        return None
+    try:
+        path = os.fsdecode(os.fspath(csv))
+    except TypeError:
+        raise TypeError(f"csv takes a path, not a {type(csv).__name__}") from None
+    _lattirune._check_csv_path(path)
+    return path
 
 
 def _numbers(values, name):
@@ -138,6 +158,7 @@ def sweep(base, param, values, jobs=None, *, param2=None, values2=None, step_lim
         -> [(150, ..., 'arrival'), (195, 4962, 'arrival'), (250, ..., 'arrival')]
     """
     request = _Request(base, param, values, param2, values2, step_limit, watched_site, track_speeds)
+    csv = _csv_path(csv)
     return request.arrange(request.run(_jobs(jobs)), as_array, csv)
 
 
@@ -178,6 +199,12 @@ def dask_sweep(base, param, values, client=None, *, tasks=None, param2=None, val
         raise TypeError("dask_sweep cannot send a Lab to its workers; sweep it with lattirune.sweep(), "
                         "or sweep 'dettime', 'dettime2' or an example")
     request = _Request(base, param, values, param2, values2, step_limit, watched_site, track_speeds)
+    csv = _csv_path(csv)
+    if client is not None:
+        if not isinstance(client, Client):
+            raise TypeError(f"client must be a dask.distributed Client or None, not {type(client).__name__}")
+        if client.status in ("closing", "closed"):
+            raise ValueError(f"the dask client {client!r} is closed; pass an open Client or None")
 
     cluster = None
     if client is None:

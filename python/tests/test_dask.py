@@ -52,3 +52,14 @@ def test_dask_sweep_refuses_what_cannot_reach_the_workers_before_starting(client
         lattirune.dask_sweep("dettime", "height1", [195.5], client)
     with pytest.raises(ValueError, match="tasks must be"):
         lattirune.dask_sweep("dettime", "height1", [195], client, tasks=0)
+
+
+def test_dask_sweep_names_a_client_it_cannot_use():
+    with pytest.raises(TypeError, match="client must be a dask.distributed Client or None, not str"):
+        lattirune.dask_sweep("dettime", "height1", [195], "tcp://scheduler:8786")
+    with LocalCluster(n_workers=1, threads_per_worker=1, processes=False, dashboard_address=None,
+                      scheduler_kwargs={"dashboard_address": ":0"}) as cluster:
+        closed = Client(cluster)
+        closed.close()
+        with pytest.raises(ValueError, match="is closed"):
+            lattirune.dask_sweep("dettime", "height1", [195], closed)

@@ -105,6 +105,7 @@ WRONG_INPUT = [
     ("stick 6", lambda lab: lab.set_stick(6, 0, 100), ValueError, "0 ... 5"),
     ("stick site 1024", lambda lab: lab.set_stick(0, 1024, 100), ValueError, "-1 (no stick)"),
     ("read-only tick count", lambda lab: setattr(lab, "tick_count", 5), AttributeError, ""),
+    ("negative travel-time height", lambda lab: lab.travel_time(-5), ValueError, "height1 must be 0 or more, got -5"),
 ]
 
 
@@ -268,3 +269,11 @@ def test_every_public_name_has_its_manual_entry():
     for function in (lattirune.sweep, lattirune.dask_sweep):
         assert "base" in function.__doc__ and "values" in function.__doc__
     assert "select_example" in lattirune.Lab.__doc__
+
+
+def test_a_lab_made_without_init_is_refused_not_read():
+    bare = lattirune.Lab.__new__(lattirune.Lab)
+    for use in (lambda: bare.points, lambda: bare.select_example(6), lambda: bare.tick(), lambda: bare.copy()):
+        with pytest.raises(TypeError, match="__init__"):
+            use()
+

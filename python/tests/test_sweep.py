@@ -1,5 +1,10 @@
 """The sweep on this machine's cores: rows, arrays, the CSV file and refusals."""
 
+import os
+import stat
+import subprocess
+import sys
+
 import numpy as np
 import pytest
 
@@ -85,3 +90,48 @@ def test_a_wrong_request_is_refused_before_any_run(change, error, words):
     with pytest.raises(error) as raised:
         lattirune.sweep(**request)
     assert words in str(raised.value)
+
+
+CSV_PROBLEMS = [
+    ("a missing folder", "nowhere/sweep.csv", "No such file or directory"),
+    ("a folder", ".", "Is a directory"),
+]
+
+
+@pytest.mark.parametrize("what, name, problem", CSV_PROBLEMS, ids=[row[0] for row in CSV_PROBLEMS])
+def test_a_csv_path_that_cannot_be_written_is_refused_before_the_first_run(tmp_path, what, name, problem):
+    with pytest.raises(OSError, match=f"the sweep's CSV cannot be written to .*: {problem}"):
+        lattirune.sweep("dettime", "height1", HEIGHTS, csv=tmp_path / name)
+    with pytest.raises(TypeError, match="csv takes a path"):
+        lattirune.sweep("dettime", "height1", HEIGHTS, csv=3.5)
+
+
+def test_a_csv_that_fails_after_the_runs_keeps_the_rows_and_the_old_file(tmp_path):
+    # A file size limit stands in for a full disk; it holds only in the child.
+    script = f"""
+import resource, signal, warnings
+import lattirune
+signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+resource.setrlimit(resource.RLIMIT_FSIZE, (300, 300))
+with warnings.catch_warnings(record=True) as caught:
+    warnings.simplefilter("always")
+    rows = lattirune.sweep("dettime", "height1", {HEIGHTS!r}, csv={str(tmp_path / "old.csv")!r})
+print(rows)
+print([str(w.message) for w in caught if w.category is RuntimeWarning])
+"""
+    (tmp_path / "old.csv").write_text("an older sweep\n")
+    done = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, check=True)
+    rows_line, warnings_line = done.stdout.splitlines()
+    assert rows_line == str(lattirune.sweep("dettime", "height1", HEIGHTS))
+    assert "File too large" in warnings_line and "its rows are returned only" in warnings_line
+    assert (tmp_path / "old.csv").read_text() == "an older sweep\n"
+    assert sorted(path.name for path in tmp_path.iterdir()) == ["old.csv"]
+
+
+def test_a_csv_into_a_pipe_nobody_reads_warns_instead_of_waiting(tmp_path):
+    pipe = tmp_path / "pipe"
+    os.mkfifo(pipe)
+    with pytest.warns(RuntimeWarning, match="No such device or address"):
+        rows = lattirune.sweep("dettime", "height1", [195], csv=pipe)
+    assert rows == [(195, 4962, "arrival")]
+    assert stat.S_ISFIFO(os.lstat(pipe).st_mode)

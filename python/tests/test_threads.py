@@ -114,3 +114,28 @@ def test_ctrl_c_stops_a_long_tick_between_two_blocks_of_ticks():
     # Stopped early, after whole ticks: the laboratory goes on from there.
     assert 0 < lab.tick_count < 5 * 150_000 and lab.tick_count % 5 == 0
     assert lab.tick(10) == 10
+
+
+def test_ctrl_c_lands_inside_a_tick_of_a_million_steps():
+    # Twenty ticks of a million steps each: looked for only between ticks,
+    # Ctrl-C would wait for all of them.
+    lab = started()
+    lab.steps_per_tick = 1_000_000
+    lab.go()
+
+    def press_ctrl_c_once_busy():
+        while not lab.busy:
+            time.sleep(0.001)
+        _thread.interrupt_main()
+
+    presser = threading.Thread(target=press_ctrl_c_once_busy)
+    presser.start()
+    with pytest.raises(KeyboardInterrupt):
+        lab.tick(20)
+    presser.join()
+    assert not lab.busy
+    assert 0 < lab.tick_count < 20 * 1_000_000
+    # The tick it landed in ended at the step it reached: the next one is whole.
+    before = lab.tick_count
+    lab.steps_per_tick = 5
+    assert lab.tick(2) == 2 and lab.tick_count == before + 10

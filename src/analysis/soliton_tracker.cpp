@@ -429,6 +429,7 @@ void SolitonTracker::updateContacts(std::int64_t step) {
                 r.pastCoSpread += r.stretches.back().coSpread;
                 r.pastStepSpread += r.stretches.back().stepSpread;
                 r.stretches.emplace_back();
+                dropOldContacts(r);
             }
         } else if (r.visible) {
             r.stretches.back().add(step, r.position, r.amplitude);
@@ -458,10 +459,38 @@ void SolitonTracker::updatePairs() {
         for (auto [self, other] : {std::pair{a, b}, std::pair{b, a}}) {
             std::size_t k = self->contacts.size();
             while (k > 0 && self->contacts[k - 1].firstStep > pair.closestStep) --k;
-            self->collisions.push_back({other->id, pair.closestStep, k > 0 ? k - 1 : 0});
+            self->collisions.push_back(
+                {other->id, pair.closestStep, self->droppedContacts + (k > 0 ? k - 1 : 0)});
+            dropOldContacts(*self);
         }
         return true;
     });
+}
+
+// Past the limit, the older half of the collisions goes, and with them the
+// contacts and stretches no kept collision refers to. Their stretches' sums
+// stay, so speed and amplitude still come from every sighting. Halving keeps
+// the cost of dropping to a constant per collision.
+void SolitonTracker::dropOldContacts(Record& r) const {
+    const std::size_t most = std::max<std::size_t>(m_settings.maxCollisionsPerTrack, 1);
+    if (r.collisions.size() > most)
+        r.collisions.erase(r.collisions.begin(), r.collisions.end() - std::ptrdiff_t(most / 2 + 1));
+    // Contacts without a collision (a pair that merged) count against the
+    // limit too, or they would grow without one.
+    if (r.contacts.size() <= 2 * most) return;
+    std::size_t oldestUsed = r.droppedContacts + r.contacts.size() - most;
+    for (const CollisionMark& mark : r.collisions) oldestUsed = std::min(oldestUsed, mark.contact);
+    const std::size_t drop = oldestUsed - r.droppedContacts;
+    for (std::size_t k = 0; k < drop; ++k) {
+        const LineFit& s = r.stretches[k];
+        r.droppedIsolated += s.count;
+        r.droppedAmplitudeSum += s.meanAmplitude * double(s.count);
+        r.droppedCoSpread += s.coSpread;
+        r.droppedStepSpread += s.stepSpread;
+    }
+    r.contacts.erase(r.contacts.begin(), r.contacts.begin() + std::ptrdiff_t(drop));
+    r.stretches.erase(r.stretches.begin(), r.stretches.begin() + std::ptrdiff_t(drop));
+    r.droppedContacts += drop;
 }
 
 void SolitonTracker::retireEnded() {
@@ -490,10 +519,10 @@ Track SolitonTracker::toTrack(const Record& r) const {
     t.alive = r.alive;
     t.points = r.points;
 
-    std::int64_t isolated = 0;
-    double amplitudeSum = 0.0;
-    double coSpread = 0.0;
-    double stepSpread = 0.0;
+    std::int64_t isolated = r.droppedIsolated;
+    double amplitudeSum = r.droppedAmplitudeSum;
+    double coSpread = r.droppedCoSpread;
+    double stepSpread = r.droppedStepSpread;
     for (const LineFit& s : r.stretches) {
         isolated += s.count;
         amplitudeSum += s.meanAmplitude * double(s.count);
@@ -504,8 +533,8 @@ Track SolitonTracker::toTrack(const Record& r) const {
     t.speed = stepSpread > 0.0 ? coSpread / stepSpread : kNaN;
 
     for (const CollisionMark& mark : r.collisions) {
-        const LineFit& before = r.stretches[mark.contact];
-        const LineFit& after = r.stretches[mark.contact + 1];
+        const LineFit& before = r.stretches[mark.contact - r.droppedContacts];
+        const LineFit& after = r.stretches[mark.contact - r.droppedContacts + 1];
         // Two parallel lines, one through each stretch, with the slope fitted
         // to both together: the shift is the offset between them.
         const double spread = before.stepSpread + after.stepSpread;

@@ -37,6 +37,9 @@ struct TrackerSettings {
     // Sightings kept per track (24 bytes each) before they are thinned out
     // (see Track::points); at least 2.
     std::size_t maxPointsPerTrack = 4096;
+    // Collisions kept per track (see Track::collisions); at least 1. On a
+    // ring two blocks collide again on every lap, for as long as the run goes.
+    std::size_t maxCollisionsPerTrack = 4096;
     // Ended tracks kept; beyond it the oldest is dropped.
     std::size_t maxEndedTracks = 1000;
     // Calls a track may stay hidden inside a neighbour's peak before it ends.
@@ -79,7 +82,8 @@ struct TrackerSettings {
 //
 // Memory: 24 bytes per kept sighting, at most maxPointsPerTrack (4096) per
 // track, so at most 96 KiB of points per track; besides about 250 bytes per
-// track and 100 per contact. At most maxEndedTracks ended tracks are kept.
+// track and 100 per contact, of which at most about 2 x maxCollisionsPerTrack
+// are kept. At most maxEndedTracks ended tracks are kept.
 // Instances share nothing: one per laboratory.
 class SolitonTracker {
 public:
@@ -116,7 +120,7 @@ private:
     struct CollisionMark {
         int otherId;
         std::int64_t step;
-        std::size_t contact;  // index of the track's contact it belongs to
+        std::size_t contact;  // index of the track's contact it belongs to, counting dropped ones
     };
     struct Record {
         int id = 0;
@@ -131,7 +135,15 @@ private:
         std::vector<LineFit> stretches;
         double pastCoSpread = 0.0;    // LineFit::coSpread of the stretches before the last
         double pastStepSpread = 0.0;  // LineFit::stepSpread of the stretches before the last
-        LineFit allSightings;         // every sighting: the fallback of speed and amplitude
+        // The oldest contacts and their stretches, dropped with the
+        // collisions that referred to them: how many, and their stretches'
+        // sums, added in the order toTrack adds the kept ones.
+        std::size_t droppedContacts = 0;
+        std::int64_t droppedIsolated = 0;
+        double droppedAmplitudeSum = 0.0;
+        double droppedCoSpread = 0.0;
+        double droppedStepSpread = 0.0;
+        LineFit allSightings;  // every sighting: the fallback of speed and amplitude
         std::vector<CollisionMark> collisions;
         bool alive = true;
 
@@ -185,6 +197,7 @@ private:
     double priorSpeed(const Record& r) const;
     double velocityOf(const Record& r) const;
     void keepPoint(Record& r, const TrackPoint& point) const;
+    void dropOldContacts(Record& r) const;
     Track toTrack(const Record& r) const;
 
     TrackerSettings m_settings;

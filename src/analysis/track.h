@@ -44,7 +44,11 @@ struct Track {
     // stretches together, each with its own offset (so that the phase shifts
     // between them do not tilt it). NaN without two isolated sightings in a stretch.
     double speed = 0.0;
-    std::vector<Collision> collisions;  // in the order they ended
+    // In the order they ended: the latest ones, between half of the
+    // tracker's collision limit and all of it once a track passed it (a ring
+    // run of millions of steps), as its points are thinned. Speed and
+    // amplitude still count the stretches of the dropped ones.
+    std::vector<Collision> collisions;
     // Sightings in step order. All of them up to the tracker's point limit;
     // beyond it every other one is dropped and only every second sighting is
     // kept from then on, so the points span the whole track at half the density.

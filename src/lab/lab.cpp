@@ -172,6 +172,20 @@ bool Lab::beginTick() {
         m.arrivalWatch = false;
         stopRun(StopReason::Arrival);
     }
+
+    // The step count is the 32-bit number data.cfg stores. A tick that would
+    // carry it past its largest value is not run: the run ends there, as at
+    // the step limit, instead of counting on from a negative number.
+    constexpr std::int32_t kLargestCount = std::numeric_limits<std::int32_t>::max();
+    if (!m.previewPending && !m_controls.boxBallMode && m.stepsPerTick > 0 &&
+        m.tickCount > kLargestCount - m.stepsPerTick) {
+        endRun(StopReason::StepLimit);
+        message("Information", "Nsteps = " + std::to_string(m.tickCount) + ": the next " +
+                                   std::to_string(m.stepsPerTick) + " steps would pass " +
+                                   std::to_string(kLargestCount) +
+                                   ", the largest step count, so the run stops here.");
+        return false;
+    }
     return true;
 }
 

@@ -141,6 +141,10 @@ public:
     // two slices stops after the last whole step.
     Outcome tickSlice(std::int32_t maxSteps);
     bool stepsPending() const { return m_pending.has_value(); }
+    // Ends steps still pending at the step they reached, as any other
+    // operation would, and does nothing else: for a caller that gives up on
+    // a long tick (Ctrl-C) and must leave a laboratory between two ticks.
+    Outcome endStepsPending();
     Outcome go();              // "Go"
     Outcome stop();            // "Stop": plots the chart, "Go" enabled again
     Outcome liftStopTick();    // the step limit back to 1000000

@@ -29,6 +29,11 @@ Outcome Lab::tickSlice(std::int32_t maxSteps) {
     return call.done();
 }
 
+Outcome Lab::endStepsPending() {
+    Call call(*this);  // the outermost call ends what is pending
+    return call.done();
+}
+
 void Lab::runPendingSlice(std::int32_t maxSteps) {
     PendingSteps& pending = *m_pending;
     const std::int32_t steps = std::min(pending.remaining, std::max<std::int32_t>(maxSteps, 1));

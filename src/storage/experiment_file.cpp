@@ -40,10 +40,13 @@ constexpr Field flag(const char* group, const char* key, bool Experiment::*membe
     return {group, key, Field::Kind::Flag, nullptr, nullptr, member};
 }
 
+// The most sites a laboratory has (run.points), so the longest list a file holds.
+constexpr std::size_t kLongestList = 1024;
+
 constexpr const char* kGroups[] = {"run", "equation", "display", "builder", "boxBall"};
 
 const Field kFields[] = {
-    whole("run", "points", &Experiment::pointCount, 1, 1024),
+    whole("run", "points", &Experiment::pointCount, 1, std::int64_t(kLongestList)),
     whole("run", "stepsPerTick", &Experiment::stepsPerTick),
     whole("run", "delayMs", &Experiment::tickInterval),
     whole("run", "stopTick", &Experiment::stopTick),
@@ -107,8 +110,10 @@ std::string fieldText(const Field& field, const Experiment& e) {
 
 // The first problem of a file: which field, and what is wrong with it.
 struct FieldError : std::runtime_error {
+    // A member's name comes from the file and may hold anything a JSON
+    // string can, a NUL included.
     FieldError(const std::string& field, const std::string& what)
-        : std::runtime_error("field \"" + field + "\": " + what) {}
+        : std::runtime_error("field \"" + json::shown(field) + "\": " + what) {}
 };
 
 std::string found(const Value& value) { return std::string("found ") + json::describe(value.kind); }
@@ -182,8 +187,8 @@ void readField(const Field& field, const Value& group, Experiment& e) {
 void readSticks(const Value& builder, Experiment& e) {
     const Value& sticks =
         expectKind(member(builder, "builder", "sticks"), Value::Kind::Array, "builder.sticks");
-    if (sticks.items.size() != e.stickSite.size()) {
-        throw FieldError("builder.sticks", "expected 6 sticks, found " + std::to_string(sticks.items.size()));
+    if (sticks.length != e.stickSite.size()) {
+        throw FieldError("builder.sticks", "expected 6 sticks, found " + std::to_string(sticks.length));
     }
     for (std::size_t k = 0; k < sticks.items.size(); ++k) {
         const std::string path = "builder.sticks[" + std::to_string(k) + "]";
@@ -239,9 +244,9 @@ Experiment readChecked(const Value& root) {
 
     const std::size_t n = std::size_t(e.pointCount);
     const Value& profile = expectKind(member(root, "", "profile"), Value::Kind::Array, "profile");
-    if (profile.items.size() != n) {
+    if (profile.length != n) {
         throw FieldError("profile", "expected " + std::to_string(n) + " values (run.points), found " +
-                                        std::to_string(profile.items.size()));
+                                        std::to_string(profile.length));
     }
     e.profile.reserve(n);
     for (std::size_t i = 0; i < n; ++i)
@@ -255,7 +260,7 @@ Experiment readChecked(const Value& root) {
     for (std::size_t i = 0; i < n; ++i) {
         const char c = cells.text[i];
         if (c != '0' && c != '1') {
-            throw FieldError("cells", "cell " + std::to_string(i) + " is '" + std::string(1, c) +
+            throw FieldError("cells", "cell " + std::to_string(i) + " is '" + json::shown(std::string(1, c)) +
                                           "'; every cell is 0 (empty) or 1 (a ball)");
         }
         e.cells.push_back(std::uint8_t(c - '0'));
@@ -308,8 +313,13 @@ std::string writeExperiment(const Experiment& e) {
 }
 
 ExperimentReadResult readExperiment(std::string_view text) {
+    // Editors on some systems start a UTF-8 file with a byte-order mark.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     ExperimentReadResult result;
-    json::ParseResult parsed = json::parse(text);
+    // No list of an experiment is longer than the largest profile: the
+    // values after that are read and counted, not kept, so a file of a
+    // list of millions costs no more memory than a whole experiment.
+    json::ParseResult parsed = json::parse(text, kLongestList);
     if (!parsed.value) {
         result.error = "not JSON at " + parsed.error;
         return result;

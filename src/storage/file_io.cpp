@@ -46,7 +46,46 @@ bool writeAll(int fd, std::span<const std::uint8_t> bytes, std::string& error) {
     return true;
 }
 
+// A link is followed, so that the file it names gets the new bytes and the
+// link stays a link.
+std::filesystem::path linkTarget(const std::string& path) {
+    std::error_code fsError;
+    std::filesystem::path target(path);
+    if (std::filesystem::is_symlink(target, fsError)) {
+        const std::filesystem::path resolved = std::filesystem::weakly_canonical(target, fsError);
+        if (!fsError) target = resolved;
+    }
+    return target;
+}
+
 }  // namespace
+
+std::optional<std::string> whyNotWritable(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        if (S_ISDIR(info.st_mode)) return reason(EISDIR);
+        if (::access(path.c_str(), W_OK) != 0) return reason(errno);
+        return std::nullopt;
+    }
+    // A new file or a replaced one is made in the folder first.
+    const std::filesystem::path target = linkTarget(path);
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    if (::stat(folder.c_str(), &info) != 0) return reason(errno);
+    if (!S_ISDIR(info.st_mode)) return reason(ENOTDIR);
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return reason(errno);
+    return std::nullopt;
+}
+
+bool isReadOnlyFile(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    if (::access(path.c_str(), W_OK) != 0) return true;
+    // access() grants root everything; the bits still say what the owner
+    // meant, and a file dialog would ask before replacing such a file.
+    if (info.st_uid == ::geteuid()) return (info.st_mode & S_IWUSR) == 0;
+    if (info.st_gid == ::getegid()) return (info.st_mode & S_IWGRP) == 0;
+    return (info.st_mode & S_IWOTH) == 0;
+}
 
 void setWriteCallForTesting(WriteCall call) { g_writeCall.store(call); }
 
@@ -104,16 +143,61 @@ bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> 
         path, [bytes](const PieceWriter& write) { return write(bytes); }, error);
 }
 
+namespace {
+
+// A device, a pipe or a socket already at the path: opened without waiting
+// for a reader, so a pipe nobody reads fails ("No such device or address")
+// instead of hanging, then switched back to blocking writes. -1 with
+// errno when it cannot be opened; -2 when what the path names turned into a
+// regular file or a folder between the look and the open.
+int openInPlace(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return -2;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+// Writing into what is there: all of it or an error, with nothing to roll
+// back, since bytes that reached a pipe or a terminal cannot be taken back.
+bool writeInPlace(int fd, const std::function<bool(const PieceWriter& write)>& produce, std::string& error) {
+    bool written = true;
+    const PieceWriter write = [&](std::span<const std::uint8_t> piece) {
+        written = written && writeAll(fd, piece, error);
+        return written;
+    };
+    bool ok = produce(write) && written;
+    if (::close(fd) != 0 && ok) {
+        error = reason(errno);
+        ok = false;
+    }
+    return ok;
+}
+
+}  // namespace
+
 bool writeFileAtomically(const std::string& path,
                          const std::function<bool(const PieceWriter& write)>& produce, std::string& error) {
-    std::error_code fsError;
-    // A link is followed, so that the file it names gets the new bytes and
-    // the link stays a link.
-    std::filesystem::path target(path);
-    if (std::filesystem::is_symlink(target, fsError)) {
-        const std::filesystem::path resolved = std::filesystem::weakly_canonical(target, fsError);
-        if (!fsError) target = resolved;
+    // Only a regular file can be replaced by a rename. Anything else at the
+    // path (/dev/stdout, /dev/null, a named pipe, a terminal) is the place
+    // the user wants the bytes written to, and renaming a file over it would
+    // destroy it, for root even in /dev.
+    if (struct stat existing{};
+        ::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode)) {
+        const int fd = openInPlace(path);
+        if (fd >= 0) return writeInPlace(fd, produce, error);
+        if (fd == -1) {
+            error = reason(errno);
+            return false;
+        }
     }
+    std::error_code fsError;
+    const std::filesystem::path target = linkTarget(path);
     if (std::filesystem::is_directory(target, fsError)) {
         error = reason(EISDIR);
         return false;

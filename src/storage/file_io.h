@@ -28,6 +28,11 @@ std::optional<std::vector<std::uint8_t>> readRegularFile(const std::string& path
 // (over the file a link at path names). A replaced file keeps its permissions.
 // On failure the temporary file is removed, path keeps what it held, and
 // error says why ("No space left on device").
+// Only a regular file or a new name is written so. A device, a pipe or a
+// socket at path (/dev/stdout, /dev/null, a named pipe) is never renamed
+// over: the bytes are written into it in place, a write error such as
+// /dev/full's "No space left on device" is reported, and a named pipe
+// without a reader fails at once rather than waiting for one.
 bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error);
 
 // The same for a file made while it is written, a piece at a time, so that
@@ -37,6 +42,19 @@ bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> 
 using PieceWriter = std::function<bool(std::span<const std::uint8_t> piece)>;
 bool writeFileAtomically(const std::string& path,
                          const std::function<bool(const PieceWriter& write)>& produce, std::string& error);
+
+// Why writeFileAtomically(path, ...) could not even start, if it could not:
+// a folder at path, a folder that is missing or not writable, a device
+// that cannot be opened for writing. Cheap enough to ask before a long
+// computation whose result goes there; a full disk still shows only when
+// writing.
+std::optional<std::string> whyNotWritable(const std::string& path);
+
+// Whether path is a regular file its permissions keep the caller from
+// writing, by the bits even where root's access would be granted. The
+// atomic writer replaces such a file if its folder allows it; a user saving
+// by hand is told instead.
+bool isReadOnlyFile(const std::string& path);
 
 // The fault-injection point of the write path, for tests: when set, each
 // write(2) call is replaced by it (it returns what write would).

@@ -1,9 +1,11 @@
 #include "storage/json_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
+#include <unordered_set>
 
 namespace lattirune::json {
 
@@ -18,13 +20,47 @@ namespace {
 
 constexpr int kDeepest = 64;
 
+// Whether a number's text, out of a double's range, is so because it is too
+// close to 0 rather than too large: whether its first significant digit
+// stands after the point once the exponent is applied.
+bool belowEveryDouble(std::string_view text) {
+    std::size_t at = text.starts_with('-') ? 1 : 0;
+    std::int64_t place = 0;  // the power of ten of the first significant digit, before the exponent
+    bool significant = false;
+    std::int64_t whole = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+        if (text[at] != '0') significant = true;
+        if (significant) ++whole;
+    }
+    place = significant ? whole - 1 : 0;  // "0.x": the first digit after the point is 10^-1
+    if (at < text.size() && text[at] == '.') {
+        for (++at; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+            if (significant) continue;
+            --place;
+            if (text[at] != '0') significant = true;
+        }
+    }
+    if (!significant) return true;
+    std::int64_t exponent = 0;
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        ++at;
+        const bool negative = at < text.size() && text[at] == '-';
+        if (at < text.size() && (text[at] == '-' || text[at] == '+')) ++at;
+        // An exponent of more digits than any double needs is capped, not overflowed.
+        for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
+            exponent = std::min<std::int64_t>(exponent * 10 + (text[at] - '0'), std::int64_t{1} << 40);
+        if (negative) exponent = -exponent;
+    }
+    return place + exponent < 0;
+}
+
 struct SyntaxError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
 class Parser {
 public:
-    explicit Parser(std::string_view text) : m_text(text) {}
+    Parser(std::string_view text, std::size_t keptItems) : m_text(text), m_keptItems(keptItems) {}
 
     Value document() {
         Value value = parseValue(0);
@@ -97,7 +133,7 @@ private:
             value.kind = Value::Kind::Number;
             value.number = parseNumber();
         } else {
-            fail(std::string("unexpected character '") + c + "'");
+            fail("unexpected character '" + shown(m_text.substr(m_at, 1)) + "'");
         }
         return value;
     }
@@ -106,14 +142,17 @@ private:
         ++m_at;  // {
         skipBlanks();
         if (take('}')) return;
+        // A set, not a scan of the members so far: a file of many keys
+        // would otherwise take time that grows with their square.
+        std::unordered_set<std::string> keys;
         while (true) {
             skipBlanks();
             if (m_at == m_text.size() || m_text[m_at] != '"')
                 fail("a member name in double quotes is missing");
             std::string key = parseString();
-            if (object.find(key)) fail("the member \"" + key + "\" appears twice");
+            if (!keys.insert(key).second) fail("the member \"" + shown(key) + "\" appears twice");
             skipBlanks();
-            if (!take(':')) fail("':' is missing after \"" + key + "\"");
+            if (!take(':')) fail("':' is missing after \"" + shown(key) + "\"");
             Value value = parseValue(depth + 1);
             object.members.push_back({std::move(key), std::move(value)});
             skipBlanks();
@@ -127,7 +166,9 @@ private:
         skipBlanks();
         if (take(']')) return;
         while (true) {
-            array.items.push_back(parseValue(depth + 1));
+            Value item = parseValue(depth + 1);
+            if (array.items.size() < m_keptItems) array.items.push_back(std::move(item));
+            ++array.length;
             skipBlanks();
             if (take(']')) return;
             if (!take(',')) fail("',' or ']' is missing");
@@ -158,6 +199,10 @@ private:
         const char* last = m_text.data() + m_at;
         const auto [end, error] = std::from_chars(first, last, value);
         if (error == std::errc::result_out_of_range) {
+            // Too small for a double reads as 0, as C's strtod has it;
+            // only too large is refused.
+            if (belowEveryDouble(std::string_view(first, std::size_t(last - first))))
+                return *first == '-' ? -0.0 : 0.0;
             m_at = start;
             fail("the number " + std::string(first, last) + " is beyond the range of a double");
         }
@@ -293,19 +338,20 @@ private:
                     break;
                 }
                 default:
-                    fail(std::string("unknown escape \\") + escape);
+                    fail("unknown escape \\" + shown(std::string_view(&escape, 1)));
             }
         }
     }
 
     std::string_view m_text;
+    std::size_t m_keptItems;
     std::size_t m_at = 0;
 };
 
 }  // namespace
 
-ParseResult parse(std::string_view text) {
-    Parser parser(text);
+ParseResult parse(std::string_view text, std::size_t keptItems) {
+    Parser parser(text, keptItems);
     ParseResult result;
     try {
         result.value = parser.document();
@@ -313,6 +359,40 @@ ParseResult parse(std::string_view text) {
         result.error = parser.place() + ": " + error.what();
     }
     return result;
+}
+
+std::string shown(std::string_view s) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    const auto byte = [&](std::size_t i) { return std::uint8_t(s[i]); };
+    for (std::size_t i = 0; i < s.size();) {
+        const std::uint8_t lead = byte(i);
+        std::size_t length = lead < 0x80                    ? 1
+                             : lead >= 0xC2 && lead <= 0xDF ? 2
+                             : lead >= 0xE0 && lead <= 0xEF ? 3
+                             : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                            : 0;
+        bool whole = length > 0 && i + length <= s.size();
+        for (std::size_t k = 1; whole && k < length; ++k) whole = (byte(i + k) & 0xC0) == 0x80;
+        // Overlong forms, surrogates and code points past U+10FFFF.
+        if (whole && length == 3) {
+            const std::uint8_t second = byte(i + 1);
+            whole = !(lead == 0xE0 && second < 0xA0) && !(lead == 0xED && second >= 0xA0);
+        } else if (whole && length == 4) {
+            const std::uint8_t second = byte(i + 1);
+            whole = !(lead == 0xF0 && second < 0x90) && !(lead == 0xF4 && second >= 0x90);
+        }
+        if (whole && (length > 1 || (lead >= 0x20 && lead != 0x7F))) {
+            out.append(s.substr(i, length));
+            i += length;
+            continue;
+        }
+        out += "\\x";
+        out += kHex[lead >> 4];
+        out += kHex[lead & 0xF];
+        ++i;
+    }
+    return out;
 }
 
 std::string quote(std::string_view s) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,7 +21,8 @@ struct Value {
     bool boolean = false;
     double number = 0.0;
     std::string text;             // a string's characters, UTF-8
-    std::vector<Value> items;     // an array's values
+    std::vector<Value> items;     // an array's values, the first keptItems of parse() of them
+    std::size_t length = 0;       // an array's values in the text, kept or not
     std::vector<Member> members;  // an object's members in file order
 
     // The member called key, or nullptr.
@@ -39,8 +41,17 @@ struct ParseResult {
 
 // One JSON value filling the whole text (blanks around it allowed). Objects
 // with a repeated key, texts nested deeper than 64 levels and strings that
-// are not UTF-8 are refused.
-ParseResult parse(std::string_view text);
+// are not UTF-8 are refused. A number too small for a double reads as 0, as
+// C's strtod has it; one too large is refused.
+// Arrays keep their first keptItems values; the rest are read, checked and
+// counted one at a time, so a reader that wants no longer list needs no
+// memory for one.
+ParseResult parse(std::string_view text, std::size_t keptItems = SIZE_MAX);
+
+// s as a message may show it: valid UTF-8 as it is, every control
+// character and every byte that is not UTF-8 as \xNN, so a message never
+// carries a raw NUL or a broken character.
+std::string shown(std::string_view s);
 
 // s in double quotes with the escapes JSON needs.
 std::string quote(std::string_view s);

@@ -73,8 +73,9 @@ struct SweepAxis {
 };
 
 // Values from, from + step, ... up to to (included when it is met within
-// rounding), each rounded to 15 significant digits so that 0.1 steps read
-// 0.3, not 0.30000000000000004. A step of the wrong sign or 0, a non-finite
+// rounding): value i is from + i x step rounded to the decimals of from and
+// step, so that 0.1 steps read 0.3, not 0.30000000000000004, and -0.1 and
+// 0 near zero, not -0.0999999999999999 and 1.11e-16. A step of the wrong sign or 0, a non-finite
 // bound, or more than kMaxSweepRuns values gives nothing and says why.
 std::optional<std::vector<double>> sweepRange(double from, double to, double step, std::string& error);
 
@@ -192,6 +193,8 @@ enum class SweepCsvColumns {
 // the file alone says how to repeat the sweep; then the header line
 // ("value,steps,end", with ",value2" after value for a grid), then one line
 // per row. "\n" line ends; nothing in it depends on the threads or the time.
+// Rows of fewer runs than the request has (a cancelled sweep) add the line
+// "# interrupted after N of M runs" before the header.
 std::string sweepCsv(const SweepRequest& request, std::span<const SweepRow> rows,
                      SweepCsvColumns columns = SweepCsvColumns::Arrival);
 

@@ -103,6 +103,14 @@ std::string sweepCsv(const SweepRequest& request, std::span<const SweepRow> rows
         writeSettings(out, base, current);
     }
 
+    // Only a cancelled sweep lists fewer rows than its runs; the file says
+    // so, or it would pass for the whole sweep.
+    const std::size_t runs =
+        request.first.values.size() * (request.second ? request.second->values.size() : 1);
+    if (rows.size() < runs)
+        out +=
+            "# interrupted after " + std::to_string(rows.size()) + " of " + std::to_string(runs) + " runs\n";
+
     const bool measures = columns == SweepCsvColumns::Measures;
     out += request.second ? "value,value2,steps,end" : "value,steps,end";
     if (measures) {

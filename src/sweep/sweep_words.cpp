@@ -1,9 +1,8 @@
 // The words of the sweep: bases, parameters, ends, values and ranges.
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "lab/lab.h"
 #include "model/number_text.h"
@@ -44,11 +43,32 @@ const ParameterWord& rowOf(SweepParameter parameter) {
     return kParameterWords.front();
 }
 
-// A value rounded to 15 significant digits: what a range step of 0.1 means.
-double roundTo15Digits(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.15g", value);
-    return std::strtod(text, nullptr);
+// Digits after the point of the shortest text that reads back as value:
+// 1 for 0.1, 0 for 250, 4 for 2.5e-3.
+int decimalsOf(double value) {
+    char text[64];
+    const char* end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific).ptr;
+    const char* e = std::find(static_cast<const char*>(text), end, 'e');
+    int digits = 0;
+    for (const char* p = text; p != e; ++p) digits += *p >= '0' && *p <= '9';
+    int exponent = 0;
+    if (e != end) std::from_chars(e + 1 + (e[1] == '+'), end, exponent);
+    return std::max(0, digits - 1 - exponent);
+}
+
+// The double nearest value written with that many decimals, and a plain 0
+// for a value that rounds to nothing: what "-0.7 to 0.7 by 0.1" means at
+// -0.1 and 0, where rounding to significant digits would keep the sum's
+// error. Decimal text both ways, so no locale comes into it.
+double roundToDecimals(double value, int decimals) {
+    static constexpr int kMostDecimals = 700;  // more than any double's shortest text has
+    char text[1100];
+    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed,
+                                       std::min(decimals, kMostDecimals));
+    if (written.ec != std::errc{}) return value;
+    double rounded = value;
+    std::from_chars(text, written.ptr, rounded);
+    return rounded + 0.0;  // -0 becomes 0
 }
 
 }  // namespace
@@ -131,10 +151,12 @@ std::optional<std::vector<double>> sweepRange(double from, double to, double ste
         error = "more than " + std::to_string(kMaxSweepRuns) + " values";
         return std::nullopt;
     }
+    // Each value from FROM itself, so no error adds up along the range.
+    const int decimals = std::max(decimalsOf(from), decimalsOf(step));
     std::vector<double> values;
     values.reserve(std::size_t(intervals) + 1);
     for (std::size_t i = 0; i <= std::size_t(intervals); ++i)
-        values.push_back(roundTo15Digits(from + double(i) * step));
+        values.push_back(roundToDecimals(from + double(i) * step, decimals));
     return values;
 }
 

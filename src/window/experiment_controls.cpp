@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "storage/experiment_file.h"
@@ -25,6 +26,21 @@ const QString kFilter = QStringLiteral("Lattirune experiments (*.json);;All file
 std::string localPath(const QString& file) { return QFile::encodeName(file).toStdString(); }
 
 QString shown(const QString& file) { return QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()); }
+
+// A line the note box wraps at word boundaries is laid out in time that
+// grows with the square of its length: a pasted megabyte without a line
+// break froze the window for minutes. Longer lines are shown cut, and
+// wrapped anywhere (in linear time) when the user asks for the whole.
+constexpr qsizetype kLongestShownLine = 20000;
+
+bool hasLongLine(const QString& text) {
+    qsizetype length = 0;
+    for (const QChar c : text) {
+        length = c == QLatin1Char('\n') ? 0 : length + 1;
+        if (length > kLongestShownLine) return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -78,11 +94,24 @@ void ExperimentControls::setParametersLine(bool on) {
     });
 }
 
-QString ExperimentControls::note() const { return m_noteEdit ? m_noteEdit->toPlainText() : m_note; }
+QString ExperimentControls::note() const {
+    return m_noteEdit && !m_noteCut ? m_noteEdit->toPlainText() : m_note;
+}
 
 void ExperimentControls::setNote(const QString& note) {
     m_note = note;
-    if (m_noteEdit) m_noteEdit->setPlainText(note);
+    if (m_noteEdit) showNote(false);
+}
+
+void ExperimentControls::showNote(bool whole) {
+    const bool longLine = hasLongLine(m_note);
+    m_noteCut = longLine && !whole;
+    m_noteEdit->setWordWrapMode(longLine ? QTextOption::WrapAnywhere
+                                         : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_noteEdit->setReadOnly(m_noteCut);
+    m_noteEdit->setPlainText(m_noteCut ? m_note.left(kLongestShownLine) : m_note);
+    m_wholeNote->setText(tr("Show the whole note (%1 characters)").arg(m_note.size()));
+    m_wholeNote->setVisible(m_noteCut);
 }
 
 void ExperimentControls::makeNoteWindow() {
@@ -96,8 +125,14 @@ void ExperimentControls::makeNoteWindow() {
     m_noteEdit->setObjectName(QStringLiteral("NoteEdit"));
     m_noteEdit->setPlaceholderText(tr("What this experiment shows, and what to look for: saved with it"));
     m_noteEdit->setToolTip(tr("Free text saved with the next \"Save experiment\u2026\""));
-    m_noteEdit->setPlainText(m_note);
     layout->addWidget(m_noteEdit);
+    m_wholeNote = new QPushButton(m_noteWindow.get());
+    m_wholeNote->setObjectName(QStringLiteral("WholeNote"));
+    m_wholeNote->setToolTip(
+        tr("The note has a line too long to show at once; the whole note is saved either way"));
+    connect(m_wholeNote, &QPushButton::clicked, this, [this] { showNote(true); });
+    layout->addWidget(m_wholeNote);
+    showNote(false);
 }
 
 void ExperimentControls::ExperimentNote1Click() {
@@ -143,6 +178,12 @@ bool ExperimentControls::save(const QString& file, QString* error) {
     Experiment experiment = m_form.lab().experiment();
     experiment.note = note().toStdString();
     const std::string text = writeExperiment(experiment);
+    // The file dialog has already asked whether to replace the file; a
+    // read-only one is not replaced behind the user's back.
+    if (isReadOnlyFile(localPath(file))) {
+        if (error) *error = tr("the file is read-only");
+        return false;
+    }
     std::string why;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     if (writeFileAtomically(localPath(file), {bytes, text.size()}, why)) return true;

@@ -8,6 +8,7 @@ class QAction;
 class QDialog;
 class QMenu;
 class QPlainTextEdit;
+class QPushButton;
 
 namespace lattirune {
 
@@ -51,6 +52,9 @@ public:
 
 private:
     void makeNoteWindow();
+    // Puts the note into its box: whole, or cut short while it holds a line
+    // too long to lay out at once, with a button for the whole of it.
+    void showNote(bool whole);
 
     TForm1& m_form;
     NewcomerControls& m_newcomer;
@@ -58,7 +62,9 @@ private:
     QAction* m_open = nullptr;
     std::unique_ptr<QDialog> m_noteWindow;
     QPlainTextEdit* m_noteEdit = nullptr;
+    QPushButton* m_wholeNote = nullptr;
     QString m_note;
+    bool m_noteCut = false;  // the box shows the start of m_note, read-only
 };
 
 }  // namespace lattirune

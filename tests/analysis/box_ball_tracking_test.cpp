@@ -84,6 +84,42 @@ TEST(BoxBallTracking, OnARingBlocksCrossTheSeamAsOneTrackEach) {
     for (const Collision& c : tracks[1].collisions) EXPECT_DOUBLE_EQ(c.phaseShift, -2.0);
 }
 
+// A ring run collides on every lap for ever: the collisions a track keeps
+// are bounded, the latest ones kept exactly, and the speed and amplitude
+// still count every sighting.
+TEST(BoxBallTracking, ARingKeepsItsLatestCollisionsWithinTheLimit) {
+    auto ringRun = [](std::size_t limit) {
+        TrackerSettings settings;
+        settings.maxCollisionsPerTrack = limit;
+        TrackedRun run;
+        run.tracker = SolitonTracker(settings);
+        run.state->pointCount = 40;
+        placeBlock(*run.state, 5, 3);
+        placeBlock(*run.state, 20, 1);
+        run.runRingTo(2000);
+        return run.tracker.tracks();
+    };
+    const std::vector<Track> all = ringRun(1000000);
+    const std::vector<Track> bounded = ringRun(8);
+    ASSERT_EQ(bounded.size(), all.size());
+    for (std::size_t k = 0; k < all.size(); ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_GT(all[k].collisions.size(), 50u) << "the run is too short to pass the limit";
+        ASSERT_LE(bounded[k].collisions.size(), 8u);
+        ASSERT_GE(bounded[k].collisions.size(), 5u);
+        const std::size_t skipped = all[k].collisions.size() - bounded[k].collisions.size();
+        for (std::size_t i = 0; i < bounded[k].collisions.size(); ++i) {
+            const Collision& kept = bounded[k].collisions[i];
+            const Collision& whole = all[k].collisions[skipped + i];
+            EXPECT_EQ(kept.otherId, whole.otherId);
+            EXPECT_EQ(kept.step, whole.step);
+            EXPECT_EQ(kept.phaseShift, whole.phaseShift);
+        }
+        EXPECT_EQ(bounded[k].speed, all[k].speed);
+        EXPECT_EQ(bounded[k].meanAmplitude, all[k].meanAmplitude);
+    }
+}
+
 TEST(BoxBallTracking, EmptyRowAndRowsOfOneCell) {
     TrackedRun run;
     run.state->pointCount = 1;

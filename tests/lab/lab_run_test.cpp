@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "lab/lab.h"
 #include "model/equation.h"
@@ -71,6 +73,41 @@ TEST(LabRunTest, EachStopConditionEndsTheRunAndSaysWhy) {
         if (row.caption) {
             EXPECT_EQ(last.messages[0].caption, row.caption);
         }
+    }
+}
+
+// "Points=" 3 and "Speed =" 999999 reach the end of the 32-bit step count
+// after 2,148 ticks; the run must end there, not count on from below zero.
+TEST(LabRunTest, TheRunEndsBeforeTheStepCountWouldPassItsLargestValue) {
+    constexpr std::int32_t kLargest = std::numeric_limits<std::int32_t>::max();
+    for (const bool sliced : {false, true}) {
+        SCOPED_TRACE(sliced ? "in slices" : "whole ticks");
+        Lab lab;
+        lab.model().pointCount = 3;
+        lab.model().stepsPerTick = 999999;
+        // Level: every step keeps it, so nothing but the count can end the run.
+        std::fill_n(lab.model().profile, 3, 0.5);
+        (void)lab.go();
+        lab.model().tickCount = kLargest - 1500000;
+        const auto tick = [&] {
+            if (!sliced) return lab.tick();
+            Outcome outcome = lab.tickSlice(300000);
+            while (lab.stepsPending()) outcome = lab.tickSlice(300000);
+            return outcome;
+        };
+        const Outcome first = tick();
+        EXPECT_EQ(first.stop, StopReason::None);
+        EXPECT_EQ(lab.model().tickCount, kLargest - 500001);
+        const std::vector<double> before(lab.model().profile, lab.model().profile + 3);
+
+        const Outcome last = tick();
+        EXPECT_EQ(last.stop, StopReason::StepLimit);
+        EXPECT_FALSE(lab.controls().running);
+        EXPECT_EQ(lab.model().tickCount, kLargest - 500001) << "a step was made past the end";
+        EXPECT_EQ(std::vector<double>(lab.model().profile, lab.model().profile + 3), before);
+        ASSERT_EQ(last.messages.size(), 1u);
+        EXPECT_NE(last.messages[0].text.find("2147483647"), std::string::npos) << last.messages[0].text;
+        EXPECT_FALSE(lab.tick().ticked) << "the run went on";
     }
 }
 

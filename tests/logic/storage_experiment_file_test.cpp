@@ -56,6 +56,12 @@ TEST(JsonTextTest, RefusalsSayWhereTheTextStopsBeingJson) {
         {"{} x", "line 1, column 4: more text after the value"},
         {"", "line 1, column 1: a value is missing"},
         {"NaN", "line 1, column 1: unexpected character 'N'"},
+        // What comes from the file is shown escaped: a raw byte that is not
+        // UTF-8, or a NUL, would break the message box that shows it.
+        {"\xEF\xBB\xBF{}", "line 1, column 1: unexpected character '\\xef'"},
+        {"\x01", "line 1, column 1: unexpected character '\\x01'"},
+        {"\"\\\xff\"", "line 1, column 4: unknown escape \\\\xff"},
+        {"{\"a\\u0000b\": 1, \"a\\u0000b\": 2}", "line 1, column 27: the member \"a\\x00b\" appears twice"},
     };
     for (const auto& c : cases) {
         const json::ParseResult parsed = json::parse(c.text);
@@ -64,6 +70,47 @@ TEST(JsonTextTest, RefusalsSayWhereTheTextStopsBeingJson) {
     }
     EXPECT_FALSE(json::parse(std::string(65, '[') + std::string(65, ']')).value.has_value());
     EXPECT_TRUE(json::parse(std::string(64, '[') + std::string(64, ']')).value.has_value());
+}
+
+// A number too small for a double is 0, as C's strtod reads it; too large
+// is still refused.
+TEST(JsonTextTest, NumbersBelowEveryDoubleReadAsZero) {
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"1e-400", 0.0},
+        {"-1e-400", -0.0},
+        {"0.0001e-330", 0.0},
+        {"1000e-330", 0.0},
+        {"2.5e-99999999999999999999", 0.0},
+        {"4.9e-324", 4.9e-324},
+    };
+    for (const auto& c : cases) {
+        const json::ParseResult parsed = json::parse(c.text);
+        ASSERT_TRUE(parsed.value.has_value()) << c.text << ": " << parsed.error;
+        EXPECT_EQ(parsed.value->number, c.value) << c.text;
+        EXPECT_EQ(std::signbit(parsed.value->number), std::signbit(c.value)) << c.text;
+    }
+    for (const char* tooLarge : {"1e309", "0.0001e313", "-1e99999999999999999999"}) {
+        const json::ParseResult parsed = json::parse(tooLarge);
+        EXPECT_FALSE(parsed.value.has_value()) << tooLarge;
+        EXPECT_NE(parsed.error.find("is beyond the range of a double"), std::string::npos) << parsed.error;
+    }
+}
+
+// Every member is checked against all before it: with a list the check
+// grows with the square of the keys, and 250000 keys took ten minutes.
+TEST(JsonTextTest, AnObjectOfManyKeysIsReadAndItsRepeatFound) {
+    std::string text = "{";
+    for (int i = 0; i < 250000; ++i) text += "\"k" + std::to_string(i) + "\": 0, ";
+    const json::ParseResult distinct = json::parse(text + "\"last\": 1}");
+    ASSERT_TRUE(distinct.value.has_value()) << distinct.error;
+    EXPECT_EQ(distinct.value->members.size(), 250001u);
+    const json::ParseResult repeated = json::parse(text + "\"k123456\": 1}");
+    EXPECT_FALSE(repeated.value.has_value());
+    EXPECT_NE(repeated.error.find("the member \"k123456\" appears twice"), std::string::npos)
+        << repeated.error;
 }
 
 TEST(ExperimentFileTest, AWrittenFileIsReadableJson) {
@@ -148,9 +195,54 @@ TEST(ExperimentFileTest, EachCorruptedFieldIsRefusedByName) {
         EXPECT_FALSE(read.experiment.has_value());
         EXPECT_TRUE(read.error.starts_with(c.error)) << read.error;
     }
+    // Names and cells from the file are shown escaped, a NUL among them.
+    std::string named = good;
+    named.replace(named.find("\"stopTick\": 180,"), 16, "\"stopTick\": 180, \"a\\u0000\": 1,");
+    EXPECT_EQ(readExperiment(named).error, "field \"run.a\\x00\": is not part of an experiment");
+    std::string cells = good;
+    cells.replace(cells.find("\"001000000000\""), 14, "\"00\u00e900000000\"");  // \u00e9 is two bytes
+    EXPECT_EQ(readExperiment(cells).error,
+              "field \"cells\": cell 2 is '\\xc3'; every cell is 0 (empty) or 1 (a ball)");
+    cells = good;
+    cells.replace(cells.find("\"001000000000\""), 14, "\"0\\u00000000000000\"");
+    EXPECT_EQ(readExperiment(cells).error,
+              "field \"cells\": cell 1 is '\\x00'; every cell is 0 (empty) or 1 (a ball)");
+
     const ExperimentReadResult notAnObject = readExperiment("[1, 2]");
     EXPECT_EQ(notAnObject.error,
               "field \"format\": expected \"lattirune experiment\": this is not a Lattirune experiment");
+}
+
+// A list of millions in a file of 4 MB: counted for the message, kept only
+// as far as a reader asks, so reading it needs no hundreds of megabytes.
+TEST(ExperimentFileTest, AListOfMillionsIsCountedNotKept) {
+    std::string list = "[";
+    for (int i = 0; i < 2000000; ++i) list += i ? ",0" : "0";
+    list += "]";
+    const json::ParseResult parsed = json::parse(list, 1024);
+    ASSERT_TRUE(parsed.value.has_value()) << parsed.error;
+    EXPECT_EQ(parsed.value->length, 2000000u);
+    EXPECT_EQ(parsed.value->items.size(), 1024u);
+    EXPECT_EQ(json::parse("[1, [2, 3], 4]", 2).value->items.size(), 2u);
+    EXPECT_FALSE(json::parse(list.substr(0, list.size() - 1) + ",x]", 1024).value.has_value())
+        << "a value after the kept ones is still checked";
+
+    std::string text = writeExperiment(smallExperiment());
+    const std::size_t from = text.find("\"profile\": [") + 11;
+    text.replace(from, text.find(']', from) + 1 - from, list);
+    EXPECT_EQ(readExperiment(text).error,
+              "field \"profile\": expected 12 values (run.points), found 2000000");
+}
+
+// Editors on some systems start UTF-8 files with a byte-order mark.
+TEST(ExperimentFileTest, AByteOrderMarkIsSkipped) {
+    const std::string text = writeExperiment(smallExperiment());
+    const ExperimentReadResult read = readExperiment("\xEF\xBB\xBF" + text);
+    ASSERT_TRUE(read.experiment.has_value()) << read.error;
+    EXPECT_EQ(writeExperiment(*read.experiment), text);
+    // Only at the start, and only whole.
+    EXPECT_FALSE(readExperiment("\xEF\xBB" + text).experiment.has_value());
+    EXPECT_FALSE(readExperiment("\xEF\xBB\xBF\xEF\xBB\xBF" + text).experiment.has_value());
 }
 
 TEST(ExperimentFileTest, TheCommentLineNamesEveryParameter) {

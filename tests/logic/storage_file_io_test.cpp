@@ -1,15 +1,20 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "storage/file_io.h"
@@ -198,6 +203,114 @@ TEST_F(FileIoTest, OnlyRegularFilesAreReadAndNothingElseWaits) {
         EXPECT_FALSE(readRegularFile(path(name), 100, error).has_value());
         EXPECT_EQ(error, "there is no file of that name");
     }
+}
+
+// What is at the path after a write: its kind, which must not change.
+mode_t kindOf(const std::string& name) {
+    struct stat info {};
+    return ::lstat(name.c_str(), &info) == 0 ? info.st_mode & S_IFMT : 0;
+}
+
+// Copies of /dev/null and /dev/full in the test's own folder: as root a
+// rename in /dev would replace the machine's devices, which is the fault.
+TEST_F(FileIoTest, ADeviceIsWrittenInPlaceAndNeverReplaced) {
+    const struct Row {
+        const char* name;
+        unsigned minor;
+        bool written;
+        const char* error;
+    } rows[] = {
+        {"null", 3, true, ""},
+        {"full", 7, false, "No space left on device"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (::mknod(path(row.name).c_str(), S_IFCHR | 0666, makedev(1, row.minor)) != 0)
+            GTEST_SKIP() << "no device node can be made here: " << std::strerror(errno);
+        if (const int fd = ::open(path(row.name).c_str(), O_WRONLY); fd < 0) {
+            GTEST_SKIP() << "devices cannot be opened in " << dir << ": " << std::strerror(errno);
+        } else {
+            ::close(fd);
+        }
+        std::string error;
+        EXPECT_EQ(writeFileAtomically(path(row.name), bytesOf("476 bytes of a sweep"), error), row.written);
+        EXPECT_EQ(error, row.error);
+        EXPECT_EQ(kindOf(path(row.name)), mode_t(S_IFCHR)) << "the device was replaced";
+    }
+    EXPECT_EQ(entries(), (std::vector<std::string>{"full", "null"})) << "a temporary file was left";
+}
+
+// Standard output through a pipe, as a shell's "|" gives it: /dev/fd/N is a
+// link to the pipe, which cannot be renamed over and must get the bytes.
+TEST_F(FileIoTest, APipeGetsTheBytesWhetherNamedOrNot) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    std::string error;
+    const std::string text = "value,steps,end\n195,4962,arrival\n";
+    EXPECT_TRUE(writeFileAtomically("/dev/fd/" + std::to_string(ends[1]), bytesOf(text), error)) << error;
+    ::close(ends[1]);
+    std::string got;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) > 0;) got.append(buffer, std::size_t(n));
+    ::close(ends[0]);
+    EXPECT_EQ(got, text);
+
+    // A named pipe with a reader gets every byte, in pieces too.
+    ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+    std::string read;
+    std::thread reader([&] {
+        std::ifstream in(path("pipe"), std::ios::binary);
+        read.assign(std::istreambuf_iterator<char>(in), {});
+    });
+    const std::string big(200000, 'y');  // more than a pipe holds at once
+    bool ok = false;
+    // The reader may not have opened its end yet: the writer does not wait
+    // for one, so it tries until it is there.
+    for (int attempt = 0; attempt < 1000 && !ok; ++attempt) {
+        ok = writeFileAtomically(
+            path("pipe"),
+            [&](const PieceWriter& write) {
+                return write({reinterpret_cast<const std::uint8_t*>(big.data()), 100000}) &&
+                       write({reinterpret_cast<const std::uint8_t*>(big.data()) + 100000, 100000});
+            },
+            error);
+        if (!ok) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    reader.join();
+    EXPECT_TRUE(ok) << error;
+    EXPECT_EQ(read, big);
+    EXPECT_EQ(kindOf(path("pipe")), mode_t(S_IFIFO));
+
+    // Without a reader it fails at once instead of waiting for ever, and
+    // stays a pipe.
+    error.clear();
+    EXPECT_FALSE(writeFileAtomically(path("pipe"), bytesOf(text), error));
+    EXPECT_EQ(error, "No such device or address");
+    EXPECT_EQ(kindOf(path("pipe")), mode_t(S_IFIFO));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"pipe"}));
+}
+
+TEST_F(FileIoTest, APathIsKnownUnwritableBeforeAnythingIsComputed) {
+    put(path("old.csv"), "x");
+    fs::create_directory(dir / "folder");
+    ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+    const struct Row {
+        std::string path;
+        std::optional<std::string> problem;
+    } rows[] = {
+        {path("new.csv"), std::nullopt},
+        {path("old.csv"), std::nullopt},
+        {path("pipe"), std::nullopt},  // a reader may come by the time it is written
+        {path("folder"), "Is a directory"},
+        {path("nowhere/x.csv"), "No such file or directory"},
+        {path("old.csv/x.csv"), "Not a directory"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path);
+        EXPECT_EQ(whyNotWritable(row.path), row.problem);
+    }
+    EXPECT_EQ(entries(), (std::vector<std::string>{"folder", "old.csv", "pipe"}))
+        << "the look wrote something";
 }
 
 }  // namespace

@@ -38,3 +38,31 @@ sweep_run(2 current a 0 1 1 x.csv)
 if(EXISTS ${WORKDIR}/x.csv)
   message(FATAL_ERROR "a refused sweep wrote its file")
 endif()
+
+# An unusable FILE is refused before the first run: no progress line, no run.
+execute_process(COMMAND ${SWEEP} dettime height1 100 300 1 nowhere/x.csv WORKING_DIRECTORY ${WORKDIR}
+  RESULT_VARIABLE status ERROR_VARIABLE errors)
+if(NOT status EQUAL 2 OR NOT errors MATCHES "cannot write \"nowhere/x.csv\": No such file or directory"
+   OR errors MATCHES "runs")
+  message(FATAL_ERROR "a missing folder: exit status ${status}\n${errors}")
+endif()
+
+# Standard output through a pipe, by its name: the file written into it, and
+# /dev/stdout left alone.
+execute_process(COMMAND ${SWEEP} dettime height1 190 195 5 /dev/stdout --quiet WORKING_DIRECTORY ${WORKDIR}
+  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE errors)
+if(NOT status EQUAL 0 OR NOT out MATCHES "\nvalue,steps,end\n190,5080,arrival\n195,4962,arrival\n$")
+  message(FATAL_ERROR "/dev/stdout: exit status ${status}\n${out}\n${errors}")
+endif()
+
+# A write that fails after the runs (a named pipe nobody reads) keeps the
+# rows: they go to standard output, and the message says so.
+execute_process(COMMAND mkfifo ${WORKDIR}/pipe RESULT_VARIABLE made)
+if(made EQUAL 0)
+  execute_process(COMMAND ${SWEEP} dettime height1 190 195 5 pipe --quiet WORKING_DIRECTORY ${WORKDIR}
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE errors)
+  if(NOT status EQUAL 2 OR NOT out MATCHES "\n195,4962,arrival\n$"
+     OR NOT errors MATCHES "cannot write \"pipe\": No such device or address; the rows are on standard output")
+    message(FATAL_ERROR "a pipe without a reader: exit status ${status}\n${out}\n${errors}")
+  endif()
+endif()

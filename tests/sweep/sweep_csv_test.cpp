@@ -50,6 +50,23 @@ TEST(SweepCsvTest, TheArrivalFileOfDetTime) {
               "195,4962,arrival\n");
 }
 
+// A cancelled sweep's file must not pass for the whole sweep.
+TEST(SweepCsvTest, AnInterruptedSweepSaysHowFarItGot) {
+    // Runs to the step limit of a million: long enough to be caught running.
+    SweepRequest r = detTime(SweepParameter::CoefA, {0, 1000, 2000, 3000, 4000, 5000});
+    const SweepResult result = runSweep(r, 1, [](std::size_t finished, std::size_t) { return finished < 2; });
+    ASSERT_TRUE(result.cancelled);
+    const std::vector<std::string> lines = linesOf(sweepCsv(r, result.rows));
+    const auto header = std::find(lines.begin(), lines.end(), "value,steps,end");
+    ASSERT_NE(header, lines.end());
+    EXPECT_EQ(*(header - 1), "# interrupted after " + std::to_string(result.rows.size()) + " of 6 runs");
+    EXPECT_EQ(std::size_t(lines.end() - header - 1), result.rows.size());
+
+    r.first.values.resize(2);
+    const std::string whole = sweepCsv(r, runSweep(r, 2).rows);
+    EXPECT_EQ(whole.find("interrupted"), std::string::npos) << whole;
+}
+
 TEST(SweepCsvTest, AGridWithMeasuresHasOneColumnCountThroughout) {
     SweepRequest r = request(SweepBase{SweepBaseKind::TravelTimePair}, SweepParameter::CoefB, {0.04, 0.05});
     r.second = SweepAxis{SweepParameter::Height2, {150, 250}};

@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "sweep_fixture.h"
 
@@ -87,6 +89,39 @@ TEST(SweepWordsTest, RangesAndTheirRefusals) {
         error.clear();
         EXPECT_FALSE(sweepRange(row.from, row.to, row.step, error));
         EXPECT_EQ(error, row.error);
+    }
+}
+
+// Every value of a range is the decimal number a person would write for it,
+// near zero too, where a sum's error is larger than the value.
+TEST(SweepWordsTest, RangeValuesAreTheirDecimalsWherePeopleWriteThem) {
+    const struct Row {
+        double from, to, step;
+        std::vector<const char*> values;
+    } rows[] = {
+        {-0.7,
+         0.7,
+         0.1,
+         {"-0.7", "-0.6", "-0.5", "-0.4", "-0.3", "-0.2", "-0.1", "0", "0.1", "0.2", "0.3", "0.4", "0.5",
+          "0.6", "0.7"}},
+        {0.3, -0.3, -0.3, {"0.3", "0", "-0.3"}},
+        {0.05, 0.35, 0.1, {"0.05", "0.15", "0.25", "0.35"}},
+        {-1e-3,
+         1e-3,
+         2.5e-4,
+         {"-0.001", "-0.00075", "-0.0005", "-0.00025", "0", "0.00025", "0.0005", "0.00075", "0.001"}},
+        {1.5, 3, 0.5, {"1.5", "2", "2.5", "3"}},
+    };
+    for (const Row& row : rows) {
+        std::string error;
+        const auto values = sweepRange(row.from, row.to, row.step, error);
+        ASSERT_TRUE(values) << error;
+        ASSERT_EQ(values->size(), row.values.size()) << row.from << " to " << row.to;
+        for (std::size_t i = 0; i < values->size(); ++i) {
+            const double expected = std::stod(row.values[i]);
+            EXPECT_EQ((*values)[i], expected) << row.from << " by " << row.step << ", value " << i;
+            EXPECT_FALSE(std::signbit((*values)[i]) && expected == 0.0) << "a zero of the range is -0";
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QUndoStack>
 #include <cstring>
@@ -125,6 +126,62 @@ TEST_F(ExperimentWindowTest, ABadFileChangesNothingAndNamesItsField) {
     ASSERT_EQ(sink.messages.size(), 1);
     EXPECT_TRUE(sink.messages[0].startsWith("Save experiment: The experiment could not be saved to "));
     EXPECT_EQ(form->newcomer().statusText(), "The experiment was not saved");
+}
+
+// A read-only file in a writable folder could be replaced by a rename; the
+// user who made it read-only is told instead, as root too.
+TEST_F(ExperimentWindowTest, AReadOnlyFileIsNotReplaced) {
+    writeFile(path("kept.json"), "an older experiment");
+    ASSERT_TRUE(
+        QFile::setPermissions(path("kept.json"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    unexpectedMessagesAllowed = true;
+    sink.saveAnswer = path("kept.json");
+    trigger("SaveExperiment1");
+    ASSERT_EQ(sink.messages.size(), 1);
+    EXPECT_TRUE(sink.messages[0].contains(": the file is read-only. The file keeps what it held."))
+        << sink.messages[0].toStdString();
+    EXPECT_EQ(readFile(path("kept.json")), "an older experiment");
+    EXPECT_EQ(form->newcomer().statusText(), "The experiment was not saved");
+    QFile::setPermissions(path("kept.json"), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// A long note on one line, as a careless paste makes it: laid out whole, a
+// megabyte of it froze the window for minutes. The box shows its start; the
+// whole note is kept, saved, and shown when asked for.
+TEST_F(ExperimentWindowTest, ANoteWithAVeryLongLineIsShownCutAndKeptWhole) {
+    sink.saveAnswer = path("long.json");
+    trigger("SaveExperiment1");
+    QByteArray text = readFile(path("long.json"));
+    const QByteArray note = "A paste: " + QByteArray(100000, 'x');
+    text.replace("\"note\": \"\"", "\"note\": \"" + note + "\"");
+    writeFile(path("long.json"), text);
+    sink.openAnswer = path("long.json");
+    trigger("OpenExperiment1");
+    QDialog* noteWindow = experiments().noteWindow();
+    ASSERT_NE(noteWindow, nullptr);
+    EXPECT_TRUE(noteWindow->isVisible());
+    auto* box = noteWindow->findChild<QPlainTextEdit*>("NoteEdit");
+    auto* whole = noteWindow->findChild<QPushButton*>("WholeNote");
+    ASSERT_NE(whole, nullptr);
+    EXPECT_LE(box->toPlainText().size(), 20000);
+    EXPECT_TRUE(box->toPlainText().startsWith("A paste: xxx"));
+    EXPECT_TRUE(box->isReadOnly()) << "an edit of the cut text would lose the rest";
+    EXPECT_FALSE(whole->isHidden());
+    EXPECT_EQ(experiments().note(), QString::fromLatin1(note));
+
+    sink.saveAnswer = path("again.json");
+    trigger("SaveExperiment1");
+    EXPECT_TRUE(readFile(path("again.json")).contains("\"note\": \"" + note + "\""));
+
+    whole->click();
+    EXPECT_EQ(box->toPlainText(), QString::fromLatin1(note));
+    EXPECT_FALSE(box->isReadOnly());
+    EXPECT_TRUE(whole->isHidden());
+
+    // A note of ordinary lines is shown whole at once.
+    experiments().setNote("Two lines,\nas notes are.");
+    EXPECT_EQ(box->toPlainText(), "Two lines,\nas notes are.");
+    EXPECT_TRUE(whole->isHidden());
 }
 
 TEST_F(ExperimentWindowTest, CsvExportsCanStartWithTheParameters) {

@@ -16,7 +16,9 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only what the window needs: no test program, batch program or Python module.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target lattirune
 	cd "$(CURDIR)" && ./$(BUILD)/app/lattirune
 
 test: build

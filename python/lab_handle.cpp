@@ -1,7 +1,6 @@
 #include "lab_handle.h"
 
 #include <limits>
-#include <span>
 #include <stdexcept>
 
 namespace py = pybind11;
@@ -13,15 +12,6 @@ namespace {
 // Ticks between two looks for Ctrl-C: a few milliseconds of the busiest
 // example, so taking the GIL back costs nothing measurable.
 constexpr std::int64_t kTicksPerSignalCheck = 4096;
-
-void observe(LabHandle& handle) {
-    const ModelState& m = handle.lab.model();
-    const std::size_t n = std::size_t(siteCount(m));
-    if (handle.lab.controls().boxBallMode)
-        handle.tracker.observeCells(std::span(m.cells, n), m.tickCount);
-    else
-        handle.tracker.observe(std::span(m.profile, n), m.tickCount);
-}
 
 void throwIfInterrupted() {
     py::gil_scoped_acquire gil;
@@ -42,7 +32,6 @@ void record(LabHandle& handle, const Outcome& outcome) {
     if (outcome.runStarted) handle.lastStop = StopReason::None;
     if (outcome.stop != StopReason::None) handle.lastStop = outcome.stop;
     handle.messages.insert(handle.messages.end(), outcome.messages.begin(), outcome.messages.end());
-    if (handle.tracking && outcome.ticked) observe(handle);
 }
 
 LongCall::LongCall(LabHandle& handle) : m_handle(ready(handle)) {

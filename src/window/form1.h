@@ -46,7 +46,7 @@ public:
     ~TForm1() override;
 
     Lab& lab() { return m_lab; }
-    ModelState& model() { return m_lab.model(); }
+    const ModelState& model() const { return m_lab.model(); }
     LabTimer& Timer1() { return m_timer1; }
     LabTimer& Timer2() { return m_timer2; }
     ClientArea& clientArea();

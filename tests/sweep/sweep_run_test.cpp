@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "lab/lab_test_access.h"
 #include "sweep_fixture.h"
 
 namespace lattirune {
@@ -70,8 +71,8 @@ TEST(SweepRunTest, AnotherWatchedSiteUsesTheSameTest) {
     // at site 30 = 0 as the set-up's pulse arrives at site 25.
     Lab moved;
     (void)moved.travelTime(TravelTimeItem::SinglePulse);
-    moved.model().profile[0] = 0.0;
-    moved.model().profile[5] = 1.95;
+    LabTestAccess::model(moved).profile[0] = 0.0;
+    LabTestAccess::model(moved).profile[5] = 1.95;
     SweepRequest r = request(SweepBase{SweepBaseKind::Current, 0, &moved}, SweepParameter::CoefA, {0.0});
     r.watchedSite = 0;
     const SweepRow row = runSweepPoint(r, 0.0);

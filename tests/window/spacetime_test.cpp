@@ -252,12 +252,10 @@ TEST_F(SpaceTimeTest, MenuItemOpensOneToolWindowThatIsNotModal) {
     EXPECT_TRUE(window.isVisible());
 }
 
-TEST_F(SpaceTimeTest, EveryDrawnTickIsARowAndGoStartsAfresh) {
+TEST_F(SpaceTimeTest, EverySteppedTickIsARowAndGoStartsAfresh) {
     chooseSixSolitons();
     ASSERT_EQ(tick(5), 1);
-    EXPECT_EQ(record().rowCount(), 1) << "the preview tick shows the starting profile";
-    expectNewestRowIsTheProfile();
-    EXPECT_DOUBLE_EQ(record().high(), 2.5) << "the tallest stick is 2.25";
+    EXPECT_EQ(record().rowCount(), 0) << "the preview tick steps nothing: the laboratory records no row";
 
     widget<QAbstractButton>("Button7")->click();  // "Go"
     EXPECT_EQ(record().rowCount(), 0);
@@ -265,6 +263,8 @@ TEST_F(SpaceTimeTest, EveryDrawnTickIsARowAndGoStartsAfresh) {
     EXPECT_EQ(record().rowCount(), 3);
     EXPECT_EQ(record().rowsAdded(), 3);
     expectNewestRowIsTheProfile();
+    EXPECT_DOUBLE_EQ(record().high(), 2.5) << "the tallest stick is 2.25";
+    EXPECT_EQ(&record().history(), &lab->spaceTime()) << "the window shows the laboratory's own rows";
     EXPECT_EQ(form->spaceTime().window(), nullptr) << "recorded without a window";
 
     widget<QAbstractButton>("Button2")->click();  // "Stop" keeps the rows

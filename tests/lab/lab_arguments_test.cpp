@@ -33,7 +33,9 @@ TEST(LabArgumentsTest, OutOfRangeArgumentsAreRefusedAndChangeNothing) {
         {"points 1025", [](Lab& l) { return l.setPoints(1025); }, "got 1025"},
         {"watched site 1024", [](Lab& l) { return l.setWatchedSite(1024); }, "watched site"},
         {"short profile", [](Lab& l) { return l.setProfile(std::vector<double>(29, 1.0)); }, "got 29"},
-        {"cells of 2", [](Lab& l) { return l.setCells(std::vector<std::uint8_t>(30, 2)); }, "cell 0 is 2"},
+        {"cells of 2",
+         [](Lab& l) { return l.setCells(std::vector<std::uint8_t>(std::size_t(siteCount(l.model())), 2)); },
+         "cell 0 is 2"},
         {"no state file", [](Lab& l) { return l.loadState(std::vector<std::uint8_t>(4, 0), "x.cfg"); },
          "x.cfg was not loaded"},
     };

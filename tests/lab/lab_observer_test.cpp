@@ -42,6 +42,7 @@ TEST(LabObserverTest, OneRowPerTickThatSteppedAndGoStartsAfresh) {
 TEST(LabObserverTest, OffUnlessAskedForAndACopyStartsWithNoRows) {
     Lab quiet;
     (void)quiet.selectExample(6);
+    (void)quiet.tick();
     (void)quiet.go();
     (void)quiet.tick();
     EXPECT_EQ(quiet.spaceTime().added(), 0);
@@ -50,6 +51,7 @@ TEST(LabObserverTest, OffUnlessAskedForAndACopyStartsWithNoRows) {
     lab.setSpaceTimeRecording(true);
     lab.setSpaceTimeMemoryBound(1 << 20);
     (void)lab.selectExample(6);
+    (void)lab.tick();
     (void)lab.go();
     (void)lab.tick();
     const Lab copy = lab;

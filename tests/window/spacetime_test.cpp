@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -273,8 +274,11 @@ TEST_F(SpaceTimeTest, EverySteppedTickIsARowAndGoStartsAfresh) {
 
 TEST_F(SpaceTimeTest, BoxBallModeRecordsTheCells) {
     trigger("Havecellsoliton1");
+    ASSERT_EQ(tick(), 1);  // the preview: no row
+    form->Button7Click();
     ASSERT_EQ(tick(), 1);
     ASSERT_EQ(record().sites(), 50);
+    EXPECT_TRUE(record().cells());
     int balls = 0;
     for (int i = 0; i < 50; ++i) {
         EXPECT_EQ(record().value(0, i), double(model->cells[i])) << i;
@@ -326,7 +330,10 @@ TEST_F(SpaceTimeTest, SavesItselfAsPng) {
     unexpectedMessagesAllowed = true;
     SpaceTimeWindow& window = openWindow();
     chooseSixSolitons();
+    tick();  // the preview
+    form->Button7Click();
     tick();
+    const int tallest = int(std::max_element(model->profile, model->profile + 50) - model->profile);
 
     sink.saveAnswer = path("diagram.png");
     window.saveAction().trigger();
@@ -335,7 +342,8 @@ TEST_F(SpaceTimeTest, SavesItselfAsPng) {
     const QImage saved(path("diagram.png"));
     ASSERT_FALSE(saved.isNull());
     EXPECT_EQ(saved.size(), QSize(56 + 50 * 12 + 100, 20 + 600 + 40));
-    EXPECT_EQ(saved.pixel(56 + 46 * 12 + 6, 20 + 599), record().colour(2.25)) << "the tallest stick";
+    EXPECT_EQ(saved.pixel(56 + tallest * 12 + 6, 20 + 599), record().colour(model->profile[tallest]))
+        << "the tallest pulse in the newest row";
     EXPECT_TRUE(sink.messages.isEmpty());
 
     sink.saveAnswer = path("missing/diagram.png");

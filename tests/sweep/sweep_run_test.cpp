@@ -135,5 +135,23 @@ TEST(SweepRunTest, CurrentCopiesTheLaboratoryAndLeavesItAlone) {
     EXPECT_EQ(tickToEnd(lab), 4962);
 }
 
+// The engine's one rule for a dropped term: a swept coefficient leaves it
+// dropped, as a value set on the laboratory does; a term that is on takes it.
+TEST(SweepRunTest, ASweptCoefficientLeavesADroppedTermDropped) {
+    SweepRequest dropped = request(SweepBase{SweepBaseKind::Example, 6}, SweepParameter::CoefA, {1.0, 1.5});
+    dropped.stepLimit = 200;
+    Lab six;
+    (void)six.selectExample(6);
+    ASSERT_TRUE(six.model().dropA) << "the example runs without the a term";
+    EXPECT_EQ(runSweepPoint(dropped, 1.0).finalSum, runSweepPoint(dropped, 1.5).finalSum);
+
+    Lab on = six;
+    (void)on.setTermDropped(Term::A, false);
+    SweepRequest taken =
+        request(SweepBase{SweepBaseKind::Current, 0, &on}, SweepParameter::CoefA, {1.0, 1.5});
+    taken.stepLimit = 200;
+    EXPECT_NE(runSweepPoint(taken, 1.0).finalSum, runSweepPoint(taken, 1.5).finalSum);
+}
+
 }  // namespace
 }  // namespace lattirune

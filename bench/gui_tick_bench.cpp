@@ -7,6 +7,7 @@
 
 #include "display/sum_chart.h"
 #include "lab/lab.h"
+#include "lab/lab_test_access.h"
 #include "six_pulses.h"
 #include "window/form1.h"
 #include "window/lab_timer.h"
@@ -34,7 +35,7 @@ void BM_WindowTick(benchmark::State& state) {
     TForm1 form(lab);
     form.show();
     QCoreApplication::processEvents();
-    ModelState& m = lab.model();
+    ModelState& m = LabTestAccess::model(lab);
     setPointCount(m, n);
     placeSixPulses(m, n);
     m.coefA = 0.0;

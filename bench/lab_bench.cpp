@@ -6,6 +6,7 @@
 #include <string>
 
 #include "lab/lab.h"
+#include "lab/lab_test_access.h"
 #include "lab/slice_size.h"
 #include "six_pulses.h"
 
@@ -42,7 +43,7 @@ void BM_LabTick199Sites(benchmark::State& state) {
     auto lab = std::make_unique<Lab>();
     lab->setTracking(state.range(0) != 0);
     (void)lab->typeInput(Input::PointCount, "199");
-    ModelState& model = lab->model();
+    ModelState& model = LabTestAccess::model(*lab);
     placeSixPulses(model, 199);
     model.stepsPerTick = 5;
     (void)lab->liftStopTick();
@@ -83,11 +84,11 @@ BENCHMARK(BM_LabBoxBallRingTick)->ArgName("tracking")->Arg(0)->Arg(1)->Unit(benc
 void BM_SliceOfTheLongestTick(benchmark::State& state) {
     const int n = int(state.range(0));
     auto lab = std::make_unique<Lab>();
-    setPointCount(lab->model(), n);
-    for (int i = 0; i < n; ++i) lab->model().profile[i] = i % 33 == 10 ? 0.5 : 0.0;
-    lab->model().smallCMode = true;
-    lab->model().dropA = true;
-    lab->model().stepsPerTick = std::numeric_limits<std::int32_t>::max();
+    setPointCount(LabTestAccess::model(*lab), n);
+    for (int i = 0; i < n; ++i) LabTestAccess::model(*lab).profile[i] = i % 33 == 10 ? 0.5 : 0.0;
+    LabTestAccess::model(*lab).smallCMode = true;
+    LabTestAccess::model(*lab).dropA = true;
+    LabTestAccess::model(*lab).stepsPerTick = std::numeric_limits<std::int32_t>::max();
     (void)lab->go();
     const std::int32_t steps = sliceSteps(lab->model());
     for (auto _ : state) benchmark::DoNotOptimize(lab->tickSlice(steps));
@@ -99,9 +100,9 @@ BENCHMARK(BM_SliceOfTheLongestTick)->Arg(1)->Arg(30)->Arg(199)->Arg(1024)->Unit(
 
 void BM_StopDuringTheLongestTick(benchmark::State& state) {
     auto lab = std::make_unique<Lab>();
-    setPointCount(lab->model(), 1024);
-    lab->model().trackInvariants = true;  // the costliest end of a tick: the peak finder
-    lab->model().stepsPerTick = std::numeric_limits<std::int32_t>::max();
+    setPointCount(LabTestAccess::model(*lab), 1024);
+    LabTestAccess::model(*lab).trackInvariants = true;  // the costliest end of a tick: the peak finder
+    LabTestAccess::model(*lab).stepsPerTick = std::numeric_limits<std::int32_t>::max();
     for (auto _ : state) {
         state.PauseTiming();
         (void)lab->go();

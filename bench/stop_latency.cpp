@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "lab/lab.h"
+#include "lab/lab_test_access.h"
 #include "shown_laboratory.h"
 #include "window/form1.h"
 
@@ -35,7 +36,7 @@ using namespace lattirune;
 // A quiet ring of n sites with a few low pulses: nothing overflows however
 // long it runs.
 void prepare(Lab& lab, int n) {
-    ModelState& model = lab.model();
+    ModelState& model = LabTestAccess::model(lab);
     setPointCount(model, n);
     for (int i = 0; i < n; ++i) model.profile[i] = 0.0;
     for (int k = 0; k < 6 && 10 + 33 * k < n; ++k) model.profile[10 + 33 * k] = 0.25 * (k + 1);

@@ -20,6 +20,7 @@
 #include "display/spacetime_view.h"
 #include "display/spacetime_window.h"
 #include "lab/lab.h"
+#include "lab/lab_test_access.h"
 #include "model/model_state.h"
 #include "shown_laboratory.h"
 #include "six_pulses.h"
@@ -38,7 +39,7 @@ constexpr int kSites = 199;
 void prepare(TForm1& form) {
     form.findChild<QLineEdit*>("Edit21")->setText(QString::number(kSites));
     form.findChild<QLineEdit*>("Edit23")->setText("5");
-    ModelState& model = form.model();
+    ModelState& model = LabTestAccess::model(form.lab());
     placeSixPulses(model, kSites);
     model.nDivisor = 21;
     model.kExponent = 30;
@@ -54,7 +55,7 @@ struct Figures {
 
 Figures measure(bool diagram, double seconds) {
     ShownLaboratory shown;
-    ModelState& model = shown.lab.model();
+    ModelState& model = LabTestAccess::model(shown.lab);
     TForm1& form = shown.form;
     prepare(form);
     if (diagram) {

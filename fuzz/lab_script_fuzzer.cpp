@@ -26,6 +26,7 @@
 
 #include "batch/model_fields.h"
 #include "lab/lab.h"
+#include "lab/lab_test_access.h"
 #include "lab/slice_size.h"
 #include "model/number_text.h"
 
@@ -164,9 +165,9 @@ void tickBoth(Lab& whole, Lab& sliced, Bytes& in, Budget& budget, Outcome& a, Ou
     const bool cut = sliced.stepsPending();
     if (cut) b = merged(b, sliced.stop());
 
-    whole.model().stepsPerTick = done;
+    LabTestAccess::model(whole).stepsPerTick = done;
     a = whole.tick();
-    whole.model().stepsPerTick = steps;
+    LabTestAccess::model(whole).stepsPerTick = steps;
     if (cut) a = merged(a, whole.stop());
 }
 

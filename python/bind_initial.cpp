@@ -1,5 +1,6 @@
 // Starting states: the examples, the profile builder, the box-ball patterns,
 // the exploring menu's tools and the travel-time measurement.
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -11,9 +12,11 @@ namespace lattirune::python {
 
 namespace {
 
-// An item of a list given by its number or its name.
-int listItem(const py::handle& item, const char* what, int count,
-             std::optional<int> (*byName)(std::string_view), const char* listName) {
+// An item of a list given by its number or its name. The engine checks the
+// number against its list; one too large even for an int is refused here
+// in the engine's words.
+int listItem(const py::handle& item, const char* what, std::optional<int> (*byName)(std::string_view),
+             const char* listName) {
     if (py::isinstance<py::str>(item)) {
         const std::string name = item.cast<std::string>();
         if (const auto index = byName(name)) return *index;
@@ -23,20 +26,18 @@ int listItem(const py::handle& item, const char* what, int count,
     if (!py::isinstance<py::int_>(item))
         throw py::type_error(std::string(what) + " is given by its number or its name, not by a " +
                              std::string(py::str(item.get_type().attr("__name__"))));
-    const long long index = item.cast<long long>();
-    if (index < 0 || index >= count)
-        throw py::value_error(std::string(what) + " number must be within 0 ... " +
-                              std::to_string(count - 1) + " (lattirune." + listName + "), got " +
-                              std::to_string(index));
-    return int(index);
+    int overflow = 0;
+    const long long index = PyLong_AsLongLongAndOverflow(item.ptr(), &overflow);
+    if (overflow == 0 && index >= std::numeric_limits<int>::min() && index <= std::numeric_limits<int>::max())
+        return int(index);
+    throw py::value_error(std::string(what) + " must be an item of lattirune." + listName + ", got " +
+                          std::string(py::str(item)));
 }
 
-int exampleArgument(const py::handle& item) {
-    return listItem(item, "example", kExampleItems, exampleItem, "EXAMPLES");
-}
+int exampleArgument(const py::handle& item) { return listItem(item, "example", exampleItem, "EXAMPLES"); }
 
 int patternArgument(const py::handle& pattern) {
-    return listItem(pattern, "box-ball pattern", int(boxBallPatterns().size()), patternIndex, "PATTERNS");
+    return listItem(pattern, "pattern", patternIndex, "PATTERNS");
 }
 
 }  // namespace

@@ -45,13 +45,12 @@ void realInput(LabClass& lab, const char* name, Input input, double ModelState::
         doc);
 }
 
-// a, b or c: written as the coefficient buttons write it, the discriminant after.
-void coefficient(LabClass& lab, const char* name, double ModelState::*field, const char* doc) {
+// a, b or c: set as the engine sets a coefficient, the discriminant after.
+void coefficient(LabClass& lab, const char* name, Term term, double ModelState::*field, const char* doc) {
     lab.def_property(
         name, [field](LabHandle& h) { return ready(h).lab.model().*field; },
-        [name, field](LabHandle& h, double value) {
-            ready(h).lab.model().*field = finiteArgument(name, value);
-            operate(h, [](Lab& l) { return l.updateDiscriminant(); });
+        [term](LabHandle& h, double value) {
+            operate(h, [&](Lab& l) { return l.setCoefficient(term, value); });
         },
         doc);
 }
@@ -68,13 +67,18 @@ void termSwitch(LabClass& lab, const char* name, Term term, bool ModelState::*fi
 // The attributes of each kind, in the order help() lists them.
 struct CoefficientAttribute {
     const char* name;
+    Term term;
     double ModelState::*field;
     const char* doc;
 };
 constexpr CoefficientAttribute kCoefficients[] = {
-    {"a", &ModelState::coefA, "a, the coefficient of y*y."},
-    {"b", &ModelState::coefB, "b, the coefficient of y (in small-c mode b = 1/n is used instead)."},
-    {"c", &ModelState::coefC, "c, the constant term (in small-c mode c = exp(-k) is used instead)."},
+    {"a", Term::A, &ModelState::coefA, "a, the coefficient of y*y; setting it leaves drop_a as it is."},
+    {"b", Term::B, &ModelState::coefB,
+     "b, the coefficient of y (in small-c mode b = 1/n is used instead); setting it\n"
+     "leaves drop_b as it is."},
+    {"c", Term::C, &ModelState::coefC,
+     "c, the constant term (in small-c mode c = exp(-k) is used instead); setting it\n"
+     "leaves drop_c as it is."},
 };
 
 struct IntegerAttribute {
@@ -118,44 +122,27 @@ constexpr RealAttribute kBuilderLevels[] = {
 };
 
 void setPoints(LabHandle& handle, long long value) {
-    if (value < 1 || value > kSiteCapacity)
-        throw py::value_error("points must be within 1 ... " + std::to_string(kSiteCapacity) + ", got " +
-                              std::to_string(value));
-    const auto n = std::int32_t(value);
-    typeInput(handle, Input::PointCount, inputText(n));
-    // The typed "Points=" takes 1 ... 199 only, as the window always did;
-    // longer rings are what a loaded data.cfg sets, so they are set the way
-    // loading does.
-    if (handle.lab.model().pointCount != n) {
-        setPointCount(handle.lab.model(), n);
-        operate(handle, [](Lab& l) { return l.refreshParameterPanel(); });
-    }
+    const std::int32_t n = int32Argument("points", value);
+    operate(handle, [n](Lab& l) { return l.setPoints(n); });
 }
 
-// The factors of "<" and ">", in the order of their choice.
-constexpr double kAdjustFactors[] = {1.01, 1.1, 2.0};
-
 void setAdjustFactor(LabHandle& handle, double factor) {
-    for (int i = 0; i < int(std::size(kAdjustFactors)); ++i)
+    for (int i = 0; i < kAdjustFactorCount; ++i)
         if (factor == kAdjustFactors[i]) return operate(handle, [i](Lab& l) { return l.setAdjustIndex(i); });
     throw py::value_error("adjust_factor is 1.01, 1.1 or 2, got " + formatRoundTrip(factor));
 }
 
 void setStick(LabHandle& handle, long long index, long long site, long long height) {
-    if (index < 0 || index >= kStickCount)
-        throw py::value_error("stick index must be within 0 ... 5, got " + std::to_string(index));
-    if (site < -1 || site >= kSiteCapacity)
-        throw py::value_error("stick site must be -1 (no stick) or within 0 ... 1023, got " +
-                              std::to_string(site));
+    const std::int32_t i = int32Argument("stick index", index);
+    const std::int32_t at = int32Argument("stick site", site);
     const std::int32_t hundredths = int32Argument("stick height", height);
-    typeInput(handle, stickSiteInput(int(index)), inputText(std::int32_t(site)));
-    typeInput(handle, stickHeightInput(int(index)), inputText(hundredths));
+    operate(handle, [&](Lab& l) { return l.setStick(i, at, hundredths); });
 }
 
 }  // namespace
 
 void bindParameters(LabClass& lab) {
-    for (const CoefficientAttribute& a : kCoefficients) coefficient(lab, a.name, a.field, a.doc);
+    for (const CoefficientAttribute& a : kCoefficients) coefficient(lab, a.name, a.term, a.field, a.doc);
     lab.def_property_readonly(
         "discriminant", [](LabHandle& h) { return ready(h).lab.model().discriminant; },
         "D = b*b - 4ac as last shown; exactly 0 when |D| < 0.001.");

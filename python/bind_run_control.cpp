@@ -16,9 +16,6 @@ namespace lattirune::python {
 
 namespace {
 
-// The largest data.cfg the engine reads; anything after it is ignored anyway.
-constexpr std::size_t kLargestStateFile = kStateHeaderSize + sizeof(double) * kSiteCapacity;
-
 [[noreturn]] void raiseOSError(const std::string& text) {
     PyErr_SetString(PyExc_OSError, text.c_str());
     throw py::error_already_set();
@@ -47,17 +44,21 @@ py::array_t<T, py::array::c_style | py::array::forcecast> siteValues(const LabHa
 
 void setProfile(LabHandle& handle, const py::object& values) {
     const auto array = siteValues<double>(ready(handle), "profile", values);
-    std::copy_n(array.data(), sites(handle), handle.lab.model().profile);
+    operate(handle, [&](Lab& l) { return l.setProfile(std::span(array.data(), sites(handle))); });
 }
 
 void setCells(LabHandle& handle, const py::object& values) {
     const auto array = siteValues<double>(ready(handle), "cells", values);
-    for (py::ssize_t i = 0; i < array.shape(0); ++i)
-        if (array.data()[i] != 0.0 && array.data()[i] != 1.0)
+    // Any number but 0 and 1 is no cell; it must not pass as one when made a byte.
+    std::vector<std::uint8_t> cells(sites(handle));
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const double value = array.data()[i];
+        if (value != 0.0 && value != 1.0)
             throw py::value_error("cells holds 0 (an empty box) or 1 (a ball); cell " + std::to_string(i) +
-                                  " is " + formatRoundTrip(array.data()[i]));
-    for (py::ssize_t i = 0; i < array.shape(0); ++i)
-        handle.lab.model().cells[i] = static_cast<std::uint8_t>(array.data()[i]);
+                                  " is " + formatRoundTrip(value));
+        cells[i] = static_cast<std::uint8_t>(value);
+    }
+    operate(handle, [&](Lab& l) { return l.setCells(cells); });
 }
 
 void save(LabHandle& handle, const std::filesystem::path& path) {
@@ -72,13 +73,9 @@ void load(LabHandle& handle, const std::filesystem::path& path) {
     const auto bytes = readRegularFile(path.string(), kLargestStateFile, error);
     if (!bytes)
         raiseOSError("the laboratory could not be loaded from " + shownPath(path.string()) + ": " + error);
-    // Validated in full before anything is stored, so a bad file changes nothing.
-    const StateDecodeResult result = DecodeState(*bytes, handle.lab.model());
-    if (!result) throw py::value_error(shownPath(path.string()) + " was not loaded: " + result.reason);
-    // What "Read All" does once the file is taken: the panel shows the
-    // loaded numbers, and the next tick draws them.
-    operate(handle, [](Lab& lab) { return lab.refreshParameterPanel(); });
-    record(handle, handle.lab.requestPreview());
+    // What "Read All" does once the file is read; bytes that are no state
+    // file change nothing and are a ValueError.
+    operate(handle, [&](Lab& lab) { return lab.loadState(*bytes, shownPath(path.string())); });
 }
 
 LabHandle copyOf(LabHandle& handle) {

@@ -43,20 +43,61 @@ void bindTracks(py::module_& module, LabClass& lab) {
         });
 
     lab.def_property(
-        "tracking", [](LabHandle& h) { return ready(h).tracking; },
-        [](LabHandle& h, bool on) {
-            if (on && !ready(h).tracking) h.tracker.reset();
-            ready(h).tracking = on;
-        },
-        "True feeds every tick to a soliton tracker (the profile, or the row in\n"
-        "box-ball mode). Switching it on starts with no tracks; switching it off\n"
-        "keeps the tracks found so far.");
+        "tracking", [](LabHandle& h) { return ready(h).lab.tracking(); },
+        [](LabHandle& h, bool on) { ready(h).lab.setTracking(on); },
+        "True feeds every tick that steps to the laboratory's soliton tracker (the\n"
+        "profile, or the row in box-ball mode), the one the window's Solitons\n"
+        "window shows. go() starts with no tracks; switching tracking off keeps\n"
+        "the tracks found so far.");
     lab.def_property_readonly(
-        "tracks", [](LabHandle& h) { return ready(h).tracker.tracks(); },
+        "tracks", [](LabHandle& h) { return ready(h).lab.tracker().tracks(); },
         "Every track kept, ended and alive, in order of id (see tracking).");
     lab.def(
-        "tracks_csv", [](LabHandle& h) { return TracksCsv(ready(h).tracker.tracks()); },
+        "tracks_csv", [](LabHandle& h) { return TracksCsv(ready(h).lab.tracker().tracks()); },
         "The tracks as CSV text: track,first_step,last_step,amplitude,speed,collisions.");
+
+    lab.def_property_readonly(
+        "spacetime",
+        [](LabHandle& h) {
+            const SpaceTimeHistory& history = ready(h).lab.spaceTime();
+            const std::size_t rows = history.size();
+            const auto sites = std::size_t(std::max(history.sites(), 0));
+            py::array_t<std::int64_t> steps(static_cast<py::ssize_t>(rows));
+            py::array_t<double> values({static_cast<py::ssize_t>(rows), static_cast<py::ssize_t>(sites)});
+            std::int64_t* step = steps.mutable_data();
+            double* value = values.mutable_data();
+            for (std::size_t r = 0; r < rows; ++r) {
+                step[r] = history.step(r);
+                const std::span<const double> row = history.row(r);
+                std::copy(row.begin(), row.end(), value + r * sites);
+            }
+            return py::make_tuple(steps, values);
+        },
+        "The space-time history of the run as a pair (steps, values) of new arrays:\n"
+        "steps (int64, one per row) the step count each row was recorded at, and\n"
+        "values (float64, rows x N) the profile, or the box-ball cells as 0 and 1,\n"
+        "one row per tick that stepped, oldest first. After a tick that stepped,\n"
+        "the last row equals profile (cells) and the last step tick_count (the\n"
+        "box-ball steps since go() in box-ball mode). go() starts it afresh, and\n"
+        "so does a switch between the lattice and the box-ball row or a new N.\n"
+        "The laboratory holds at most spacetime_memory_bound bytes of values\n"
+        "(160 MiB unless set: 105,280 rows at N = 199, 20,480 at N = 1024); a\n"
+        "longer run keeps its newest rows. A copy() starts with no rows.");
+    lab.def_property(
+        "spacetime_recording", [](LabHandle& h) { return ready(h).lab.spaceTimeRecording(); },
+        [](LabHandle& h, bool on) { ready(h).lab.setSpaceTimeRecording(on); },
+        "True (the start) keeps the space-time history; False stops adding rows\n"
+        "and keeps those held.");
+    lab.def_property(
+        "spacetime_memory_bound", [](LabHandle& h) { return ready(h).lab.spaceTime().memoryBound(); },
+        [](LabHandle& h, long long bytes) {
+            if (bytes < 1)
+                throw py::value_error("spacetime_memory_bound must be 1 byte or more, got " +
+                                      std::to_string(bytes));
+            ready(h).lab.setSpaceTimeMemoryBound(std::size_t(bytes));
+        },
+        "Bytes of values the space-time history holds at most (at least one row is\n"
+        "always held). Setting it drops the rows held so far.");
 }
 
 }  // namespace lattirune::python

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <span>
 #include <stdexcept>
 
 #include "lab/slice_size.h"
@@ -12,15 +11,6 @@ namespace py = pybind11;
 namespace lattirune::python {
 
 namespace {
-
-void observe(LabHandle& handle) {
-    const ModelState& m = handle.lab.model();
-    const std::size_t n = std::size_t(siteCount(m));
-    if (handle.lab.controls().boxBallMode)
-        handle.tracker.observeCells(std::span(m.cells, n), m.tickCount);
-    else
-        handle.tracker.observe(std::span(m.profile, n), m.tickCount);
-}
 
 // A look for Ctrl-C. A tick given up half-way ends at the step it reached,
 // as "Stop" between two slices ends it in the window.
@@ -56,7 +46,6 @@ void record(LabHandle& handle, const Outcome& outcome) {
     if (outcome.runStarted) handle.lastStop = StopReason::None;
     if (outcome.stop != StopReason::None) handle.lastStop = outcome.stop;
     handle.messages.insert(handle.messages.end(), outcome.messages.begin(), outcome.messages.end());
-    if (handle.tracking && outcome.ticked) observe(handle);
 }
 
 LongCall::LongCall(LabHandle& handle) : m_handle(ready(handle)) {

@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/soliton_tracker.h"
 #include "lab/lab.h"
 
 // One laboratory as Python holds it, and the two ways Python code calls it:
@@ -14,9 +13,10 @@
 namespace lattirune::python {
 
 struct LabHandle {
+    // Python keeps the space-time history of its runs, as the window does.
+    LabHandle() { lab.setSpaceTimeRecording(true); }
+
     Lab lab;
-    SolitonTracker tracker;                  // follows the runs while tracking is on
-    bool tracking = false;                   // every delivered tick feeds the tracker
     StopReason lastStop = StopReason::None;  // why the latest run ended; None while one runs
     std::vector<Message> messages;           // the message boxes the latest call raised
     // A long call of some thread is running on this laboratory without the
@@ -28,15 +28,17 @@ struct LabHandle {
 // caller gets a RuntimeError instead of a data race.
 LabHandle& ready(LabHandle& handle);
 
-// Takes in what one engine operation reported: its messages and stop reason,
-// the tracker's sighting of a tick.
+// Takes in what one engine operation reported: its messages and stop reason.
 void record(LabHandle& handle, const Outcome& outcome);
 
-// A short operation: op(lab) returns the engine's Outcome.
+// A short operation: op(lab) returns the engine's Outcome. The engine checks
+// its arguments; one it refused is a ValueError with the engine's words.
 template <typename Operation>
 void operate(LabHandle& handle, Operation&& op) {
     ready(handle).messages.clear();
-    record(handle, std::forward<Operation>(op)(handle.lab));
+    const Outcome outcome = std::forward<Operation>(op)(handle.lab);
+    if (outcome.refused) throw pybind11::value_error(outcome.messages.back().text);
+    record(handle, outcome);
 }
 
 // Marks the handle busy for a long call; the GIL is released by the caller

@@ -14,19 +14,48 @@
 See help(lattirune.Lab), help(lattirune.sweep) and help(lattirune.dask_sweep).
 """
 
-from ._lattirune import (
-    BUILDER_ACTIONS,
-    COEFFICIENT_ACTIONS,
-    EXAMPLES,
-    PATTERNS,
-    PROFILE_TOOLS,
-    SITE_CAPACITY,
-    SWEEP_PARAMETERS,
-    TERMS,
-    Collision,
-    Lab,
-    Track,
-)
+import sys as _sys
+
+from . import _build
+
+
+def _why_not_loaded(error):
+    """What keeps the compiled part from loading here, and how to run it."""
+    running = f"{_sys.version_info.major}.{_sys.version_info.minor}"
+    if running != _build.PYTHON_VERSION:
+        problem = f"this is Python {running} ({_sys.executable})"
+    else:
+        try:
+            import numpy  # noqa: F401  (the module's arrays need it)
+
+            problem = f"it failed to load: {error.__cause__ or error}"
+        except ImportError:
+            problem = f"numpy is missing for this interpreter ({_sys.executable})"
+    return (
+        f"lattirune was built for Python {_build.PYTHON_VERSION} ({_build.PYTHON_EXECUTABLE}), "
+        f"but {problem}. Run it with that interpreter, for instance "
+        f"'{_build.PYTHON_EXECUTABLE} your_script.py', or install numpy for this one "
+        "and build lattirune again with it (cmake -DPython3_EXECUTABLE=...)."
+    )
+
+
+try:
+    from ._lattirune import (
+        BUILDER_ACTIONS,
+        COEFFICIENT_ACTIONS,
+        EXAMPLES,
+        PATTERNS,
+        PROFILE_TOOLS,
+        SITE_CAPACITY,
+        SWEEP_PARAMETERS,
+        TERMS,
+        Collision,
+        Lab,
+        Track,
+    )
+except ImportError as _error:
+    raise ImportError(_why_not_loaded(_error)) from _error
+
 from .sweeps import dask_sweep, sweep
 
 __all__ = [

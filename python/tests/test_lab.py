@@ -3,6 +3,8 @@
 import copy
 import gc
 import inspect
+import subprocess
+import sys
 
 import numpy as np
 import pytest
@@ -83,6 +85,9 @@ WRONG_INPUT = [
     ("points as a fraction", lambda lab: setattr(lab, "points", 30.5), TypeError, ""),
     ("example 17", lambda lab: lab.select_example(17), ValueError, "within 0 ... 16"),
     ("example -1", lambda lab: lab.select_example(-1), ValueError, "got -1"),
+    ("example beyond 64 bits", lambda lab: lab.select_example(2**70), ValueError, "example"),
+    ("pattern beyond 64 bits", lambda lab: lab.run_pattern(-(2**70)), ValueError, "pattern"),
+    ("run example 17", lambda lab: lab.run_example(17), ValueError, "within 0 ... 16"),
     ("unknown example", lambda lab: lab.select_example("9) Nothing"), KeyError, "9) Nothing"),
     ("example as a list", lambda lab: lab.select_example([6]), TypeError, "list"),
     ("unknown pattern", lambda lab: lab.run_pattern("N9X9"), KeyError, "N9X9"),
@@ -235,6 +240,38 @@ def test_a_saved_laboratory_loads_into_another(tmp_path):
     assert_same_bits(other.profile, lab.profile)
     assert (other.points, other.steps_per_tick, other.k, other.n) == (lab.points, 3, lab.k, lab.n)
     assert other.running  # the loaded state's preview is pending
+
+
+def test_the_spacetime_history_has_a_row_per_tick_that_stepped():
+    lab = lattirune.Lab()
+    lab.select_example(6)
+    lab.tick()  # the preview steps nothing
+    steps, values = lab.spacetime
+    assert steps.shape == (0,) and values.shape == (0, 0)
+    lab.go()
+    lab.tick(40)
+    steps, values = lab.spacetime
+    assert steps.dtype == np.int64 and values.dtype == np.float64
+    assert values.shape == (40, lab.points)
+    np.testing.assert_array_equal(steps, np.arange(1, 41) * lab.steps_per_tick)
+    assert steps[-1] == lab.tick_count
+    assert_same_bits(values[-1], lab.profile)
+    assert lab.copy().spacetime[0].shape == (0,)  # a copy starts with no rows
+
+    lab.spacetime_memory_bound = 1  # one chunk of rows at the least
+    lab.go()
+    lab.tick(3)
+    assert lab.spacetime[1].shape == (3, lab.points)
+    lab.spacetime_recording = False
+    lab.tick(2)
+    assert lab.spacetime[1].shape == (3, lab.points)
+
+
+def test_a_missing_numpy_is_named_with_the_interpreter_to_use():
+    code = "import sys\nsys.modules['numpy'] = None\ntry:\n    import lattirune\nexcept ImportError as e:\n    print(e)\n"
+    out = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, check=True).stdout
+    assert "numpy is missing" in out
+    assert "built for Python" in out and sys.executable.split("/")[-1] in out
 
 
 def test_tracking_follows_the_six_solitons():

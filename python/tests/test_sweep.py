@@ -38,13 +38,28 @@ def test_the_array_holds_the_rows_and_their_measures():
     # The sum and the largest peak of a run are those of the same run on a Lab.
     lab = lattirune.Lab()
     lab.select_example(6)
-    lab.drop_a = False  # the sweep switches the swept term on
-    lab.a = 1.5
+    lab.a = 1.5  # the example drops the a term; a value set for it leaves it dropped
+    assert lab.drop_a
     lab.tick()
     lab.go()
     lab.tick(100)  # five steps a tick: the step limit of 500
-    assert_same_bits([array["sum"][1]], [lab.profile.sum()])
+    assert_same_bits([array["sum"][1]], [sum(lab.profile.tolist())])  # summed in order, as the engine sums
     assert len(array["speeds"][1]) >= 6
+
+
+def test_a_dropped_term_stays_dropped_in_a_sweep_as_on_a_lab():
+    # "4) Make 6 solitons" drops the a term: a swept a changes nothing, as a
+    # typed a changes nothing on a Lab, until the term is switched on again.
+    array = lattirune.sweep(6, "a", [1.0, 1.5], step_limit=500, as_array=True)
+    assert_same_bits(array["sum"][:1], array["sum"][1:])
+    lab = lattirune.Lab()
+    lab.select_example(6)
+    lab.a = 1.5
+    lab.tick()
+    lab.go()
+    lab.tick(100)
+    assert lab.drop_a
+    assert_same_bits([array["sum"][1]], [sum(lab.profile.tolist())])  # summed in order, as the engine sums
 
 
 def test_the_csv_file_says_how_to_repeat_the_sweep(tmp_path):

@@ -15,11 +15,17 @@ constexpr std::size_t kChunkBytes = std::size_t(1) << 20;
 SpaceTimeHistory::SpaceTimeHistory(std::size_t memoryBound) : m_memoryBound(memoryBound) {}
 
 void SpaceTimeHistory::clear() {
+    ++m_generation;
     m_start = 0;
     m_size = 0;
     m_added = 0;
     m_chunks.clear();
     m_chunks.shrink_to_fit();
+}
+
+void SpaceTimeHistory::setMemoryBound(std::size_t bytes) {
+    m_memoryBound = bytes;
+    if (m_sites > 0) reshape(m_sites);
 }
 
 void SpaceTimeHistory::reshape(int sites) {

@@ -23,6 +23,13 @@ public:
 
     // Forgets every row and gives their memory back; the width stays.
     void clear();
+    // Bytes of values the history may hold; a new bound starts it afresh.
+    std::size_t memoryBound() const { return m_memoryBound; }
+    void setMemoryBound(std::size_t bytes);
+    // Counts the times the history started afresh (a clear, a new width): a
+    // view that copies rows from it knows by this when its copies are stale,
+    // even if as many rows were added since as it saw before.
+    std::uint64_t generation() const { return m_generation; }
     // The newest row. A row of another width than the held ones starts the
     // history afresh (the number of sites changed). Empty rows are ignored.
     void add(std::span<const double> row, std::int64_t step);
@@ -61,6 +68,7 @@ private:
     std::size_t m_start = 0;      // slot of the oldest held row
     std::size_t m_size = 0;
     std::int64_t m_added = 0;
+    std::uint64_t m_generation = 0;
     // Made as the rows first reach them, so a short run costs little.
     std::vector<Chunk> m_chunks;
 };

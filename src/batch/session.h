@@ -29,7 +29,7 @@ public:
     ~Session();
 
     TForm1& form() { return *m_form; }
-    ModelState& model() { return m_lab->model(); }
+    const ModelState& model() const { return m_lab->model(); }
 
     // Checks the names of the script against this window.
     std::optional<ScriptError> check(std::vector<Command>& commands);

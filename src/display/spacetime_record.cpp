@@ -58,8 +58,7 @@ SpaceTimeRecord::SpaceTimeRecord() {
     m_image.fill(kHeatEmpty);
 }
 
-void SpaceTimeRecord::clear() {
-    m_history.clear();
+void SpaceTimeRecord::startPicture() {
     m_pictureRows = 0;
     m_next = 0;
     m_hasRange = false;
@@ -67,13 +66,50 @@ void SpaceTimeRecord::clear() {
     m_high = 1.0;
     m_toIndex = 255.0;
     m_image.fill(kHeatEmpty);
+    m_generation = m_history->generation();
+    m_seen = m_history->added() - std::int64_t(m_history->size());
+}
+
+void SpaceTimeRecord::clear() {
+    m_own.clear();
+    m_history = &m_own;
+    startPicture();
 }
 
 void SpaceTimeRecord::reshape(int sites, bool cells) {
     m_sites = sites;
     m_cells = cells;
     m_image = QImage(sites, kRows, QImage::Format_RGB32);
-    clear();
+    startPicture();
+}
+
+void SpaceTimeRecord::follow(const SpaceTimeHistory& history, bool cells) {
+    const bool other = &history != m_history;
+    m_history = &history;
+    if (history.sites() > 0 && (history.sites() != m_sites || cells != m_cells)) {
+        reshape(history.sites(), cells);
+    } else if (other || history.generation() != m_generation || history.added() < m_seen) {
+        startPicture();
+    }
+    const std::int64_t added = history.added();
+    const std::int64_t oldestHeld = added - std::int64_t(history.size());
+    const std::int64_t first = std::max(m_seen, oldestHeld);
+    m_seen = added;
+    if (first >= added) return;
+
+    bool widened = false;
+    for (std::int64_t r = first; r < added; ++r)
+        widened |= widenFor(history.row(std::size_t(r - oldestHeld)));
+    const int count = int(std::min<std::int64_t>(added - first, kRows));
+    const int firstSlot = m_next;
+    m_next = (m_next + count) % kRows;
+    m_pictureRows = std::min(m_pictureRows + count, kRows);
+    if (widened || count == kRows) {
+        // Rows are held in slots 0 ... count-1 until the ring is full, then in all.
+        for (int s = 0; s < m_pictureRows; ++s) paintRow(s);
+    } else {
+        for (int k = 0; k < count; ++k) paintRow((firstSlot + k) % kRows);
+    }
 }
 
 QRgb SpaceTimeRecord::colour(double value) const {
@@ -90,18 +126,18 @@ void SpaceTimeRecord::paintRow(int slot) {
     // holds at least the rows of the ring.
     const int age = ((m_next - 1 - slot) % kRows + kRows) % kRows;
     if (age >= rowCount()) return;
-    const std::span<const double> row = m_history.row(m_history.size() - 1 - std::size_t(age));
+    const std::span<const double> row = m_history->row(m_history->size() - 1 - std::size_t(age));
     auto* line = reinterpret_cast<QRgb*>(m_image.scanLine(slot));
     for (int i = 0; i < m_sites; ++i) line[i] = colour(row[std::size_t(i)]);
 }
 
-bool SpaceTimeRecord::widenFor(const double* values, int sites) {
+bool SpaceTimeRecord::widenFor(std::span<const double> row) {
     double lo = std::numeric_limits<double>::infinity();
     double hi = -lo;
-    for (int i = 0; i < sites; ++i) {
-        if (!std::isfinite(values[i])) continue;
-        lo = std::min(lo, values[i]);
-        hi = std::max(hi, values[i]);
+    for (const double value : row) {
+        if (!std::isfinite(value)) continue;
+        lo = std::min(lo, value);
+        hi = std::max(hi, value);
     }
     if (lo > hi) return false;  // nothing finite to place
 
@@ -130,23 +166,13 @@ bool SpaceTimeRecord::widenFor(const double* values, int sites) {
 
 void SpaceTimeRecord::addRow(const double* values, int sites, std::int64_t step, bool cells) {
     if (sites <= 0) return;
-    if (sites != m_sites || cells != m_cells) reshape(sites, cells);
-    m_history.add(std::span<const double>(values, std::size_t(sites)), step);
-    const bool widened = widenFor(values, sites);
-
-    const int slot = m_next;
-    m_next = (m_next + 1) % kRows;
-    m_pictureRows = std::min(m_pictureRows + 1, kRows);
-    if (widened) {
-        // Rows are held in slots 0 ... count-1 until the ring is full, then in all.
-        for (int s = 0; s < m_pictureRows; ++s) paintRow(s);
-    } else {
-        paintRow(slot);
-    }
+    if (m_history != &m_own || cells != m_cells) m_own.clear();
+    m_own.add(std::span<const double>(values, std::size_t(sites)), step);
+    follow(m_own, cells);
 }
 
 double SpaceTimeRecord::value(int age, int site) const {
-    return m_history.row(m_history.size() - 1 - std::size_t(age))[std::size_t(site)];
+    return m_history->row(m_history->size() - 1 - std::size_t(age))[std::size_t(site)];
 }
 
 }  // namespace lattirune

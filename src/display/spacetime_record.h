@@ -28,10 +28,10 @@ double niceStep(double value);
 
 // The rows of a run, one row of y(0) ... y(N-1) (or of the box-ball cells)
 // per tick, kept two ways: every row as numbers with its step, in a
-// SpaceTimeHistory (the whole run, up to its memory bound; beyond it the
-// oldest rows make room), and the newest kRows rows as one pixel per site
-// in a ring image, the picture that is saved. Adding a row writes that
-// row's pixels only; the ring scrolls by moving its start.
+// SpaceTimeHistory (the laboratory's own, which the record follows, or one
+// the record owns for rows added to it), and the newest kRows rows as one
+// pixel per site in a ring image, the picture that is saved. A new row
+// writes that row's pixels only; the ring scrolls by moving its start.
 //
 // The colour range only grows, and in nice steps: it starts from the first
 // row (0 up to the next nice number above the largest value, or below 0 when
@@ -44,24 +44,35 @@ public:
     static constexpr int kRows = 600;
 
     SpaceTimeRecord();
+    // The record may point at its own history: it stays where it was made.
+    SpaceTimeRecord(const SpaceTimeRecord&) = delete;
+    SpaceTimeRecord& operator=(const SpaceTimeRecord&) = delete;
 
-    // Forgets every row; the range starts again from the next row.
+    // Brings the picture up to date with history (which must outlive the
+    // record or the next follow): the rows added since the last call are
+    // painted; a history that started afresh since, or rows of the other kind
+    // (cells: box-ball cells), start the picture afresh too.
+    void follow(const SpaceTimeHistory& history, bool cells);
+
+    // Forgets every row of the record's own history; the range starts again
+    // from the next row.
     void clear();
-    // The newest row, recorded at step (lattice steps, or box-ball steps when
-    // cells is set). A row of another width than the held ones, or of cells
-    // after profile values or the other way round, starts the record afresh.
+    // The newest row of the record's own history, recorded at step (lattice
+    // steps, or box-ball steps when cells is set). A row of another width
+    // than the held ones, or of cells after profile values or the other way
+    // round, starts the record afresh.
     void addRow(const double* values, int sites, std::int64_t step, bool cells = false);
     // The same, counting the rows as their steps (1 for the first row).
-    void addRow(const double* values, int sites) { addRow(values, sites, m_history.added() + 1, m_cells); }
+    void addRow(const double* values, int sites) { addRow(values, sites, m_history->added() + 1, m_cells); }
 
     int sites() const { return m_sites; }
     // Rows held: the whole run up to the history's bound.
-    int rowCount() const { return int(m_history.size()); }
+    int rowCount() const { return int(m_history->size()); }
     // Rows added since the last clear; the newest row is number rowsAdded().
-    std::int64_t rowsAdded() const { return m_history.added(); }
+    std::int64_t rowsAdded() const { return m_history->added(); }
     // True while the rows are box-ball cells.
     bool cells() const { return m_cells; }
-    const SpaceTimeHistory& history() const { return m_history; }
+    const SpaceTimeHistory& history() const { return *m_history; }
     double low() const { return m_low; }
     double high() const { return m_high; }
     // age 0 is the newest row, age rowCount() - 1 the oldest held.
@@ -77,10 +88,11 @@ public:
     int splitRow() const { return m_next; }
 
 private:
+    void startPicture();
     void reshape(int sites, bool cells);
     void paintRow(int slot);
     // Widens the range to hold the finite values of a row; true if it did.
-    bool widenFor(const double* values, int sites);
+    bool widenFor(std::span<const double> row);
 
     int m_sites = 0;
     bool m_cells = false;
@@ -90,7 +102,10 @@ private:
     double m_low = 0.0;
     double m_high = 1.0;
     double m_toIndex = 255.0;  // 255 / (high - low)
-    SpaceTimeHistory m_history;
+    SpaceTimeHistory m_own;
+    const SpaceTimeHistory* m_history = &m_own;
+    std::uint64_t m_generation = 0;  // of the history when the picture started
+    std::int64_t m_seen = 0;         // rows of the history the picture has taken in
     QImage m_image;
 };
 

@@ -26,13 +26,6 @@ std::int32_t saturatedScale(double value) {
     return static_cast<std::int32_t>(std::trunc(std::clamp(value, lo, hi)));
 }
 
-double profileSum(const ModelState& m) {
-    const int n = siteCount(m);
-    double sum = 0.0;
-    for (int i = 0; i < n; ++i) sum += m.profile[i];
-    return sum;
-}
-
 }  // namespace
 
 Lab::Lab() {
@@ -79,6 +72,11 @@ Outcome Lab::Call::done() {
 
 void Lab::message(std::string caption, std::string text) {
     m_outcome.messages.push_back({std::move(caption), std::move(text)});
+}
+
+void Lab::refuse(std::string caption, std::string text) {
+    message(std::move(caption), std::move(text));
+    m_outcome.refused = true;
 }
 
 void Lab::endRun(StopReason reason) {
@@ -167,8 +165,8 @@ bool Lab::beginTick() {
     shown.sum = sum;
     shown.sumTracked = false;
 
-    // Written so that a y(25) that is not a number also counts as arrived.
-    if (m.arrivalWatch && !(0.9 * 0.01 * m.stickHeight[0] >= m.profile[25])) {
+    // Written so that a y that is not a number also counts as arrived.
+    if (m.arrivalWatch && !(0.9 * 0.01 * m.stickHeight[0] >= m.profile[m.watchedSite])) {
         m.arrivalWatch = false;
         stopRun(StopReason::Arrival);
     }
@@ -214,7 +212,7 @@ void Lab::endTick(bool stepped) {
         m.previewPending = false;
         m_controls.running = false;
     }
-    if (stepped) observeSolitons();
+    if (stepped) notifyStepped();
     m_outcome.ticked = true;
 }
 

@@ -13,6 +13,7 @@
 #include "explore/travel_time.h"
 #include "lab/box_ball_readout.h"
 #include "lab/inputs.h"
+#include "lab/lab_observer.h"
 #include "lab/outcome.h"
 #include "model/box_ball_carrier.h"
 #include "model/model_state.h"
@@ -118,9 +119,15 @@ public:
     // runs: a = 1.001, k = 30, the stick set shown, "Go" and "Stop" disabled.
     Lab();
 
-    ModelState& model() { return m_model; }
+    // Read only: every change goes through an operation below, which applies
+    // the laboratory's own rules. An argument outside what an operation takes
+    // is refused (Outcome::refused) with a message that names it, and changes
+    // nothing.
     const ModelState& model() const { return m_model; }
     const LabControls& controls() const { return m_controls; }
+    // Whether a run is going on: ticks are delivered and the next one steps
+    // (a pending preview only draws).
+    bool runGoing() const { return m_controls.running && !m_model.previewPending; }
 
     // --- Run control -------------------------------------------------------------
     // One tick of the run timer: sum, guards, stop conditions, one step of
@@ -165,26 +172,52 @@ public:
     // text stays as typed and the model keeps its value.
     bool inputTaken(Input input) const;
     Outcome spin(Spinner spinner, bool up);
+    // A number set rather than typed (by a sweep): written into its input as
+    // typeInput writes it, and its rule runs even when the text was already
+    // there, so the model holds the number whatever ran before.
+    Outcome enterInput(Input input, std::string_view text);
+    // N, 1 ... kSiteCapacity: typed into "Points="; a count beyond the typed
+    // range 1 ... 199 is then set as a loaded state file sets it, and the
+    // panel shows it. Values of the sites from the old N on stay what they
+    // were, as when N is typed.
+    Outcome setPoints(std::int32_t n);
+    // The profile, exactly N values, and the box-ball row, exactly N cells of
+    // 0 or 1.
+    Outcome setProfile(std::span<const double> values);
+    Outcome setCells(std::span<const std::uint8_t> cells);
 
     // --- Equation ------------------------------------------------------------------
     Outcome coefficientButton(Term term, CoefficientAction action);
+    // A coefficient set to a finite value. A dropped term stays dropped: as
+    // with the coefficient buttons, only its switch brings a term back (and
+    // then restarts the coefficient at its small value).
+    Outcome setCoefficient(Term term, double value);
     Outcome setTermDropped(Term term, bool dropped);
     Outcome setSmallCMode(bool on);
-    Outcome setAdjustIndex(int index);
+    // The normal form with the b = 1/n and c = exp(-k) the small-c form used,
+    // to the bit, so a run goes on as it would have in the small-c form.
+    Outcome leaveSmallCForm();
+    Outcome setAdjustIndex(int index);  // an index of kAdjustFactors
     Outcome setAllowNegative(bool on);
     Outcome setFlowReversed(bool on);
     Outcome updateDiscriminant();
     Outcome refreshParameterPanel();
 
     // --- Initial conditions -----------------------------------------------------
-    Outcome selectExample(int item);  // runs the item's experiment if it is a new choice
-    Outcome runExample(int item);     // runs item 1 ... 16 whatever was selected
+    Outcome selectExample(int item);  // 0 ... 16; runs the item's experiment if it is a new choice
+    Outcome runExample(int item);     // 0 ... 16; runs item 1 ... 16 whatever was selected
     // The same with other heights in the item's stored stick set (items that
     // place no sticks of their own are run as they are).
     Outcome runExample(int item, const FirstStickHeights& heights);
     Outcome builder(BuilderAction action);
     Outcome syncStickSet();
-    Outcome runPattern(int pattern);  // a box-ball pattern, in menu order
+    // Stick index 0 ... 5: its site (-1 for none, else 0 ... 1023) and its
+    // height in hundredths typed into its inputs.
+    Outcome setStick(int index, int site, std::int32_t height);
+    // Stick index's height typed, and its site of the profile raised to it, as
+    // placing the stick set does for every stick.
+    Outcome placeStick(int index, std::int32_t height);
+    Outcome runPattern(int pattern);  // a box-ball pattern 0 ... 6, in menu order
     Outcome clickSquare(int x);       // a press at client x: toggles a cell in box-ball mode
 
     // --- Exploring ------------------------------------------------------------------
@@ -193,10 +226,16 @@ public:
     // The same set-up with other heights of its first two sticks; the arrival
     // threshold follows the first.
     Outcome travelTime(TravelTimeItem item, const FirstStickHeights& heights);
+    // The site the arrival watch looks at, 0 ... 1023 (kWatchedSite unless
+    // set): the same test at the same point of the tick, at another site.
+    Outcome setWatchedSite(int site);
 
     // --- State file and frames ------------------------------------------------------
     Outcome writeAll();  // saves data.cfg in the working directory
     Outcome readAll();   // loads data.cfg from the working directory
+    // What "Read All" does with the bytes of a state file once read; source
+    // names the file in the message that refuses bytes that are no state file.
+    Outcome loadState(std::span<const std::uint8_t> bytes, std::string_view source);
     Outcome startRecording();
     Outcome stopRecording();
     // One frame of the recording: pixels is the top-left 320 x 304 of the
@@ -219,13 +258,30 @@ public:
     // Box-ball steps since "Go" (the automaton leaves tickCount alone).
     std::int64_t boxBallSteps() const { return m_boxBallSteps; }
 
-    // --- Soliton tracking (lab_solitons.cpp) ------------------------------------------
-    // Off by default, so a laboratory nobody watches pays nothing for it. While
-    // on, every tick that stepped shows the profile (or the row) to the tracker;
-    // "Go" starts its tracks afresh.
+    // --- Observers (lab_solitons.cpp, lab_observer.h) ---------------------------------
+    // After each tick that stepped the laboratory tells its observers what
+    // happened; "Go" tells them a run starts. It owns them, so the window, the
+    // batch program, the sweep and Python all read the same measurements.
+    //
+    // The soliton tracker: off by default, so a laboratory nobody watches pays
+    // nothing for it. While on, every tick that stepped shows the profile (or
+    // the row) to the tracker; "Go" starts its tracks afresh.
     void setTracking(bool on);
-    bool tracking() const { return m_tracking; }
-    const SolitonTracker& tracker() const { return m_tracker; }
+    bool tracking() const { return m_tracking.on; }
+    const SolitonTracker& tracker() const { return m_tracking.tracker; }
+    // The space-time history: one row per tick that stepped, with the step
+    // count of that tick (runStep()). Off by default; "Go" clears it, and so
+    // does a switch between lattice rows and box-ball rows. It holds at most
+    // its memory bound of values (kSpaceTimeMemoryBound unless set), beyond
+    // which the oldest rows make room. A copy of the laboratory starts with no
+    // rows (see SpaceTimeObserver).
+    void setSpaceTimeRecording(bool on);
+    bool spaceTimeRecording() const { return m_spaceTime.on; }
+    // Bytes of values; the rows held so far are dropped.
+    void setSpaceTimeMemoryBound(std::size_t bytes);
+    const SpaceTimeHistory& spaceTime() const { return m_spaceTime.history; }
+    // True while the history's rows are box-ball cells (0 and 1).
+    bool spaceTimeCells() const { return m_spaceTime.cellRows; }
     // The step count of the mode running: tickCount, or the box-ball steps.
     std::int64_t runStep() const;
 
@@ -254,6 +310,8 @@ public:
     Outcome loadExperiment(const Experiment& experiment);
 
 private:
+    friend struct LabTestAccess;  // lab_test_access.h: tests set up states directly
+
     // Operations call one another; the events of the inner ones stay
     // pending until the outermost one hands them over.
     class Call {
@@ -272,8 +330,9 @@ private:
     };
 
     void message(std::string caption, std::string text);
-    void endRun(StopReason reason);   // the tick's and the tools' stop: no "Go", no chart
-    void stopRun(StopReason reason);  // "Stop" in full
+    void refuse(std::string caption, std::string text);  // an argument out of range
+    void endRun(StopReason reason);                      // the tick's and the tools' stop: no "Go", no chart
+    void stopRun(StopReason reason);                     // "Stop" in full
     void plotHistory();
     void reportFault(int fault);
     void runPreset(const Preset& preset);
@@ -284,9 +343,10 @@ private:
     void showMarkers();
     void startUp();
     void stopRecordingWith(std::string why);
-    bool stepBoxBallRow();       // false when the step was refused (the run is stopped)
-    void startRunAnalysis();     // "Go": tracks and box-ball steps begin again
-    void observeSolitons();      // the end of a tick that stepped
+    bool stepBoxBallRow();    // false when the step was refused (the run is stopped)
+    void startRunAnalysis();  // "Go": the observers and box-ball steps begin again
+    void notifyStepped();     // the end of a tick that stepped
+    std::array<LabObserver*, 2> observers() { return {&m_tracking, &m_spaceTime}; }
     bool beginTick();            // the tick up to its steps; false when it ended there
     void endTick(bool stepped);  // the tick after its steps (stepped: a step was made)
     void showLoadedAmplitude();
@@ -309,8 +369,8 @@ private:
     int m_depth = 0;
     std::optional<PendingSteps> m_pending;
 
-    bool m_tracking = false;
-    SolitonTracker m_tracker;
+    TrackingObserver m_tracking;
+    SpaceTimeObserver m_spaceTime;
     std::int64_t m_boxBallSteps = 0;
     BoxBallStepRecord m_lastBoxBallStep;
 };

@@ -20,6 +20,8 @@ struct TermFields {
     double ModelState::*coefficient;
     double restartValue;  // switching a term back on starts it again from this small value
 };
+constexpr const char* kTermNames[] = {"a", "b", "c"};
+
 constexpr TermFields termFields(Term term) {
     switch (term) {
         case Term::A:
@@ -31,9 +33,6 @@ constexpr TermFields termFields(Term term) {
     }
     return {&ModelState::dropC, &ModelState::coefC, 0.01};
 }
-
-// The factors of the "<" and ">" choice.
-constexpr double kAdjustFactors[] = {1.01, 1.1, 2.0};
 
 // The solve of "D=0" for each coefficient; empty when the formula has no
 // finite real value and the coefficient stays as it was.
@@ -134,6 +133,64 @@ Outcome Lab::typeInput(Input input, std::string_view text) {
     return call.done();
 }
 
+Outcome Lab::enterInput(Input input, std::string_view text) {
+    Call call(*this);
+    if (m_controls.inputs[std::size_t(input)] == text) {
+        applyInputRule(input);
+    } else {
+        writeInput(input, std::string(text));
+    }
+    return call.done();
+}
+
+Outcome Lab::setPoints(std::int32_t n) {
+    Call call(*this);
+    if (n < 1 || n > kSiteCapacity) {
+        refuse("Points=",
+               "points must be within 1 ... " + std::to_string(kSiteCapacity) + ", got " + std::to_string(n));
+        return call.done();
+    }
+    writeInput(Input::PointCount, std::to_string(n));
+    // The typed "Points=" takes 1 ... 199 only, as it always did; longer
+    // rings are what a loaded data.cfg sets, so they are set the way loading
+    // does.
+    if (m_model.pointCount != n) {
+        setPointCount(m_model, n);
+        refreshParameterPanel();
+    }
+    return call.done();
+}
+
+Outcome Lab::setProfile(std::span<const double> values) {
+    Call call(*this);
+    const auto n = std::size_t(siteCount(m_model));
+    if (values.size() != n) {
+        refuse("Profile", "profile takes one value per site, " + std::to_string(n) + " for points = " +
+                              std::to_string(n) + "; got " + std::to_string(values.size()));
+        return call.done();
+    }
+    std::copy(values.begin(), values.end(), m_model.profile);
+    return call.done();
+}
+
+Outcome Lab::setCells(std::span<const std::uint8_t> cells) {
+    Call call(*this);
+    const auto n = std::size_t(siteCount(m_model));
+    if (cells.size() != n) {
+        refuse("Cells", "cells takes one box per site, " + std::to_string(n) +
+                            " for points = " + std::to_string(n) + "; got " + std::to_string(cells.size()));
+        return call.done();
+    }
+    const auto other = std::find_if(cells.begin(), cells.end(), [](std::uint8_t c) { return c > 1; });
+    if (other != cells.end()) {
+        refuse("Cells", "cells holds 0 (an empty box) or 1 (a ball); cell " +
+                            std::to_string(other - cells.begin()) + " is " + std::to_string(*other));
+        return call.done();
+    }
+    std::copy(cells.begin(), cells.end(), m_model.cells);
+    return call.done();
+}
+
 bool Lab::inputTaken(Input input) const {
     const InputRange* range = inputRange(input);
     if (!range) return true;
@@ -181,6 +238,29 @@ Outcome Lab::coefficientButton(Term term, CoefficientAction action) {
     return call.done();
 }
 
+Outcome Lab::setCoefficient(Term term, double value) {
+    Call call(*this);
+    if (!std::isfinite(value)) {
+        refuse("Coefficients", std::string(kTermNames[int(term)]) + " must be a finite number, got " +
+                                   formatRoundTrip(value));
+        return call.done();
+    }
+    m_model.*termFields(term).coefficient = value;
+    updateDiscriminant();
+    return call.done();
+}
+
+Outcome Lab::leaveSmallCForm() {
+    Call call(*this);
+    ModelState& m = m_model;
+    if (m.smallCMode) {
+        m.coefB = 1.0 / static_cast<double>(m.nDivisor);
+        m.coefC = std::exp(-static_cast<double>(m.kExponent));
+        setSmallCMode(false);
+    }
+    return call.done();
+}
+
 Outcome Lab::setTermDropped(Term term, bool dropped) {
     Call call(*this);
     const TermFields fields = termFields(term);
@@ -203,7 +283,7 @@ Outcome Lab::setSmallCMode(bool on) {
 
 Outcome Lab::setAdjustIndex(int index) {
     Call call(*this);
-    if (index != m_controls.adjustIndex && index >= 0 && index < int(std::size(kAdjustFactors))) {
+    if (index != m_controls.adjustIndex && index >= 0 && index < kAdjustFactorCount) {
         m_controls.adjustIndex = index;
         m_model.adjustFactor = kAdjustFactors[index];
     }

@@ -59,9 +59,8 @@ Outcome Lab::loadExperiment(const Experiment& e) {
     m_controls.tickInterval = e.tickInterval;
     m_controls.periodicRow = e.periodicRow;
     m_controls.carrierCapacity = e.carrierCapacity == 0 ? kUnboundedCapacity : e.carrierCapacity;
-    const auto factor =
-        std::find(kExperimentAdjustFactors.begin(), kExperimentAdjustFactors.end(), e.adjustFactor);
-    setAdjustIndex(int(factor - kExperimentAdjustFactors.begin()));
+    const auto factor = std::find(kAdjustFactors.begin(), kAdjustFactors.end(), e.adjustFactor);
+    setAdjustIndex(int(factor - kAdjustFactors.begin()));
 
     setPointCount(m, e.pointCount);
     m.stepsPerTick = e.stepsPerTick;

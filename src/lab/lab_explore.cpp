@@ -33,6 +33,17 @@ Outcome Lab::applyTool(ProfileTool tool) {
     return call.done();
 }
 
+Outcome Lab::setWatchedSite(int site) {
+    Call call(*this);
+    if (site < 0 || site >= kSiteCapacity) {
+        refuse("Watched site", "the watched site must be within 0 ... " + std::to_string(kSiteCapacity - 1) +
+                                   ", got " + std::to_string(site));
+    } else {
+        m_model.watchedSite = site;
+    }
+    return call.done();
+}
+
 Outcome Lab::travelTime(TravelTimeItem item) { return travelTime(item, FirstStickHeights{}); }
 
 Outcome Lab::travelTime(TravelTimeItem item, const FirstStickHeights& heights) {

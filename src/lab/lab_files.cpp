@@ -14,13 +14,6 @@
 
 namespace lattirune {
 
-namespace {
-
-// The largest file the reader can use; anything after it is ignored anyway.
-constexpr std::size_t kLargestStateFile = kStateHeaderSize + sizeof(double) * kSiteCapacity;
-
-}  // namespace
-
 Outcome Lab::writeAll() {
     Call call(*this);
     const std::vector<std::uint8_t> bytes = EncodeState(m_model);
@@ -41,10 +34,16 @@ Outcome Lab::readAll() {
                 "The settings could not be loaded from " + shownPath(kStateFileName) + ": " + error + ".");
         return call.done();
     }
-    const StateDecodeResult result = DecodeState(*bytes, m_model);
+    loadState(*bytes, shownPath(kStateFileName));
+    return call.done();
+}
+
+Outcome Lab::loadState(std::span<const std::uint8_t> bytes, std::string_view source) {
+    Call call(*this);
+    // Validated in full before anything is stored, so a bad file changes nothing.
+    const StateDecodeResult result = DecodeState(bytes, m_model);
     if (!result) {
-        message("Read All",
-                shownPath(kStateFileName) + " was not loaded, nothing has changed: " + result.reason);
+        refuse("Read All", std::string(source) + " was not loaded, nothing has changed: " + result.reason);
         return call.done();
     }
     // Shows the loaded values and recomputes sitePitch; a, b and c stay as

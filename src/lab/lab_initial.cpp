@@ -60,24 +60,37 @@ constexpr Term kTerms[] = {Term::A, Term::B, Term::C};
 
 // --- Examples ----------------------------------------------------------------------------
 
+namespace {
+
+std::string exampleRefusal(int item) {
+    return "example must be within 0 ... " + std::to_string(kExampleItems - 1) + ", got " +
+           std::to_string(item);
+}
+
+}  // namespace
+
 Outcome Lab::selectExample(int item) {
     Call call(*this);
+    if (item < 0 || item >= kExampleItems) {
+        refuse("EXAMPLES", exampleRefusal(item));
+        return call.done();
+    }
     // Choosing the item that is already chosen runs nothing.
-    if (item >= 0 && item < kExampleItems && item != m_controls.exampleIndex) {
+    if (item != m_controls.exampleIndex) {
         m_controls.exampleIndex = item;
         if (const Preset* preset = presetForItem(item)) runPreset(*preset);
     }
     return call.done();
 }
 
-Outcome Lab::runExample(int item) {
-    Call call(*this);
-    if (const Preset* preset = presetForItem(item)) runPreset(*preset);
-    return call.done();
-}
+Outcome Lab::runExample(int item) { return runExample(item, FirstStickHeights{}); }
 
 Outcome Lab::runExample(int item, const FirstStickHeights& heights) {
     Call call(*this);
+    if (item < 0 || item >= kExampleItems) {
+        refuse("EXAMPLES", exampleRefusal(item));
+        return call.done();
+    }
     if (const Preset* preset = presetForItem(item)) {
         Preset row = *preset;
         if (heights.first) row.heights[0] = *heights.first;
@@ -154,10 +167,43 @@ Outcome Lab::syncStickSet() {
 
 // --- Box-ball patterns ---------------------------------------------------------------------
 
+Outcome Lab::setStick(int index, int site, std::int32_t height) {
+    Call call(*this);
+    if (index < 0 || index >= kStickCount) {
+        refuse("Sticks", "stick index must be within 0 ... " + std::to_string(kStickCount - 1) + ", got " +
+                             std::to_string(index));
+    } else if (site < -1 || site >= kSiteCapacity) {
+        refuse("Sticks", "stick site must be -1 (no stick) or within 0 ... " +
+                             std::to_string(kSiteCapacity - 1) + ", got " + std::to_string(site));
+    } else {
+        writeInput(stickSiteInput(index), std::to_string(site));
+        writeInput(stickHeightInput(index), std::to_string(height));
+    }
+    return call.done();
+}
+
+Outcome Lab::placeStick(int index, std::int32_t height) {
+    Call call(*this);
+    if (index < 0 || index >= kStickCount) {
+        refuse("Sticks", "stick index must be within 0 ... " + std::to_string(kStickCount - 1) + ", got " +
+                             std::to_string(index));
+        return call.done();
+    }
+    ModelState& m = m_model;
+    writeInput(stickHeightInput(index), std::to_string(height));
+    m.stickHeight[index] = height;
+    const int site = m.stickSite[index];
+    if (site >= 0 && site < kSiteCapacity) m.profile[site] = m.stickHeight[index] * 0.01;
+    return call.done();
+}
+
 Outcome Lab::runPattern(int pattern) {
     Call call(*this);
     const auto patterns = boxBallPatterns();
-    if (pattern >= 0 && pattern < int(patterns.size())) {
+    if (pattern < 0 || pattern >= int(patterns.size())) {
+        refuse("Box-ball pattern", "pattern must be within 0 ... " + std::to_string(patterns.size() - 1) +
+                                       ", got " + std::to_string(pattern));
+    } else {
         // The pattern does not look at the automaton's switch: with it off
         // the cells wait for it to be switched on.
         FillPattern(m_model, patterns[std::size_t(pattern)]);

@@ -1,33 +1,32 @@
-// Following the solitons of a run: the tracker sees the profile (or the
-// box-ball row) at the end of every tick that stepped.
+// The observers of the laboratory's runs: the soliton tracker and the
+// space-time history see the profile (or the box-ball row) at the end of
+// every tick that stepped.
 #include <span>
 
 #include "lab/lab.h"
 
 namespace lattirune {
 
-void Lab::setTracking(bool on) { m_tracking = on; }
+void Lab::setTracking(bool on) { m_tracking.on = on; }
+
+void Lab::setSpaceTimeRecording(bool on) { m_spaceTime.on = on; }
+
+void Lab::setSpaceTimeMemoryBound(std::size_t bytes) { m_spaceTime.history.setMemoryBound(bytes); }
 
 std::int64_t Lab::runStep() const { return m_controls.boxBallMode ? m_boxBallSteps : m_model.tickCount; }
 
 void Lab::startRunAnalysis() {
-    m_tracker.reset();
+    for (LabObserver* observer : observers()) observer->runStarted();
     m_boxBallSteps = 0;
     m_lastBoxBallStep = {};
 }
 
-void Lab::observeSolitons() {
-    if (!m_tracking) return;
+void Lab::notifyStepped() {
     const ModelState& m = m_model;
     const auto n = std::size_t(siteCount(m));
-    // A tick of several lattice steps is one sighting at the last of them;
-    // a tick that did not advance the count (no steps per tick) adds none.
-    if (m_controls.boxBallMode) {
-        m_tracker.observeCells(std::span<const std::uint8_t>(m.cells, n), m_boxBallSteps,
-                               m_controls.periodicRow);
-    } else {
-        m_tracker.observe(std::span<const double>(m.profile, n), m.tickCount);
-    }
+    const TickEvent event{runStep(), m_controls.boxBallMode, m_controls.periodicRow,
+                          std::span<const double>(m.profile, n), std::span<const std::uint8_t>(m.cells, n)};
+    for (LabObserver* observer : observers()) observer->tickStepped(event);
 }
 
 }  // namespace lattirune

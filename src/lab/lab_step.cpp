@@ -7,7 +7,7 @@ Outcome Lab::step() {
     Call call(*this);
     // A run that is going on ends first, chart and all, so a step never
     // races the run timer; a pending preview is drawn before anything moves.
-    if (m_controls.running && !m_model.previewPending) stopRun(StopReason::Stop);
+    if (runGoing()) stopRun(StopReason::Stop);
     if (m_model.previewPending) tick();
     tick();
     // The stop conditions of the tick may have ended nothing: the timer

@@ -13,7 +13,7 @@ enum class StopReason {
     None,
     Stop,         // "Stop", or an action that stops the run the same way
     EmptyRow,     // box-ball mode found no ball left in the row
-    Arrival,      // the watched pulse reached site 25
+    Arrival,      // the watched pulse reached the watched site (25 unless set)
     StepLimit,    // the step count met stopTick exactly
     BlowUp,       // the sum reached 10000
     Fault,        // a lattice step overflowed, divided by zero or was invalid
@@ -39,6 +39,9 @@ struct Outcome {
     StopReason stop = StopReason::None;      // the first reason a run ended, if one did
     std::vector<Message> messages;           // in the order they were raised
     std::bitset<kInputCount> changedInputs;  // input texts the laboratory rewrote
+    // An argument outside what the operation takes: nothing changed, and the
+    // last message says why, naming the argument.
+    bool refused = false;
 };
 
 // The events of two operations, one after the other, as one operation that
@@ -54,6 +57,7 @@ inline Outcome merged(Outcome first, const Outcome& second) {
     if (first.stop == StopReason::None) first.stop = second.stop;
     first.messages.insert(first.messages.end(), second.messages.begin(), second.messages.end());
     first.changedInputs |= second.changedInputs;
+    first.refused |= second.refused;
     return first;
 }
 

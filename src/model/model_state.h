@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "model/random_source.h"
@@ -23,6 +24,11 @@ inline constexpr double kDefaultCoefA = 1.0;
 inline constexpr double kDefaultCoefC = 0.612;
 // Side of the drawing square in pixels.
 inline constexpr std::int32_t kCanvasExtent = 300;
+// The site whose pulse the arrival watch of the travel-time set-ups times.
+inline constexpr std::int32_t kWatchedSite = 25;
+// The factors of the "<" and ">" coefficient buttons, in the order of their choice.
+inline constexpr std::array<double, 3> kAdjustFactors = {1.01, 1.1, 2.0};
+inline constexpr int kAdjustFactorCount = int(kAdjustFactors.size());
 
 // Every variable of one laboratory. The member initialisers are the load
 // values, before the laboratory's start-up has run.
@@ -61,7 +67,8 @@ struct ModelState {
 
     // --- Run control and statistics -----------------------------------------
     std::int32_t stopTick = 180;                  // the run stops when tickCount equals it exactly
-    bool arrivalWatch = false;                    // each tick checks whether the pulse reached site 25
+    bool arrivalWatch = false;                    // each tick checks whether the pulse reached watchedSite
+    std::int32_t watchedSite = kWatchedSite;      // the site the arrival watch looks at, 0 ... 1023
     bool trackInvariants = false;                 // each tick shows the sum and runs the peak finder
     double totalSum = 0.0;                        // S at the start of the last tick
     double sumHistory[kSumHistoryCapacity] = {};  // S of each tick since "Go"
@@ -94,6 +101,13 @@ struct ModelState {
 // 0 ... kSiteCapacity. Every loop over the ring or the row runs to this.
 inline int siteCount(const ModelState& state) {
     return std::clamp<std::int32_t>(state.pointCount, 0, kSiteCapacity);
+}
+
+// The sum S of y over the ring.
+inline double profileSum(const ModelState& state) {
+    double sum = 0.0;
+    for (int i = 0; i < siteCount(state); ++i) sum += state.profile[i];
+    return sum;
 }
 
 // Sets N and the pitch of the sticks that follows from it. A count of 0

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/model_state.h"
+
 // An experiment as a readable text file to share: every parameter, mode and
 // switch of a laboratory, its stick set, its profile and cells, and a note.
 // The file is JSON with a format name and version, so a reader can tell an
@@ -18,7 +20,7 @@ inline constexpr int kExperimentVersion = 1;
 // Files larger than this are not experiments (a full one is about 30 KB).
 inline constexpr std::size_t kLargestExperimentFile = 4 * 1024 * 1024;
 // The factors the "<" and ">" coefficient buttons can have.
-inline constexpr std::array<double, 3> kExperimentAdjustFactors = {1.01, 1.1, 2.0};
+inline constexpr const auto& kExperimentAdjustFactors = kAdjustFactors;
 
 struct Experiment {
     std::string note;          // free text of the experimenter, UTF-8

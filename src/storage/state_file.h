@@ -20,6 +20,8 @@ namespace lattirune {
 //  29 int32 nDivisor       33 int32 kExponent       37 f64 x N profile
 inline constexpr const char* kStateFileName = "data.cfg";
 inline constexpr std::size_t kStateHeaderSize = 37;
+// The largest file a reader needs: anything after the longest profile is ignored anyway.
+inline constexpr std::size_t kLargestStateFile = kStateHeaderSize + sizeof(double) * kSiteCapacity;
 
 // The bytes of the file for the current state: 37 + 8 * pointCount.
 std::vector<std::uint8_t> EncodeState(const ModelState& state);

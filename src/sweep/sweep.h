@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/model_state.h"
+
 // Parameter sweeps: one experiment run afresh for every value of one
 // parameter (or every pair of values of two), each run on a laboratory of its
 // own, many at once on a pool of threads. Plain C++: no Qt.
@@ -41,11 +43,13 @@ struct SweepBase {
 //                     own; in "current" the stick's height is typed and its site
 //                     raised to height / 100, as "Place" would. The arrival
 //                     threshold, 0.9 x the first stick's height, follows Height1.
-//   CoefA, CoefB, CoefC  the coefficient, its term switched on. b or c in the
-//                     small-c form switches to the normal form, the other of b
-//                     and c keeping the value the small-c form gave it (1/n, exp(-k)).
+//   CoefA, CoefB, CoefC  the coefficient (Lab::setCoefficient): a dropped term
+//                     stays dropped, as in the window. b or c in the small-c
+//                     form switches to the normal form, the other of b and c
+//                     keeping the value the small-c form gave it (1/n, exp(-k)).
 //   KExponent, NDivisor  k and n, typed; they switch to the small-c form.
-//   PointCount        N, 1 ... 1024; sites a larger ring adds start at 0.
+//   PointCount        N, 1 ... 1024 (Lab::setPoints); sites a larger ring adds
+//                     keep what the laboratory held there, as when N is typed.
 //   StepsPerTick      lattice steps per tick, 1 ... 1000000, typed.
 enum class SweepParameter {
     Height1,
@@ -82,7 +86,7 @@ std::optional<std::vector<double>> sweepRange(double from, double to, double ste
 inline constexpr std::size_t kMaxSweepRuns = 1000000;
 inline constexpr std::int64_t kDefaultSweepStepLimit = 1000000;
 inline constexpr std::int64_t kMaxSweepStepLimit = 1000000000;
-inline constexpr int kDefaultWatchedSite = 25;
+inline constexpr int kDefaultWatchedSite = kWatchedSite;
 
 struct SweepRequest {
     SweepBase base;
@@ -94,11 +98,10 @@ struct SweepRequest {
     // run whose ticks make several steps may overshoot it by less than one tick.
     std::int64_t stepLimit = kDefaultSweepStepLimit;  // 1 ... kMaxSweepStepLimit
 
-    // The site whose arrival ends a run, 0 ... 1023. At 25 the laboratory's own
-    // arrival watch times it; elsewhere the sweep moves that watch to this site
-    // with the same test at the same point of the tick. Either way only a base
-    // whose set-up arms the watch (the travel-time set-ups, "t1", "t2", a
-    // "current" with the watch armed) can end by arrival.
+    // The site whose arrival ends a run, 0 ... 1023: the laboratory's own
+    // arrival watch looks there (Lab::setWatchedSite). Only a base whose set-up
+    // arms the watch (the travel-time set-ups, "t1", "t2", a "current" with the
+    // watch armed) can end by arrival.
     int watchedSite = kDefaultWatchedSite;
 
     // Follow the solitons of every tick with the tracker and report the speeds

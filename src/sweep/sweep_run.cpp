@@ -2,6 +2,7 @@
 // its end exactly as the window would tick it.
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -14,8 +15,6 @@ namespace lattirune {
 
 namespace {
 
-// The site the laboratory's own arrival watch looks at.
-constexpr int kLabWatchedSite = 25;
 // What a tick that makes more steps than this would overshoot the step limit by.
 constexpr double kMaxStepsPerTick = 1000000;
 
@@ -71,13 +70,6 @@ std::optional<std::string> checkAxis(const SweepAxis& axis, const SweepBase& bas
     return std::nullopt;
 }
 
-double profileSum(const ModelState& m) {
-    const int n = siteCount(m);
-    double sum = 0.0;
-    for (int i = 0; i < n; ++i) sum += m.profile[i];
-    return sum;
-}
-
 FirstStickHeights heightsOf(const SweepRequest& request, double value, double value2) {
     FirstStickHeights heights;
     if (request.base.kind == SweepBaseKind::Current) return heights;
@@ -90,68 +82,45 @@ FirstStickHeights heightsOf(const SweepRequest& request, double value, double va
     return heights;
 }
 
-void setCoefficient(Lab& lab, Term term, double ModelState::*coefficient, double value) {
-    (void)lab.setTermDropped(term, false);
-    lab.model().*coefficient = value;
-    (void)lab.updateDiscriminant();
+void enterInteger(Lab& lab, Input input, std::int32_t value) {
+    (void)lab.enterInput(input, std::to_string(value));
 }
 
-// An integer setting typed into its input, and held by the model whatever the
-// input's rule takes (the rule of "Points=" refuses rings beyond 199 sites).
-void typeInteger(Lab& lab, Input input, std::int32_t ModelState::*field, std::int32_t value) {
-    (void)lab.typeInput(input, std::to_string(value));
-    lab.model().*field = value;
-}
-
+// Each value goes through the laboratory's own operation, so a sweep's run
+// follows the same rules as a run set up by hand.
 void applyValue(Lab& lab, const SweepRequest& request, SweepParameter parameter, double value) {
-    ModelState& m = lab.model();
     const auto whole = static_cast<std::int32_t>(value);
     switch (parameter) {
         case SweepParameter::Height1:
-        case SweepParameter::Height2: {
+        case SweepParameter::Height2:
             // The set-ups took their heights when they were set up.
-            if (request.base.kind != SweepBaseKind::Current) return;
-            const int stick = parameter == SweepParameter::Height1 ? 0 : 1;
-            (void)lab.typeInput(stickHeightInput(stick), std::to_string(whole));
-            m.stickHeight[stick] = whole;
-            const int site = m.stickSite[stick];
-            if (site >= 0 && site < kSiteCapacity) m.profile[site] = m.stickHeight[stick] * 0.01;
+            if (request.base.kind == SweepBaseKind::Current)
+                (void)lab.placeStick(parameter == SweepParameter::Height1 ? 0 : 1, whole);
             return;
-        }
         case SweepParameter::CoefA:
-            setCoefficient(lab, Term::A, &ModelState::coefA, value);
+            (void)lab.setCoefficient(Term::A, value);
             return;
         case SweepParameter::CoefB:
-            if (m.smallCMode) {
-                // The same c as the small-c form computes it, to the bit.
-                m.coefC = std::exp(-static_cast<double>(m.kExponent));
-                (void)lab.setSmallCMode(false);
-            }
-            setCoefficient(lab, Term::B, &ModelState::coefB, value);
+            (void)lab.leaveSmallCForm();
+            (void)lab.setCoefficient(Term::B, value);
             return;
         case SweepParameter::CoefC:
-            if (m.smallCMode) {
-                m.coefB = 1.0 / static_cast<double>(m.nDivisor);
-                (void)lab.setSmallCMode(false);
-            }
-            setCoefficient(lab, Term::C, &ModelState::coefC, value);
+            (void)lab.leaveSmallCForm();
+            (void)lab.setCoefficient(Term::C, value);
             return;
         case SweepParameter::KExponent:
-            typeInteger(lab, Input::KExponent, &ModelState::kExponent, whole);
+            enterInteger(lab, Input::KExponent, whole);
             (void)lab.setSmallCMode(true);
             return;
         case SweepParameter::NDivisor:
-            typeInteger(lab, Input::NDivisor, &ModelState::nDivisor, whole);
+            enterInteger(lab, Input::NDivisor, whole);
             (void)lab.setSmallCMode(true);
             return;
-        case SweepParameter::PointCount: {
-            for (int i = siteCount(m); i < whole; ++i) m.profile[i] = 0.0;
-            (void)lab.typeInput(Input::PointCount, std::to_string(whole));
-            setPointCount(m, whole);
+        case SweepParameter::PointCount:
+            (void)lab.setPoints(whole);
             return;
-        }
         case SweepParameter::StepsPerTick:
-            typeInteger(lab, Input::StepsPerTick, &ModelState::stepsPerTick, whole);
+            enterInteger(lab, Input::StepsPerTick, whole);
             return;
     }
 }
@@ -164,18 +133,12 @@ struct RunEnd {
 
 class Run {
 public:
-    Run(const SweepRequest& request, Lab& lab)
-        : m_lab(lab), m_site(request.watchedSite), m_limit(request.stepLimit) {
-        ModelState& m = lab.model();
+    Run(const SweepRequest& request, Lab& lab) : m_lab(lab), m_limit(request.stepLimit) {
         // The sweep's limit is the laboratory's: it stops a run of single steps
         // exactly there; the check between ticks stops the longer ticks.
-        (void)lab.typeInput(Input::StopTick, std::to_string(m_limit));
-        m.stopTick = static_cast<std::int32_t>(m_limit);
-        if (m_site != kLabWatchedSite && m.arrivalWatch) {
-            m.arrivalWatch = false;
-            m_ownWatch = true;
-        }
-        if (request.trackSpeeds) m_tracker.emplace();
+        enterInteger(lab, Input::StopTick, static_cast<std::int32_t>(m_limit));
+        (void)lab.setWatchedSite(request.watchedSite);
+        lab.setTracking(request.trackSpeeds);
     }
 
     // The base's preview tick, if one is pending: it draws without a step,
@@ -189,16 +152,14 @@ public:
 
     // "Go", then ticks to the end; empty when cancelled.
     std::optional<RunEnd> toEnd(const std::atomic<bool>* cancel) {
-        ModelState& m = m_lab.model();
+        const ModelState& m = m_lab.model();
         (void)m_lab.go();
         m_started = true;
-        observe();
         for (;;) {
             if (cancel && cancel->load(std::memory_order_relaxed)) return std::nullopt;
             if (m.tickCount >= m_limit) return RunEnd{SweepEnd::Limit, m.tickCount};
             const std::int32_t before = m.tickCount;
             const std::optional<RunEnd> end = tick();
-            if (m.tickCount != before) observe();
             if (end) return end;
             // A tick without a step (no steps per tick) would repeat forever.
             if (m.tickCount == before || !m_lab.controls().running)
@@ -207,18 +168,11 @@ public:
     }
 
     bool started() const { return m_started; }
-    const std::optional<SolitonTracker>& tracker() const { return m_tracker; }
 
 private:
+    // The laboratory decides every end; the sweep only names it.
     std::optional<RunEnd> tick() {
-        ModelState& m = m_lab.model();
-        // The laboratory's watch moved to another site: the same test at the
-        // same point of the tick, after the blow-up check, before the step.
-        if (m_ownWatch && !(profileSum(m) >= 10000.0) &&
-            !(0.9 * 0.01 * m.stickHeight[0] >= m.profile[m_site])) {
-            m_ownWatch = false;
-            return RunEnd{SweepEnd::Arrival, m.tickCount};
-        }
+        const ModelState& m = m_lab.model();
         switch (m_lab.tick().stop) {
             case StopReason::Arrival:
                 return RunEnd{SweepEnd::Arrival, m_lab.controls().shown.steps};
@@ -237,18 +191,9 @@ private:
         return std::nullopt;
     }
 
-    void observe() {
-        if (!m_tracker) return;
-        const ModelState& m = m_lab.model();
-        m_tracker->observe(std::span<const double>(m.profile, std::size_t(siteCount(m))), m.tickCount);
-    }
-
     Lab& m_lab;
-    int m_site;
     std::int64_t m_limit;
-    bool m_ownWatch = false;
     bool m_started = false;
-    std::optional<SolitonTracker> m_tracker;
 };
 
 }  // namespace
@@ -294,17 +239,20 @@ std::optional<SweepRow> runPoint(const SweepRequest& request, double value, doub
     if (!end) end = run.toEnd(cancel);
     if (!end) return std::nullopt;
 
-    ModelState& m = lab.model();
+    const ModelState& m = lab.model();
     SweepRow row;
     row.value = value;
     row.value2 = request.second ? value2 : 0.0;
     row.steps = end->steps;
     row.end = end->end;
     row.finalSum = profileSum(m);
-    row.peaks = FindPeaks(m);
+    // The peak finder marks the sites it took in the model it is given; the
+    // laboratory's own is left as the run left it.
+    const auto scratch = std::make_unique<ModelState>(m);
+    row.peaks = FindPeaks(*scratch);
     row.siteSteps = run.started() ? std::int64_t(siteCount(m)) * m.tickCount : 0;
-    if (run.tracker()) {
-        for (const Track& track : run.tracker()->tracks()) row.trackSpeeds.push_back(track.speed);
+    if (request.trackSpeeds) {
+        for (const Track& track : lab.tracker().tracks()) row.trackSpeeds.push_back(track.speed);
     }
     return row;
 }

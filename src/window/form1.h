@@ -48,7 +48,7 @@ public:
     Lab& lab() { return m_lab; }
     // The designer's controls, for the controllers that wire them.
     Ui::TForm1& ui() { return *m_ui; }
-    ModelState& model() { return m_lab.model(); }
+    const ModelState& model() const { return m_lab.model(); }
     LabTimer& Timer1() { return m_timer1; }
     LabTimer& Timer2() { return m_timer2; }
     ClientArea& clientArea();

@@ -184,7 +184,7 @@ void NewcomerControls::act(QObject* control, const std::function<Outcome(Lab&)>&
 void NewcomerControls::applied(const Outcome& outcome) {
     syncRunItems();
     const Lab& lab = m_form.lab();
-    const bool running = lab.controls().running && !lab.model().previewPending;
+    const bool running = lab.runGoing();
     if (running && !m_wasRunning) m_history->runStarted();
     m_wasRunning = running;
     const std::int32_t recordTick = lab.model().recordTick;

@@ -16,23 +16,20 @@
 namespace lattirune {
 
 SpaceTimeControls::SpaceTimeControls(TForm1& form) : m_form(form) {
-    connect(&m_form, &TForm1::ticked, this, &SpaceTimeControls::recordTick);
-    connect(&m_form, &TForm1::runStarted, this, &SpaceTimeControls::clear);
+    // The window shows the past ticks when it is opened late, and the batch
+    // program saves the diagram without a window: the laboratory records
+    // whether the window is open or not.
+    m_form.lab().setSpaceTimeRecording(true);
+    m_record.follow(m_form.lab().spaceTime(), m_form.lab().spaceTimeCells());
+    connect(&m_form, &TForm1::ticked, this, &SpaceTimeControls::followLab);
+    connect(&m_form, &TForm1::runStarted, this, &SpaceTimeControls::followLab);
     connect(m_form.ui().SpaceTime1, &QAction::triggered, this, &SpaceTimeControls::SpaceTime1Click);
 }
 
 SpaceTimeControls::~SpaceTimeControls() = default;
 
-void SpaceTimeControls::recordTick() {
-    const ModelState& model = m_form.model();
-    const int n = siteCount(model);
-    const std::int64_t step = m_form.lab().runStep();
-    if (m_form.boxBallMode()) {
-        m_cells.assign(model.cells, model.cells + n);
-        m_record.addRow(m_cells.data(), n, step, true);
-    } else {
-        m_record.addRow(model.profile, n, step);
-    }
+void SpaceTimeControls::followLab() {
+    m_record.follow(m_form.lab().spaceTime(), m_form.lab().spaceTimeCells());
     if (m_window) {
         m_window->view().refresh();
         nameExperiment();
@@ -41,11 +38,6 @@ void SpaceTimeControls::recordTick() {
 
 void SpaceTimeControls::nameExperiment() {
     if (m_window) m_window->setExperiment(QString::fromStdString(ExperimentName(m_form.lab())));
-}
-
-void SpaceTimeControls::clear() {
-    m_record.clear();
-    if (m_window) m_window->view().refresh();
 }
 
 void SpaceTimeControls::SpaceTime1Click() {

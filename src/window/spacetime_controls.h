@@ -14,17 +14,15 @@ namespace lattirune {
 class TForm1;
 class SpaceTimeWindow;
 
-// Keeps the space-time record of the running model and its window.
+// The picture of the laboratory's space-time history and its window.
 //
-// Every tick that draws the model adds its row, whether the window is open
-// or not (a row costs a copy of N values and N table look-ups): the window
-// shows the past ticks when it is opened late, and the batch program saves
-// the diagram without a window. Preview ticks are rows too, so an example
-// shows its starting profile at once; "Go" clears the record, so a run's
-// rows start with its first tick. Each row keeps the step the tick ended at
-// (the lattice's tickCount, or the box-ball steps since "Go"). Ticks ended
-// by the blow-up warning or an arithmetic fault draw nothing and add no row;
-// neither do the lattice steps of the frame recorder, which are not ticks.
+// The laboratory keeps the rows (see Lab::spaceTime): one per tick that
+// stepped, with the step the tick ended at (the lattice's tickCount, or the
+// box-ball steps since "Go"); "Go" clears them, so a run's rows start with
+// its first tick. A preview draws no row, nor do ticks ended by the blow-up
+// warning or an arithmetic fault, nor the lattice steps of the frame
+// recorder, which are not ticks. After each tick that drew and each "Go"
+// the picture catches up with the rows.
 class SpaceTimeControls : public QObject {
     Q_OBJECT
 public:
@@ -49,13 +47,11 @@ public:
     bool writeCsv(const QString& file, QString* error) const;
 
 private:
-    void recordTick();
-    void clear();
+    void followLab();
     void nameExperiment();
 
     TForm1& m_form;
     SpaceTimeRecord m_record;
-    std::vector<double> m_cells;  // the box-ball row as values
     std::unique_ptr<SpaceTimeWindow> m_window;
 };
 

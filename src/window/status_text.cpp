@@ -59,7 +59,7 @@ std::string statusText(const StatusEvent& event, const Outcome& outcome, const L
         !(event.action == StatusAction::Step && outcome.stop == StopReason::Stop)) {
         return stopped(outcome.stop, lab);
     }
-    const bool running = lab.controls().running && !lab.model().previewPending;
+    const bool running = lab.runGoing();
     switch (event.action) {
         case StatusAction::Go:
             return "Running: Esc or F6 stops the run and plots S(t)";

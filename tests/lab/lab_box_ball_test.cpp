@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lab/lab.h"
+#include "lab/lab_test_access.h"
 #include "model/box_ball.h"
 #include "model/box_ball_ring.h"
 #include "model/box_ball_row_text.h"
@@ -127,7 +128,7 @@ TEST(LabBoxBallTest, EnteredRowSetsTheCellsAndNAndShowsThemOnce) {
         SCOPED_TRACE(c.text);
         Lab lab;
         (void)lab.setBoxBallMode(true);
-        lab.model().cells[700] = 1;  // beyond any of these rows
+        LabTestAccess::model(lab).cells[700] = 1;  // beyond any of these rows
         const Outcome outcome = lab.enterRow(c.text);
         EXPECT_TRUE(outcome.messages.empty());
         const Row expected = RowOf(c.cells);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "lab/lab.h"
+#include "lab/lab_test_access.h"
 #include "storage/experiment_file.h"
 
 namespace lattirune {
@@ -55,10 +56,10 @@ const SavedState kStates[] = {
     {"numbers JSON has no text for",
      [](Lab& lab) {
          (void)lab.typeInput(Input::PointCount, "4");
-         lab.model().profile[0] = std::numeric_limits<double>::quiet_NaN();
-         lab.model().profile[1] = HUGE_VAL;
-         lab.model().profile[2] = -HUGE_VAL;
-         lab.model().profile[3] = 4.9e-324;
+         LabTestAccess::model(lab).profile[0] = std::numeric_limits<double>::quiet_NaN();
+         LabTestAccess::model(lab).profile[1] = HUGE_VAL;
+         LabTestAccess::model(lab).profile[2] = -HUGE_VAL;
+         LabTestAccess::model(lab).profile[3] = 4.9e-324;
          (void)lab.typeInput(Input::BaselineOffset, "-inf");
          (void)lab.typeInput(Input::StickSite3, "-32768");
      }},

@@ -12,6 +12,7 @@
 
 #include "disk_with_room.h"
 #include "lab/lab.h"
+#include "lab/lab_test_access.h"
 #include "lab_compare.h"
 #include "lab_folder.h"
 #include "model/number_text.h"
@@ -119,7 +120,7 @@ TEST_F(LabFilesTest, AfterReadAllEveryInputShowsTheLoadedValue) {
     for (const double amplitude : amplitudes) {
         SCOPED_TRACE(formatRoundTrip(amplitude));
         Lab saver;
-        ModelState& m = saver.model();
+        ModelState& m = LabTestAccess::model(saver);
         m.pointCount = 500;
         m.stepsPerTick = 7;
         m.randomCount = 12;

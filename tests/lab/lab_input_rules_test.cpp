@@ -3,6 +3,7 @@
 #include <string>
 
 #include "lab/lab.h"
+#include "lab/lab_test_access.h"
 
 namespace lattirune {
 namespace {
@@ -29,7 +30,7 @@ TEST(LabInputRulesTest, APointsTextOutsideItsRangeIsRefusedUntilATakenOne) {
     }
     // The laboratory's own N beyond the range (box-ball rows, loaded files)
     // shows as taken; every other input takes every text.
-    lab.model().pointCount = 500;
+    LabTestAccess::model(lab).pointCount = 500;
     (void)lab.typeInput(Input::PointCount, "500");
     EXPECT_TRUE(lab.inputTaken(Input::PointCount));
     for (std::size_t i = 0; i < kInputCount; ++i) {

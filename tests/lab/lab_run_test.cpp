@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lab/lab.h"
+#include "lab/lab_test_access.h"
 #include "model/equation.h"
 
 namespace lattirune {
@@ -25,32 +26,32 @@ TEST(LabRunTest, EachStopConditionEndsTheRunAndSaysWhy) {
         bool chart;           // the chart was replotted
         const char* caption;  // the one message, or nullptr
     } rows[] = {
-        {"blow-up", [](Lab& lab) { lab.model().profile[0] = 10000.0; }, 1, StopReason::BlowUp, false, false,
-         "Warning"},
+        {"blow-up", [](Lab& lab) { LabTestAccess::model(lab).profile[0] = 10000.0; }, 1, StopReason::BlowUp,
+         false, false, "Warning"},
         {"step limit",
          [](Lab& lab) {
-             lab.model().stopTick = 3;
-             lab.model().profile[5] = 0.5;
+             LabTestAccess::model(lab).stopTick = 3;
+             LabTestAccess::model(lab).profile[5] = 0.5;
          },
          3, StopReason::StepLimit, false, false, nullptr},
         {"arrival of a value that is not a number",
          [](Lab& lab) {
-             lab.model().arrivalWatch = true;
-             lab.model().profile[25] = std::numeric_limits<double>::quiet_NaN();
+             LabTestAccess::model(lab).arrivalWatch = true;
+             LabTestAccess::model(lab).profile[25] = std::numeric_limits<double>::quiet_NaN();
          },
          1, StopReason::Arrival, true, true, nullptr},
         {"empty box-ball row",
          [](Lab& lab) {
              (void)lab.setBoxBallMode(true);
              (void)lab.tick();
-             for (auto& cell : lab.model().cells) cell = 0;
+             for (auto& cell : LabTestAccess::model(lab).cells) cell = 0;
          },
          1, StopReason::EmptyRow, true, true, nullptr},
         {"division by zero in small-c mode",
          [](Lab& lab) {
-             lab.model().smallCMode = true;
-             lab.model().nDivisor = 0;
-             lab.model().profile[4] = 1.0;
+             LabTestAccess::model(lab).smallCMode = true;
+             LabTestAccess::model(lab).nDivisor = 0;
+             LabTestAccess::model(lab).profile[4] = 1.0;
          },
          1, StopReason::Fault, true, true, "Arithmetic fault"},
     };
@@ -83,12 +84,12 @@ TEST(LabRunTest, TheRunEndsBeforeTheStepCountWouldPassItsLargestValue) {
     for (const bool sliced : {false, true}) {
         SCOPED_TRACE(sliced ? "in slices" : "whole ticks");
         Lab lab;
-        lab.model().pointCount = 3;
-        lab.model().stepsPerTick = 999999;
+        LabTestAccess::model(lab).pointCount = 3;
+        LabTestAccess::model(lab).stepsPerTick = 999999;
         // Level: every step keeps it, so nothing but the count can end the run.
-        std::fill_n(lab.model().profile, 3, 0.5);
+        std::fill_n(LabTestAccess::model(lab).profile, 3, 0.5);
         (void)lab.go();
-        lab.model().tickCount = kLargest - 1500000;
+        LabTestAccess::model(lab).tickCount = kLargest - 1500000;
         const auto tick = [&] {
             if (!sliced) return lab.tick();
             Outcome outcome = lab.tickSlice(300000);
@@ -113,8 +114,8 @@ TEST(LabRunTest, TheRunEndsBeforeTheStepCountWouldPassItsLargestValue) {
 
 TEST(LabRunTest, BlowUpStopsTheRecorderAndStepsNothing) {
     Lab lab;
-    lab.model().recordTick = 0;
-    lab.model().profile[0] = 12000.0;
+    LabTestAccess::model(lab).recordTick = 0;
+    LabTestAccess::model(lab).profile[0] = 12000.0;
     (void)lab.startRecording();
     (void)lab.go();
     const Outcome outcome = lab.tick();

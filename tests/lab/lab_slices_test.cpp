@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lab/lab.h"
+#include "lab/lab_test_access.h"
 #include "lab_compare.h"
 #include "lab_folder.h"
 
@@ -54,29 +55,29 @@ const std::vector<Start>& starts() {
                          (void)lab.selectExample(6);
                          (void)lab.tick();
                          (void)lab.typeInput(Input::PointCount, "150");
-                         lab.model().trackInvariants = true;
+                         LabTestAccess::model(lab).trackInvariants = true;
                      }});
         r.push_back({"travel time, arriving mid-run",
                      [](Lab& lab) { (void)lab.travelTime(TravelTimeItem::SinglePulse); }});
         r.push_back({"division by zero", [](Lab& lab) {
-                         lab.model().smallCMode = true;
-                         lab.model().nDivisor = 0;
-                         lab.model().profile[4] = 1.0;
+                         LabTestAccess::model(lab).smallCMode = true;
+                         LabTestAccess::model(lab).nDivisor = 0;
+                         LabTestAccess::model(lab).profile[4] = 1.0;
                      }});
         r.push_back({"overflow after some steps", [](Lab& lab) {
-                         lab.model().coefA = 1e150;
-                         lab.model().profile[3] = 1e-3;
-                         lab.model().profile[4] = 2e-3;
+                         LabTestAccess::model(lab).coefA = 1e150;
+                         LabTestAccess::model(lab).profile[3] = 1e-3;
+                         LabTestAccess::model(lab).profile[4] = 2e-3;
                      }});
         r.push_back({"negative values kept", [](Lab& lab) {
                          (void)lab.selectExample(3);
                          (void)lab.tick();
-                         lab.model().allowNegative = true;
-                         lab.model().flowSign = -1;
+                         LabTestAccess::model(lab).allowNegative = true;
+                         LabTestAccess::model(lab).flowSign = -1;
                      }});
-        r.push_back({"step limit", [](Lab& lab) { lab.model().stopTick = 7000; }});
+        r.push_back({"step limit", [](Lab& lab) { LabTestAccess::model(lab).stopTick = 7000; }});
         r.push_back({"box-ball", [](Lab& lab) { (void)lab.setBoxBallMode(true); }});
-        r.push_back({"blow-up", [](Lab& lab) { lab.model().profile[0] = 20000.0; }});
+        r.push_back({"blow-up", [](Lab& lab) { LabTestAccess::model(lab).profile[0] = 20000.0; }});
         return r;
     }();
     return rows;
@@ -90,7 +91,8 @@ TEST(LabSlicesTest, SlicedTicksEndBitForBitAsWholeTicks) {
         row.prepare(whole);
         (void)whole.go();
         for (int tick = 0; tick < 12 && whole.controls().running; ++tick) {
-            whole.model().stepsPerTick = std::uniform_int_distribution<std::int32_t>(0, 2500)(random);
+            LabTestAccess::model(whole).stepsPerTick =
+                std::uniform_int_distribution<std::int32_t>(0, 2500)(random);
             const std::int32_t slice =
                 std::uniform_int_distribution<std::int32_t>(1, whole.model().stepsPerTick + 3)(random);
             SCOPED_TRACE("tick " + std::to_string(tick) + ", " + std::to_string(whole.model().stepsPerTick) +
@@ -114,7 +116,7 @@ TEST(LabSlicesTest, AnActionBetweenSlicesEndsTheTickAtTheStepItReached) {
         {"a typed speed", [](Lab& lab) { return lab.typeInput(Input::StepsPerTick, "3"); }},
         {"another tick",
          [](Lab& lab) {
-             lab.model().stepsPerTick = 5;
+             LabTestAccess::model(lab).stepsPerTick = 5;
              return lab.tick();
          }},
         {"a profile tool", [](Lab& lab) { return lab.applyTool(ProfileTool::Average); }},
@@ -127,20 +129,20 @@ TEST(LabSlicesTest, AnActionBetweenSlicesEndsTheTickAtTheStepItReached) {
         (void)cut.selectExample(6);
         (void)cut.tick();
         (void)cut.go();
-        cut.model().trackInvariants = true;
-        cut.model().stopTick = 1234567;
+        LabTestAccess::model(cut).trackInvariants = true;
+        LabTestAccess::model(cut).stopTick = 1234567;
         Lab reference = cut;
 
-        cut.model().stepsPerTick = kHuge;
+        LabTestAccess::model(cut).stepsPerTick = kHuge;
         EXPECT_EQ(describe(cut.tickSlice(400)), describe(Outcome{}));
         EXPECT_EQ(describe(cut.tickSlice(700)), describe(Outcome{}));
         ASSERT_TRUE(cut.stepsPending());
         const Outcome outcome = action.run(cut);
         EXPECT_FALSE(cut.stepsPending());
 
-        reference.model().stepsPerTick = 1100;
+        LabTestAccess::model(reference).stepsPerTick = 1100;
         const Outcome tick = reference.tick();
-        reference.model().stepsPerTick = kHuge;
+        LabTestAccess::model(reference).stepsPerTick = kHuge;
         const Outcome after = action.run(reference);
         EXPECT_TRUE(outcome.ticked);
         EXPECT_EQ(describe(outcome), describe(merged(tick, after)));
@@ -151,8 +153,8 @@ TEST(LabSlicesTest, AnActionBetweenSlicesEndsTheTickAtTheStepItReached) {
 TEST(LabSlicesTest, StopCutsShortAStepLimitReachedBetweenSlices) {
     Lab lab;
     (void)lab.go();
-    lab.model().stopTick = 500;
-    lab.model().stepsPerTick = 1000000;
+    LabTestAccess::model(lab).stopTick = 500;
+    LabTestAccess::model(lab).stepsPerTick = 1000000;
     (void)lab.tickSlice(500);
     const Outcome stopped = lab.stop();
     EXPECT_EQ(lab.model().tickCount, 500);
@@ -171,10 +173,10 @@ TEST_F(LabFrameSlicesTest, AFramesStepsInSlicesEndAsTheWholeStep) {
         (void)whole.selectExample(2);
         (void)whole.tick();
         (void)whole.startRecording();
-        whole.model().stepsPerTick = 3001;
+        LabTestAccess::model(whole).stepsPerTick = 3001;
         if (fault) {
-            whole.model().coefA = 1e150;
-            whole.model().profile[3] = 1e-3;
+            LabTestAccess::model(whole).coefA = 1e150;
+            LabTestAccess::model(whole).profile[3] = 1e-3;
         }
         Lab sliced = whole;
         for (int frame = 0; frame < 3; ++frame) {

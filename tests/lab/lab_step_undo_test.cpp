@@ -7,6 +7,7 @@
 #include <string>
 
 #include "lab/lab.h"
+#include "lab/lab_test_access.h"
 
 namespace lattirune {
 namespace {
@@ -170,7 +171,7 @@ TEST(LabRestoreTest, TheRecordOfTheLastRunAndTheRecorderStay) {
     (void)lab->go();
     for (int i = 0; i < 7; ++i) (void)lab->tick();
     (void)lab->stop();
-    lab->model().recordTick = 113;
+    LabTestAccess::model(*lab).recordTick = 113;
     const double lastSum = lab->model().sumHistory[6];
 
     (void)lab->restore(*start);

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 #include <memory>
-#include <numeric>
 
 #include "explore/transforms.h"
 #include "model/model_state.h"
@@ -15,10 +14,6 @@ std::unique_ptr<ModelState> freshState(int points) {
     auto state = std::make_unique<ModelState>();
     state->pointCount = points;
     return state;
-}
-
-double profileSum(const ModelState& state) {
-    return std::accumulate(state.profile, state.profile + state.pointCount, 0.0);
 }
 
 TEST(SmoothingPass, SpreadsOneSiteOverItsNeighbours) {

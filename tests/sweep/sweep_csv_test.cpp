@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "lab/lab_test_access.h"
 #include "sweep_fixture.h"
 
 namespace lattirune {
@@ -96,7 +97,7 @@ TEST(SweepCsvTest, AGridWithMeasuresHasOneColumnCountThroughout) {
 TEST(SweepCsvTest, CurrentRecordsItsProfile) {
     Lab lab;
     (void)lab.travelTime(TravelTimeItem::SinglePulse);
-    lab.model().profile[7] = 0.125;
+    LabTestAccess::model(lab).profile[7] = 0.125;
     const SweepRequest r = request(SweepBase{SweepBaseKind::Current, 0, &lab}, SweepParameter::CoefA, {0});
     const std::vector<std::string> lines = linesOf(sweepCsv(r, {}));
     EXPECT_NE(std::find(lines.begin(), lines.end(), "# base = current"), lines.end());

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "lab/lab_test_access.h"
 #include "sweep_fixture.h"
 
 namespace lattirune {
@@ -70,8 +71,8 @@ TEST(SweepRunTest, AnotherWatchedSiteUsesTheSameTest) {
     // at site 30 = 0 as the set-up's pulse arrives at site 25.
     Lab moved;
     (void)moved.travelTime(TravelTimeItem::SinglePulse);
-    moved.model().profile[0] = 0.0;
-    moved.model().profile[5] = 1.95;
+    LabTestAccess::model(moved).profile[0] = 0.0;
+    LabTestAccess::model(moved).profile[5] = 1.95;
     SweepRequest r = request(SweepBase{SweepBaseKind::Current, 0, &moved}, SweepParameter::CoefA, {0.0});
     r.watchedSite = 0;
     const SweepRow row = runSweepPoint(r, 0.0);
@@ -132,6 +133,24 @@ TEST(SweepRunTest, CurrentCopiesTheLaboratoryAndLeavesItAlone) {
     EXPECT_EQ(lab.model().stickHeight[0], 195);
     EXPECT_EQ(lab.model().tickCount, 0);
     EXPECT_EQ(tickToEnd(lab), 4962);
+}
+
+// The engine's one rule for a dropped term: a swept coefficient leaves it
+// dropped, as a value set on the laboratory does; a term that is on takes it.
+TEST(SweepRunTest, ASweptCoefficientLeavesADroppedTermDropped) {
+    SweepRequest dropped = request(SweepBase{SweepBaseKind::Example, 6}, SweepParameter::CoefA, {1.0, 1.5});
+    dropped.stepLimit = 200;
+    Lab six;
+    (void)six.selectExample(6);
+    ASSERT_TRUE(six.model().dropA) << "the example runs without the a term";
+    EXPECT_EQ(runSweepPoint(dropped, 1.0).finalSum, runSweepPoint(dropped, 1.5).finalSum);
+
+    Lab on = six;
+    (void)on.setTermDropped(Term::A, false);
+    SweepRequest taken =
+        request(SweepBase{SweepBaseKind::Current, 0, &on}, SweepParameter::CoefA, {1.0, 1.5});
+    taken.stepLimit = 200;
+    EXPECT_NE(runSweepPoint(taken, 1.0).finalSum, runSweepPoint(taken, 1.5).finalSum);
 }
 
 }  // namespace

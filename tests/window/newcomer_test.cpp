@@ -15,6 +15,7 @@
 
 #include "display/client_area.h"
 #include "display/sum_chart.h"
+#include "lab/lab_test_access.h"
 #include "lattirune/version.h"
 #include "window/command_line.h"
 #include "window/credits.h"
@@ -168,11 +169,11 @@ TEST(StatusTextTest, NamesWhyARunEnded) {
         {StopReason::RingRefused, "Stopped: the box-ball step was refused after 0 steps"},
     };
     Lab lab;
-    lab.model().arrivalWatch = true;
-    lab.model().profile[25] = std::nan("");
-    lab.model().tickCount = 12;
+    LabTestAccess::model(lab).arrivalWatch = true;
+    LabTestAccess::model(lab).profile[25] = std::nan("");
+    LabTestAccess::model(lab).tickCount = 12;
     (void)lab.tick();  // shows 12 steps
-    lab.model().tickCount = 13;
+    LabTestAccess::model(lab).tickCount = 13;
     for (const auto& c : cases) {
         Outcome outcome;
         outcome.stop = c.reason;

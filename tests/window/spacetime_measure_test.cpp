@@ -250,6 +250,8 @@ TEST_F(SpaceTimeMeasureTest, OpensOnTheScreenBesideTheRunControlsNamedAfterTheEx
         EXPECT_FALSE(frame.intersects(QRect(control->mapToGlobal(QPoint(0, 0)), control->size()))) << name;
     }
     trigger("Havecellsoliton1");
+    tick();  // the preview
+    form->Button7Click();
     tick();
     EXPECT_EQ(window.windowTitle(), "Space-time diagram — box-ball row of 50 boxes");
     EXPECT_EQ(window.view().framing(), SpaceTimeView::Framing::WholeRun) << "a box-ball run is shown whole";

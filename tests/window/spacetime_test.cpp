@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -252,12 +253,10 @@ TEST_F(SpaceTimeTest, MenuItemOpensOneToolWindowThatIsNotModal) {
     EXPECT_TRUE(window.isVisible());
 }
 
-TEST_F(SpaceTimeTest, EveryDrawnTickIsARowAndGoStartsAfresh) {
+TEST_F(SpaceTimeTest, EverySteppedTickIsARowAndGoStartsAfresh) {
     chooseSixSolitons();
     ASSERT_EQ(tick(5), 1);
-    EXPECT_EQ(record().rowCount(), 1) << "the preview tick shows the starting profile";
-    expectNewestRowIsTheProfile();
-    EXPECT_DOUBLE_EQ(record().high(), 2.5) << "the tallest stick is 2.25";
+    EXPECT_EQ(record().rowCount(), 0) << "the preview tick steps nothing: the laboratory records no row";
 
     widget<QAbstractButton>("Button7")->click();  // "Go"
     EXPECT_EQ(record().rowCount(), 0);
@@ -265,6 +264,8 @@ TEST_F(SpaceTimeTest, EveryDrawnTickIsARowAndGoStartsAfresh) {
     EXPECT_EQ(record().rowCount(), 3);
     EXPECT_EQ(record().rowsAdded(), 3);
     expectNewestRowIsTheProfile();
+    EXPECT_DOUBLE_EQ(record().high(), 2.5) << "the tallest stick is 2.25";
+    EXPECT_EQ(&record().history(), &lab->spaceTime()) << "the window shows the laboratory's own rows";
     EXPECT_EQ(form->spaceTime().window(), nullptr) << "recorded without a window";
 
     widget<QAbstractButton>("Button2")->click();  // "Stop" keeps the rows
@@ -273,8 +274,11 @@ TEST_F(SpaceTimeTest, EveryDrawnTickIsARowAndGoStartsAfresh) {
 
 TEST_F(SpaceTimeTest, BoxBallModeRecordsTheCells) {
     trigger("Havecellsoliton1");
+    ASSERT_EQ(tick(), 1);  // the preview: no row
+    form->Button7Click();
     ASSERT_EQ(tick(), 1);
     ASSERT_EQ(record().sites(), 50);
+    EXPECT_TRUE(record().cells());
     int balls = 0;
     for (int i = 0; i < 50; ++i) {
         EXPECT_EQ(record().value(0, i), double(model->cells[i])) << i;
@@ -326,7 +330,10 @@ TEST_F(SpaceTimeTest, SavesItselfAsPng) {
     unexpectedMessagesAllowed = true;
     SpaceTimeWindow& window = openWindow();
     chooseSixSolitons();
+    tick();  // the preview
+    form->Button7Click();
     tick();
+    const int tallest = int(std::max_element(model->profile, model->profile + 50) - model->profile);
 
     sink.saveAnswer = path("diagram.png");
     window.saveAction().trigger();
@@ -335,7 +342,8 @@ TEST_F(SpaceTimeTest, SavesItselfAsPng) {
     const QImage saved(path("diagram.png"));
     ASSERT_FALSE(saved.isNull());
     EXPECT_EQ(saved.size(), QSize(56 + 50 * 12 + 100, 20 + 600 + 40));
-    EXPECT_EQ(saved.pixel(56 + 46 * 12 + 6, 20 + 599), record().colour(2.25)) << "the tallest stick";
+    EXPECT_EQ(saved.pixel(56 + tallest * 12 + 6, 20 + 599), record().colour(model->profile[tallest]))
+        << "the tallest pulse in the newest row";
     EXPECT_TRUE(sink.messages.isEmpty());
 
     sink.saveAnswer = path("missing/diagram.png");

@@ -8,6 +8,7 @@
 
 #include "display/spacetime_record.h"
 #include "lab/lab.h"
+#include "lab/lab_test_access.h"
 #include "lab/slice_size.h"
 #include "model/lattice.h"
 #include "window/radio_group.h"
@@ -80,7 +81,7 @@ TEST_F(TickSlicesTest, StopBetweenSlicesEndsTheTickAtTheStepReached) {
     EXPECT_EQ(model->tickCount, 1500);
 
     // As if "Speed =" had been the 1500 steps it reached.
-    reference.model().stepsPerTick = 1500;
+    LabTestAccess::model(reference).stepsPerTick = 1500;
     (void)reference.tick();
     (void)reference.stop();
     EXPECT_TRUE(sameRun(reference));
@@ -101,7 +102,7 @@ TEST_F(TickSlicesTest, AFramesStepsRunInSlicesToo) {
     }
     trigger("StopRecording1");
     QDir::setCurrent(previous);
-    ASSERT_EQ(LatticeStep(reference.model()), StepFault::None);
+    ASSERT_EQ(LatticeStep(LabTestAccess::model(reference)), StepFault::None);
     EXPECT_TRUE(sameRun(reference));
 }
 

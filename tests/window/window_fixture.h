@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+#include "lab/lab_test_access.h"
 #include "model/model_state.h"
 #include "window/form1.h"
 #include "window/message_sink.h"
@@ -73,7 +74,7 @@ protected:
     void SetUp() override {
         testApplication();
         lab = std::make_unique<Lab>();
-        model = &lab->model();
+        model = &LabTestAccess::model(*lab);
         form = std::make_unique<TForm1>(*lab);
         form->setMessageSink(&sink);
         form->show();

@@ -97,16 +97,23 @@ def test_a_sweep_of_a_lab_keeps_it_from_other_threads_until_done():
     assert lab.tick_count == 50  # the sweep ran on copies
 
 
-def test_ctrl_c_stops_a_long_tick_between_two_blocks_of_ticks():
-    lab = started()
+def ctrl_c_once_busy(lab):
+    """A thread that presses Ctrl-C as soon as lab's long call has begun."""
 
-    def press_ctrl_c_once_busy():
+    def press():
         while not lab.busy:
             time.sleep(0.001)
         _thread.interrupt_main()
 
-    presser = threading.Thread(target=press_ctrl_c_once_busy)
+    presser = threading.Thread(target=press)
     presser.start()
+    return presser
+
+
+def test_ctrl_c_stops_a_long_tick_between_two_blocks_of_ticks():
+    lab = started()
+
+    presser = ctrl_c_once_busy(lab)
     with pytest.raises(KeyboardInterrupt):
         lab.tick(150_000)
     presser.join()
@@ -123,13 +130,7 @@ def test_ctrl_c_lands_inside_a_tick_of_a_million_steps():
     lab.steps_per_tick = 1_000_000
     lab.go()
 
-    def press_ctrl_c_once_busy():
-        while not lab.busy:
-            time.sleep(0.001)
-        _thread.interrupt_main()
-
-    presser = threading.Thread(target=press_ctrl_c_once_busy)
-    presser.start()
+    presser = ctrl_c_once_busy(lab)
     with pytest.raises(KeyboardInterrupt):
         lab.tick(20)
     presser.join()

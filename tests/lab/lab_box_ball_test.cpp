@@ -150,7 +150,9 @@ TEST(LabBoxBallTest, EnteredRowSetsTheCellsAndNAndShowsThemOnce) {
 
 TEST(LabBoxBallTest, ALongRowTakesNBeyondWhatPointsAccepts) {
     Lab lab;
-    ASSERT_TRUE(lab.enterRow(std::string(1000, '0') + "1").messages.empty());
+    std::string row(1000, '0');
+    row.append("1");  // an append: GCC 12 misreads operator+ on a temporary as out of bounds
+    ASSERT_TRUE(lab.enterRow(row).messages.empty());
     EXPECT_EQ(lab.model().pointCount, 1001);
     EXPECT_EQ(pointsInput(lab), "1001");
     EXPECT_EQ(lab.model().cells[1000], 1);

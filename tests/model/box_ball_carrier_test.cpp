@@ -15,10 +15,9 @@
 namespace lattirune {
 namespace {
 
+using rows::kCapacities;
 using rows::Row;
 using rows::RowOf;
-
-constexpr int kCapacities[] = {1, 2, 3, 5, kUnboundedCapacity};
 
 TEST(BoxBallCarrierTest, UnboundedCarrierIsTheBoxBallStep) {
     std::mt19937 random(2025);

@@ -16,10 +16,9 @@
 namespace lattirune {
 namespace {
 
+using rows::kCapacities;
 using rows::Row;
 using rows::RowOf;
-
-constexpr int kCapacities[] = {1, 2, 3, 5, kUnboundedCapacity};
 
 // A ring of random size 1 ... maxBoxes with fewer balls than half its boxes.
 Row randomRing(std::mt19937& random, std::size_t maxBoxes) {

@@ -10,11 +10,15 @@
 #include <string_view>
 #include <vector>
 
+#include "model/box_ball_carrier.h"
 #include "model/box_ball_row_text.h"
 
 namespace lattirune::rows {
 
 using Row = std::vector<std::uint8_t>;
+
+// Carriers small enough to fill on short rows, and the unbounded one.
+inline constexpr int kCapacities[] = {1, 2, 3, 5, kUnboundedCapacity};
 
 // The row the text writes; a text that is no row fails the test.
 inline Row RowOf(std::string_view text) {

@@ -7,11 +7,13 @@
 #include <optional>
 
 #include "model/model_state.h"
+#include "special_values.h"
 
 namespace lattirune {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using special_values::kNaN;
+
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 struct DiscriminantRow {

@@ -19,9 +19,12 @@
 
 #include "model/lattice.h"
 #include "model/model_state.h"
+#include "special_values.h"
 
 namespace lattirune {
 namespace {
+
+using special_values::kNaN;
 
 // What a call leaves behind. Bit patterns, so that -0 and 0 differ and NaN
 // equals itself.
@@ -98,8 +101,6 @@ Outcome outcomeAt(ModelState& state, LatticeLevel level) {
 }
 
 // --- Profiles ---------------------------------------------------------------
-
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 void smooth(ModelState& s, int n) {
     for (int i = 0; i < n; ++i) s.profile[i] = 1.0 + 0.5 * std::sin(2.0 * std::numbers::pi * i / n);

@@ -7,12 +7,24 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
+
+#include "special_values.h"
 
 namespace lattirune {
 namespace {
 
+using special_values::kNaN;
+
+// Text that starts with count blanks. Written as an append: GCC 12 misreads
+// the operator+ of a temporary in a table as out of bounds.
+std::string afterSpaces(std::size_t count, std::string_view tail) {
+    std::string text(count, ' ');
+    text.append(tail);
+    return text;
+}
+
 constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 
@@ -46,9 +58,9 @@ TEST(ParseIntegerTest, ReadsLikeAtol) {
                      "5",
                      3),
          7},
-        {std::string(78, ' ') + "5", 5},
-        {std::string(79, ' ') + "5", 0},       // the 80th character is never read
-        {std::string(76, ' ') + "1234", 123},  // nor is the 80th digit
+        {afterSpaces(78, "5"), 5},
+        {afterSpaces(79, "5"), 0},       // the 80th character is never read
+        {afterSpaces(76, "1234"), 123},  // nor is the 80th digit
     };
     for (const Row& row : rows) EXPECT_EQ(parseInteger(row.text), row.value) << '"' << row.text << '"';
 }
@@ -85,9 +97,9 @@ TEST(ParseRealTest, ReadsLikeStrtodWithAPoint) {
         {"0.000001e-400", 0.0},
         {"4e-324", std::numeric_limits<double>::denorm_min()},
         {"9.357622968840175e-14", 9.357622968840175e-14},
-        {std::string(78, ' ') + "5", 5.0},
-        {std::string(79, ' ') + "5", 0.0},
-        {std::string(76, ' ') + "1.25", 1.2},
+        {afterSpaces(78, "5"), 5.0},
+        {afterSpaces(79, "5"), 0.0},
+        {afterSpaces(76, "1.25"), 1.2},
     };
     for (const Row& row : rows)
         EXPECT_EQ(std::bit_cast<std::uint64_t>(parseReal(row.text)), std::bit_cast<std::uint64_t>(row.value))

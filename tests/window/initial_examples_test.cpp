@@ -12,8 +12,6 @@
 namespace lattirune::testing {
 namespace {
 
-constexpr const char* kSiteEdits[] = {"Edit4", "Edit5", "Edit6", "Edit7", "Edit14", "Edit16"};
-constexpr const char* kHeightEdits[] = {"Edit8", "Edit9", "Edit10", "Edit11", "Edit15", "Edit17"};
 constexpr const char* kHints[] = {"Label36", "Label41", "Label42", "Label43", "Label44"};
 
 class ExamplesTest : public WindowTest {

@@ -11,9 +11,6 @@
 namespace lattirune::testing {
 namespace {
 
-constexpr const char* kSiteEdits[] = {"Edit4", "Edit5", "Edit6", "Edit7", "Edit14", "Edit16"};
-constexpr const char* kHeightEdits[] = {"Edit8", "Edit9", "Edit10", "Edit11", "Edit15", "Edit17"};
-
 class InitialPanelTest : public WindowTest {
 protected:
     void expectSticks(const QStringList& sites, const QStringList& heights) {

@@ -13,6 +13,7 @@
 #include "display/spacetime_record.h"
 #include "display/spacetime_view.h"
 #include "display/spacetime_window.h"
+#include "special_values.h"
 #include "storage/export_csv.h"
 #include "window/radio_group.h"
 #include "window/spacetime_controls.h"
@@ -21,8 +22,9 @@
 namespace lattirune::testing {
 namespace {
 
+using special_values::kNaN;
+
 constexpr int kRows = SpaceTimeRecord::kRows;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 void addRow(SpaceTimeRecord& record, std::vector<double> values) {

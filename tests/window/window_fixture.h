@@ -23,6 +23,10 @@
 
 namespace lattirune::testing {
 
+// The edits of the six sticks "n[6]" and "100*A[6]", in the panel's order.
+inline constexpr const char* kSiteEdits[] = {"Edit4", "Edit5", "Edit6", "Edit7", "Edit14", "Edit16"};
+inline constexpr const char* kHeightEdits[] = {"Edit8", "Edit9", "Edit10", "Edit11", "Edit15", "Edit17"};
+
 // Collects message boxes; a box that a test did not expect fails it.
 class RecordingSink : public MessageSink {
 public:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -152,9 +153,11 @@ TEST(StateFile, InvalidFilesChangeNothing) {
     const std::vector<std::uint8_t> good = EncodeState(*reference);
 
     auto withPointCount = [&](std::int32_t n, std::size_t profileValues) {
-        std::vector<std::uint8_t> bytes(good.begin(), good.begin() + 37);
+        // Made at its full size: GCC 12 at -O3 misreads a resize of the
+        // 37-byte head as out of bounds.
+        std::vector<std::uint8_t> bytes(37 + 8 * profileValues, 0x3f);
+        std::copy(good.begin(), good.begin() + 37, bytes.begin());
         std::memcpy(bytes.data(), &n, 4);
-        bytes.resize(37 + 8 * profileValues, 0x3f);
         return bytes;
     };
     auto withFlag = [&](std::uint8_t flag) {

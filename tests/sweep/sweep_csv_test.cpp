@@ -2,9 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "lab/lab_test_access.h"
+#include "model/number_text.h"
+#include "model/peaks.h"
 #include "sweep_fixture.h"
 
 namespace lattirune {
@@ -46,6 +51,9 @@ TEST(SweepCsvTest, TheArrivalFileOfDetTime) {
               "# fixed watch = 1\n"
               "# fixed tracking = 0\n"
               "# fixed sticks = 0:195 -1:0 -1:0 -1:0 -1:0 -1:0\n"
+              "# used b = 0.047619047619047616\n"
+              "# used c = 2.061153622438558e-09\n"
+              "# soliton tracking = off\n"
               "value,steps,end\n"
               "190,5080,arrival\n"
               "195,4962,arrival\n");
@@ -92,6 +100,89 @@ TEST(SweepCsvTest, AGridWithMeasuresHasOneColumnCountThroughout) {
         EXPECT_EQ(std::count(line->begin(), line->end(), ','), 11) << *line;
     EXPECT_EQ(header[1].substr(0, 9), "0.04,150,");
     EXPECT_EQ(header[4].substr(0, 9), "0.05,250,");
+}
+
+// The b and c a run steps with are not always the coefficients: the small-c
+// form steps with b = 1/n and c = exp(-k).
+TEST(SweepCsvTest, TheHeaderNamesTheCoefficientsTheRunsUsed) {
+    Lab normal;  // the normal form, b and c as set
+    (void)normal.travelTime(TravelTimeItem::SinglePulse);
+    (void)normal.setSmallCMode(false);
+    (void)normal.setCoefficient(Term::B, 0.25);
+    (void)normal.setCoefficient(Term::C, 0.125);
+    ASSERT_FALSE(normal.model().smallCMode);
+    Lab dropped = normal;
+    (void)dropped.setTermDropped(Term::C, true);
+    const SweepBase current{SweepBaseKind::Current, 0, &normal};
+    const SweepBase currentDropped{SweepBaseKind::Current, 0, &dropped};
+
+    struct Case {
+        const char* name;
+        SweepRequest request;
+        std::string b;
+        std::string c;
+    };
+    const std::string smallB = formatRoundTrip(1.0 / 21.0);       // n = 21
+    const std::string smallC = formatRoundTrip(std::exp(-20.0));  // k = 20
+    const Case cases[] = {
+        {"small-c, nothing of b or c varied", detTime(SweepParameter::Height1, {195}), smallB, smallC},
+        {"small-c, k varied", detTime(SweepParameter::KExponent, {19, 20}), smallB, "exp(-k) of each run"},
+        {"small-c, n varied", detTime(SweepParameter::NDivisor, {20, 21}), "1/n of each run", smallC},
+        {"small-c, b varied: the form still steps with 1/n", detTime(SweepParameter::CoefB, {0.5}), smallB,
+         smallC},
+        {"normal form", request(current, SweepParameter::CoefA, {1}), "0.25", "0.125"},
+        {"normal form, c varied", request(current, SweepParameter::CoefC, {0.1}), "0.25", "c of each run"},
+        {"normal form, c dropped", request(currentDropped, SweepParameter::CoefA, {1}), "0.25", "off"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> lines = linesOf(sweepCsv(c.request, {}));
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "# used b = " + c.b), lines.end()) << c.name;
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "# used c = " + c.c), lines.end()) << c.name;
+    }
+
+    for (const bool tracked : {false, true}) {
+        SweepRequest r = detTime(SweepParameter::Height1, {195});
+        r.trackSpeeds = tracked;
+        const std::vector<std::string> lines = linesOf(sweepCsv(r, {}));
+        EXPECT_NE(std::find(lines.begin(), lines.end(),
+                            std::string("# soliton tracking = ") + (tracked ? "on" : "off")),
+                  lines.end());
+    }
+}
+
+// Past the pulses a step leaves rounding residue on every site: windows of it
+// are no peaks.
+TEST(SweepCsvTest, NumericalTailsAreNoPeaks) {
+    SweepRequest r = detTime(SweepParameter::Height1, {195});
+    r.stepLimit = 500;
+    const SweepRow row = runSweepPoint(r, 195);
+    ASSERT_EQ(row.end, SweepEnd::Limit);
+    EXPECT_GT(row.peaks[0], 1.0) << "the pulse";
+    for (std::size_t k = 1; k < row.peaks.size(); ++k) {
+        EXPECT_TRUE(row.peaks[k] == 0.0 || row.peaks[k] >= 1e-12 * row.peaks[0]) << k << ": " << row.peaks[k];
+    }
+
+    struct Case {
+        std::array<double, kPeakPasses> found;
+        std::array<double, kPeakPasses> reported;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {{2.0, 0.5, 1e-13, 1e-300, 0.0, 0.0}, {2.0, 0.5, 0.0, 0.0, 0.0, 0.0}},
+        {{2.0, 2e-12, 1.9e-12, 0, 0, 0}, {2.0, 2e-12, 0.0, 0, 0, 0}},  // the bound itself is kept
+        {{1e-20, 1e-33, 0, 0, 0, 0}, {1e-20, 0.0, 0, 0, 0, 0}},        // relative, not absolute
+        {{nan, 1.0, 1e-13, 0, 0, 0}, {nan, 1.0, 0.0, 0, 0, 0}},        // a NaN is no largest value
+    };
+    for (const Case& c : cases) {
+        const std::array<double, kPeakPasses> reported = ReportedPeaks(c.found);
+        for (std::size_t k = 0; k < reported.size(); ++k) {
+            if (std::isnan(c.reported[k])) {
+                EXPECT_TRUE(std::isnan(reported[k])) << k;
+            } else {
+                EXPECT_EQ(reported[k], c.reported[k]) << k << " of " << c.found[1];
+            }
+        }
+    }
 }
 
 TEST(SweepCsvTest, CurrentRecordsItsProfile) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <sstream>
 
 #include "lab/lab_test_access.h"
@@ -153,14 +154,25 @@ TEST(SweepCsvTest, TheHeaderNamesTheCoefficientsTheRunsUsed) {
 // Past the pulses a step leaves rounding residue on every site: windows of it
 // are no peaks.
 TEST(SweepCsvTest, NumericalTailsAreNoPeaks) {
-    SweepRequest r = detTime(SweepParameter::Height1, {195});
-    r.stepLimit = 500;
-    const SweepRow row = runSweepPoint(r, 195);
+    // With c = exp(-40) the single pulse spreads a residue of some 1e-18 of
+    // its height over the ring.
+    constexpr int kSteps = 500;
+    Lab lab;
+    (void)lab.travelTime(TravelTimeItem::SinglePulse);
+    (void)lab.typeInput(Input::KExponent, "40");
+    for (int i = 0; i < kSteps; ++i) (void)lab.tick();
+    ASSERT_EQ(lab.model().tickCount, kSteps);
+    auto scratch = std::make_unique<ModelState>(lab.model());
+    const std::array<double, kPeakPasses> found = FindPeaks(*scratch);
+    ASSERT_GT(found[1], 0.0) << "the residue makes windows";
+    ASSERT_LT(found[1], 1e-12 * found[0]);
+
+    SweepRequest r = detTime(SweepParameter::KExponent, {40});
+    r.stepLimit = kSteps;
+    const SweepRow row = runSweepPoint(r, 40);
     ASSERT_EQ(row.end, SweepEnd::Limit);
-    EXPECT_GT(row.peaks[0], 1.0) << "the pulse";
-    for (std::size_t k = 1; k < row.peaks.size(); ++k) {
-        EXPECT_TRUE(row.peaks[k] == 0.0 || row.peaks[k] >= 1e-12 * row.peaks[0]) << k << ": " << row.peaks[k];
-    }
+    EXPECT_NEAR(row.peaks[0], found[0], 1e-6 * found[0]) << "the same pulse";
+    for (std::size_t k = 1; k < row.peaks.size(); ++k) EXPECT_EQ(row.peaks[k], 0.0) << k;
 
     struct Case {
         std::array<double, kPeakPasses> found;

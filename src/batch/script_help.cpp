@@ -22,8 +22,9 @@ An argument in double quotes may hold blanks; \" and \\ are its escapes.
   close                close the window as a user does; nothing may follow
   export-profile FILE  write the profile as CSV: "site,y", then one line per
                        site (in box-ball mode y is the cell, 0 or 1)
-  export-sums FILE     write the sums of the last run as CSV: "tick,S", then
-                       one line per tick since "Go"
+  export-sums FILE     write the sums of the last run as CSV: "tick,S,step",
+                       then one line per tick since "Go" (step: the lattice
+                       steps, or box-ball steps, made before its sum)
   spacetime FILE       save the space-time diagram (the last 600 ticks) as PNG
   size FILE            print "size FILE = WIDTH x HEIGHT" of the picture FILE
   sweep BASE PARAM FROM TO STEP FILE

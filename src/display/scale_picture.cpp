@@ -3,14 +3,24 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace lattirune {
 
 ScalePicture::ScalePicture(QWidget* parent) : QWidget(parent) {}
 
+void ScalePicture::setScale(int pixelsPerUnit, double baseline) {
+    // Compared bit for bit: a level of -0 or a NaN is a change like any other.
+    if (pixelsPerUnit == m_pixelsPerUnit && std::memcmp(&baseline, &m_baseline, sizeof baseline) == 0) return;
+    m_pixelsPerUnit = pixelsPerUnit;
+    m_baseline = baseline;
+    m_marks = heightRuler(pixelsPerUnit, baseline, kLength);
+    update();
+}
+
 void ScalePicture::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    paintScale(painter, devicePixelRatioF());
+    paintScale(painter, devicePixelRatioF(), m_marks);
 }
 
 namespace {
@@ -29,7 +39,7 @@ void fillSnapped(QPainter& painter, qreal dpr, qreal x, qreal y, qreal width, qr
 
 }  // namespace
 
-void ScalePicture::paintScale(QPainter& painter, qreal dpr) {
+void ScalePicture::paintScale(QPainter& painter, qreal dpr, const std::vector<RulerMark>& marks) {
     if (dpr <= 0) {
         dpr = 1;
     }
@@ -38,24 +48,23 @@ void ScalePicture::paintScale(QPainter& painter, qreal dpr) {
 
     const QColor ink(Qt::black);
     const QColor grey(128, 128, 128);
-    const int last = kTopOffset + (kTickCount - 1) * kTickStep;
-    fillSnapped(painter, dpr, kAxisX, kTopOffset, 1, last - kTopOffset + 1, ink);
+    fillSnapped(painter, dpr, kAxisX, kTopOffset, 1, kLength + 1, ink);
 
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(11);
     painter.setFont(font);
     painter.setPen(grey);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    for (int i = 0; i < kTickCount; ++i) {
-        const int y = kTopOffset + i * kTickStep;
-        const bool major = i % 2 == 0;
-        fillSnapped(painter, dpr, kAxisX, y, (major ? kMajorTickEnd : kMinorTickEnd) - kAxisX, 1, ink);
-        if (major) {
-            // Numbers centre on their tick, except "0.0": the rows above the
-            // window's top edge are hidden under the menu bar.
+    for (const RulerMark& mark : marks) {
+        const int y = kTopOffset + mark.pixel;
+        fillSnapped(painter, dpr, kAxisX, y, (mark.numbered ? kMajorTickEnd : kMinorTickEnd) - kAxisX, 1,
+                    ink);
+        if (mark.numbered) {
+            // Numbers centre on their tick, except at the top: the rows above
+            // the window's top edge are hidden under the menu bar.
             const int top = std::max(y - 8, kTopOffset);
-            painter.drawText(QRectF(kMajorTickEnd + 3, top, 28, 16), Qt::AlignLeft | Qt::AlignVCenter,
-                             QString::number(i * 0.25, 'f', 1));
+            painter.drawText(QRectF(kMajorTickEnd + 3, top, 30, 16), Qt::AlignLeft | Qt::AlignVCenter,
+                             QString::fromStdString(mark.text));
         }
     }
     painter.restore();

@@ -151,7 +151,11 @@ bool Lab::beginTick() {
 
     const double sum = profileSum(m);
     m.totalSum = sum;
-    if (m.sumHistoryCount < kSumHistoryCapacity) m.sumHistory[m.sumHistoryCount++] = sum;
+    if (m.sumHistoryCount < kSumHistoryCapacity) {
+        m.sumHistory[m.sumHistoryCount++] = sum;
+        m_sumSteps.resize(std::size_t(m.sumHistoryCount) - 1);
+        m_sumSteps.push_back(runStep());
+    }
 
     if (sum >= 10000.0) {
         m.previewPending = false;
@@ -230,6 +234,7 @@ Outcome Lab::go() {
     Call call(*this);
     m_model.tickCount = 0;
     m_model.sumHistoryCount = 0;
+    m_sumSteps.clear();
     startRunAnalysis();
     m_controls.goEnabled = false;
     m_controls.stopEnabled = true;
@@ -283,8 +288,19 @@ Outcome Lab::shrinkScale() {
 
 Outcome Lab::setBoxBallMode(bool on) {
     Call call(*this);
+    const bool was = m_controls.boxBallMode;
     m_controls.boxBallMode = on;
-    if (!on) return call.done();
+    if (!on) {
+        if (was) {
+            // The balls and the row's notes belong to the automaton: the
+            // square shows the profile again, and the next row starts clean.
+            m_lastBoxBallStep = {};
+            m_boxBallSteps = 0;
+            m_outcome.clearedSquare = true;
+            m_outcome.drewSticks = true;
+        }
+        return call.done();
+    }
     // The automaton's own start: a slow tick, a row of 50 boxes and the
     // first pattern.
     m_controls.tickInterval = 1000;

@@ -284,6 +284,10 @@ public:
     bool spaceTimeCells() const { return m_spaceTime.cellRows; }
     // The step count of the mode running: tickCount, or the box-ball steps.
     std::int64_t runStep() const;
+    // The step count (runStep()) at which each sum of the model's sum history
+    // was taken, one per entry: the time axis of S(t) in steps, whatever
+    // "Speed =" was during the run.
+    std::span<const std::int64_t> sumSteps() const { return m_sumSteps; }
 
     // --- Stepping and undo (lab_step.cpp, lab_restore.cpp) ------------------------
     // One tick now, without the run timer: a pending preview is drawn first,
@@ -345,7 +349,10 @@ private:
     void stopRecordingWith(std::string why);
     bool stepBoxBallRow();    // false when the step was refused (the run is stopped)
     void startRunAnalysis();  // "Go": the observers and box-ball steps begin again
-    void notifyStepped();     // the end of a tick that stepped
+    // A new experiment: besides what "Go" starts afresh, the sums and the
+    // chart of the last run go, so no panel shows the old experiment.
+    void beginExperiment();
+    void notifyStepped();  // the end of a tick that stepped
     std::array<LabObserver*, 2> observers() { return {&m_tracking, &m_spaceTime}; }
     bool beginTick();            // the tick up to its steps; false when it ended there
     void endTick(bool stepped);  // the tick after its steps (stepped: a step was made)
@@ -372,6 +379,7 @@ private:
     TrackingObserver m_tracking;
     SpaceTimeObserver m_spaceTime;
     std::int64_t m_boxBallSteps = 0;
+    std::vector<std::int64_t> m_sumSteps;  // see sumSteps()
     BoxBallStepRecord m_lastBoxBallStep;
 };
 

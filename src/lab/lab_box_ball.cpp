@@ -30,6 +30,8 @@ std::vector<int> contentOf(std::span<const std::uint8_t> row, bool periodic, std
 
 Outcome Lab::setPeriodicRow(bool on) {
     Call call(*this);
+    // Balls leave only an open row: its last exit says nothing of a ring.
+    if (on != m_controls.periodicRow) m_lastBoxBallStep.hasExit = false;
     m_controls.periodicRow = on;
     return call.done();
 }
@@ -60,6 +62,7 @@ Outcome Lab::enterRow(std::string_view text) {
     std::copy(reading.cells.begin(), reading.cells.end(), m.cells);
     setPointCount(m, n);
     writeInput(Input::PointCount, std::to_string(n));
+    beginExperiment();
     // Shown as a pattern is: ready for "Go", the next tick draws it.
     makeReady();
     requestPreview();

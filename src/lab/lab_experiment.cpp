@@ -94,6 +94,7 @@ Outcome Lab::loadExperiment(const Experiment& e) {
     std::copy(e.cells.begin(), e.cells.end(), m.cells);
     std::fill(std::begin(m.siteAvailable), std::end(m.siteAvailable), 1);
     m.tickCount = 0;
+    beginExperiment();
 
     // The inputs show the loaded values; each text reads back to the same
     // value, so their rules change nothing. The stick set is written as it

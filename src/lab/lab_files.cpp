@@ -48,6 +48,7 @@ Outcome Lab::loadState(std::span<const std::uint8_t> bytes, std::string_view sou
     }
     // Shows the loaded values and recomputes sitePitch; a, b and c stay as
     // they were, the file does not hold them.
+    beginExperiment();
     refreshParameterPanel();
     showLoadedAmplitude();
     requestPreview();

@@ -103,6 +103,7 @@ Outcome Lab::runExample(int item, const FirstStickHeights& heights) {
 void Lab::beginPreset() {
     ModelState& m = m_model;
     BeginPresetModel(m);
+    beginExperiment();
     m_outcome.clearedSquare = true;
     liftStopTick();
     // A term that was off comes back on with its restart coefficient; a row
@@ -207,6 +208,7 @@ Outcome Lab::runPattern(int pattern) {
         // The pattern does not look at the automaton's switch: with it off
         // the cells wait for it to be switched on.
         FillPattern(m_model, patterns[std::size_t(pattern)]);
+        beginExperiment();
         makeReady();
         requestPreview();
     }

@@ -21,6 +21,15 @@ void Lab::startRunAnalysis() {
     m_lastBoxBallStep = {};
 }
 
+void Lab::beginExperiment() {
+    startRunAnalysis();
+    m_model.sumHistoryCount = 0;
+    m_sumSteps.clear();
+    m_controls.chart.values.clear();
+    m_outcome.chartReplotted = true;
+    m_outcome.experimentBegan = true;
+}
+
 void Lab::notifyStepped() {
     const ModelState& m = m_model;
     const auto n = std::size_t(siteCount(m));

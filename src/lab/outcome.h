@@ -30,10 +30,13 @@ struct Message {
 // events a view turns into drawing, message boxes and notifications. The
 // state itself (model, controls, labels) is read from the laboratory.
 struct Outcome {
-    bool clearedSquare = false;              // the drawing square was filled with the face colour
-    bool drewSticks = false;                 // the model was drawn, after any clearing above
-    bool ticked = false;                     // a tick ran to its end and drew the model
-    bool runStarted = false;                 // "Go" started a run: its step count and sums begin again
+    bool clearedSquare = false;  // the drawing square was filled with the face colour
+    bool drewSticks = false;     // the model was drawn, after any clearing above
+    bool ticked = false;         // a tick ran to its end and drew the model
+    bool runStarted = false;     // "Go" started a run: its step count and sums begin again
+    // A new experiment was set up (an example, a pattern, a row, a file):
+    // the measurements of the last one (tracks, sums, space-time rows) are gone.
+    bool experimentBegan = false;
     bool chartReplotted = false;             // the chart's points were replaced
     bool hintsHidden = false;                // the five hint labels were hidden
     StopReason stop = StopReason::None;      // the first reason a run ended, if one did
@@ -52,6 +55,7 @@ inline Outcome merged(Outcome first, const Outcome& second) {
     first.drewSticks |= second.drewSticks;
     first.ticked |= second.ticked;
     first.runStarted |= second.runStarted;
+    first.experimentBegan |= second.experimentBegan;
     first.chartReplotted |= second.chartReplotted;
     first.hintsHidden |= second.hintsHidden;
     if (first.stop == StopReason::None) first.stop = second.stop;

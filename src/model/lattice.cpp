@@ -11,6 +11,14 @@
 
 namespace lattirune {
 
+double linearCoefficientUsed(const ModelState& state) {
+    return state.smallCMode ? 1.0 / static_cast<double>(state.nDivisor) : state.coefB;
+}
+
+double constantCoefficientUsed(const ModelState& state) {
+    return state.smallCMode ? std::exp(-static_cast<double>(state.kExponent)) : state.coefC;
+}
+
 namespace {
 
 // The faults that end a step. Underflow (values sinking into subnormals or to
@@ -48,9 +56,8 @@ KernelJob jobFor(const ModelState& state, int n, StepRows& rows) {
     job.useQuadratic = !state.dropA;
     job.useLinear = !state.dropB;
     job.clamp = !state.allowNegative;
-    if (!state.dropB) job.linear = state.smallCMode ? 1.0 / static_cast<double>(state.nDivisor) : state.coefB;
-    if (!state.dropC)
-        job.constant = state.smallCMode ? std::exp(-static_cast<double>(state.kExponent)) : state.coefC;
+    if (!state.dropB) job.linear = linearCoefficientUsed(state);
+    if (!state.dropC) job.constant = constantCoefficientUsed(state);
     return job;
 }
 

@@ -16,6 +16,12 @@ const char* describe(StepFault fault);
 // i + N for i < 0, i - N for i >= N, i otherwise.
 std::int32_t RingIndex(const ModelState& state, std::int32_t i);
 
+// The coefficients a step uses for the linear and the constant term: in the
+// small-c form 1/n and exp(-k), whatever coefB and coefC hold; otherwise
+// coefB and coefC. A dropped term is not used at all (see dropB, dropC).
+double linearCoefficientUsed(const ModelState& state);
+double constantCoefficientUsed(const ModelState& state);
+
 // Performs state.stepsPerTick lattice steps (nothing at all when <= 0).
 // A step whose arithmetic overflows, divides by zero or is invalid is
 // abandoned: profile keeps the values of the last complete step, and the

@@ -1,8 +1,19 @@
 #include "model/peaks.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace lattirune {
+
+std::array<double, kPeakPasses> ReportedPeaks(const std::array<double, kPeakPasses>& peaks) {
+    double largest = 0.0;
+    for (const double peak : peaks) largest = std::max(largest, std::abs(peak));  // NaN never wins
+    std::array<double, kPeakPasses> reported = peaks;
+    for (double& peak : reported) {
+        if (std::abs(peak) < kPeakTailFraction * largest) peak = 0.0;
+    }
+    return reported;
+}
 
 std::array<double, kPeakPasses> FindPeaks(ModelState& state) {
     // pointCount is held within 1 ... 1024 by its writers; the clamp only keeps

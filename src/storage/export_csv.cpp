@@ -25,11 +25,18 @@ std::string ProfileCsv(const ModelState& state, bool boxBall) {
     return out;
 }
 
-std::string SumsCsv(const ModelState& state) {
+std::string SumsCsv(const ModelState& state, std::span<const std::int64_t> steps) {
     const int count = std::clamp(state.sumHistoryCount, 0, kSumHistoryCapacity);
-    std::string out = "tick,S\n";
-    out.reserve(out.size() + std::size_t(count) * 28);
-    for (int t = 0; t < count; ++t) appendRow(out, t, state.sumHistory[t]);
+    std::string out = "tick,S,step\n";
+    out.reserve(out.size() + std::size_t(count) * 40);
+    for (int t = 0; t < count; ++t) {
+        out += std::to_string(t);
+        out += ',';
+        out += formatRoundTrip(state.sumHistory[t]);
+        out += ',';
+        if (std::size_t(t) < steps.size()) out += std::to_string(steps[std::size_t(t)]);
+        out += '\n';
+    }
     return out;
 }
 

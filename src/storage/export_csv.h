@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "model/model_state.h"
@@ -15,8 +17,12 @@ namespace lattirune {
 // cell (0 or 1), which is what the drawing square shows there.
 std::string ProfileCsv(const ModelState& state, bool boxBall);
 
-// "tick,S", then "t,S(t)" for every entry of the sum history of the last
-// run: tick 0 holds the sum of the starting profile, as in the chart S(t).
-std::string SumsCsv(const ModelState& state);
+// "tick,S,step", then "t,S(t),step" for every entry of the sum history of
+// the last run: tick 0 holds the sum of the starting profile, as in the chart
+// S(t), and step is the step count when the sum was taken (steps[t]: a tick
+// runs "Speed =" lattice steps, or one box-ball step). The first two columns
+// are those the file always had; an entry without its step count (a steps
+// span shorter than the history) leaves the step empty.
+std::string SumsCsv(const ModelState& state, std::span<const std::int64_t> steps);
 
 }  // namespace lattirune

@@ -126,8 +126,9 @@ struct SweepRow {
     // lattice steps made: at Fault including the abandoned step.
     std::int64_t steps = 0;
     SweepEnd end = SweepEnd::Limit;
-    double finalSum = 0.0;            // sum of y over the ring as the run left it
-    std::array<double, 6> peaks{};    // the six peak sums of that profile, largest window first
+    double finalSum = 0.0;  // sum of y over the ring as the run left it
+    std::array<double, 6>
+        peaks{};  // the six peak sums of that profile, largest window first; tails read 0 (ReportedPeaks)
     std::vector<double> trackSpeeds;  // sites per step of each track, in order of id (trackSpeeds only)
     std::int64_t siteSteps = 0;       // sites x lattice steps the run computed
 };
@@ -178,6 +179,9 @@ std::optional<SweepBase> parseSweepBase(std::string_view word);
 std::optional<SweepParameter> parseSweepParameter(std::string_view word);
 std::string sweepBaseWord(const SweepBase& base);
 std::string_view sweepParameterWord(SweepParameter parameter);
+// The parameter in words for a plot's axis, with its word to find it in the
+// CSV: "height of the first pulse, in hundredths (height1)". UTF-8.
+std::string sweepParameterTitle(SweepParameter parameter);
 std::string_view sweepEndWord(SweepEnd end);  // "arrival", "limit", "blowup", "fault"
 
 // A value as the CSV writes it: whole numbers without a point, the rest as
@@ -196,8 +200,12 @@ enum class SweepCsvColumns {
 // the file alone says how to repeat the sweep; then the header line
 // ("value,steps,end", with ",value2" after value for a grid), then one line
 // per row. "\n" line ends; nothing in it depends on the threads or the time.
-// Rows of fewer runs than the request has (a cancelled sweep) add the line
-// "# interrupted after N of M runs" before the header.
+// After the fixed parameters, "# used b = " and "# used c = " give the
+// coefficients the lattice steps with (in the small-c form 1/n and exp(-k);
+// "off" for a dropped term), and "# soliton tracking = on" or "off" whether
+// the tracker followed the runs. Rows of fewer runs than the request has (a
+// cancelled sweep) add the line "# interrupted after N of M runs" before the
+// header.
 std::string sweepCsv(const SweepRequest& request, std::span<const SweepRow> rows,
                      SweepCsvColumns columns = SweepCsvColumns::Arrival);
 

@@ -1,6 +1,7 @@
 // A sweep as a CSV file that says how to repeat it.
 #include <string>
 
+#include "model/lattice.h"
 #include "model/number_text.h"
 #include "sweep/sweep_internal.h"
 
@@ -46,6 +47,21 @@ std::string valueList(const SweepAxis& axis) {
 }
 
 std::string flag(bool on) { return on ? "1" : "0"; }
+
+// The b (linear) or c (constant) the lattice steps with, which in the small-c
+// form are 1/n and exp(-k) and not the coefficients listed as fixed: its value
+// when every run shares it, else the rule that gives it run by run.
+std::string usedCoefficient(const SweepRequest& request, const ModelState& m, bool linear) {
+    if (linear ? m.dropB : m.dropC) return "off";
+    const SweepParameter source = m.smallCMode
+                                      ? (linear ? SweepParameter::NDivisor : SweepParameter::KExponent)
+                                      : (linear ? SweepParameter::CoefB : SweepParameter::CoefC);
+    if (isVaried(request, source)) {
+        if (m.smallCMode) return linear ? "1/n of each run" : "exp(-k) of each run";
+        return linear ? "b of each run" : "c of each run";
+    }
+    return formatRoundTrip(linear ? linearCoefficientUsed(m) : constantCoefficientUsed(m));
+}
 
 // The settings besides the nine parameters that decide a run.
 void writeSettings(std::string& out, const Lab& lab, bool withProfile) {
@@ -101,7 +117,10 @@ std::string sweepCsv(const SweepRequest& request, std::span<const SweepRow> rows
                    sweepValueText(parameter, parameterValue(base.model(), parameter)) + "\n";
         }
         writeSettings(out, base, current);
+        out += "# used b = " + usedCoefficient(request, base.model(), true) + "\n";
+        out += "# used c = " + usedCoefficient(request, base.model(), false) + "\n";
     }
+    out += "# soliton tracking = " + std::string(request.trackSpeeds ? "on" : "off") + "\n";
 
     // Only a cancelled sweep lists fewer rows than its runs; the file says
     // so, or it would pass for the whole sweep.

@@ -249,7 +249,7 @@ std::optional<SweepRow> runPoint(const SweepRequest& request, double value, doub
     // The peak finder marks the sites it took in the model it is given; the
     // laboratory's own is left as the run left it.
     const auto scratch = std::make_unique<ModelState>(m);
-    row.peaks = FindPeaks(*scratch);
+    row.peaks = ReportedPeaks(FindPeaks(*scratch));
     row.siteSteps = run.started() ? std::int64_t(siteCount(m)) * m.tickCount : 0;
     if (request.trackSpeeds) {
         for (const Track& track : lab.tracker().tracks()) row.trackSpeeds.push_back(track.speed);

@@ -16,18 +16,19 @@ struct ParameterWord {
     SweepParameter parameter;
     std::string_view word;
     bool integer;
+    std::string_view meaning;
 };
 
 constexpr std::array<ParameterWord, kSweepParameterCount> kParameterWords = {{
-    {SweepParameter::Height1, "height1", true},
-    {SweepParameter::Height2, "height2", true},
-    {SweepParameter::CoefA, "a", false},
-    {SweepParameter::CoefB, "b", false},
-    {SweepParameter::CoefC, "c", false},
-    {SweepParameter::KExponent, "k", true},
-    {SweepParameter::NDivisor, "n", true},
-    {SweepParameter::PointCount, "points", true},
-    {SweepParameter::StepsPerTick, "steps", true},
+    {SweepParameter::Height1, "height1", true, "height of the first pulse, in hundredths"},
+    {SweepParameter::Height2, "height2", true, "height of the second pulse, in hundredths"},
+    {SweepParameter::CoefA, "a", false, "coefficient a of the quadratic term"},
+    {SweepParameter::CoefB, "b", false, "coefficient b of the linear term"},
+    {SweepParameter::CoefC, "c", false, "constant term c"},
+    {SweepParameter::KExponent, "k", true, "exponent k, c = exp(\u2212k) in the small-c form"},
+    {SweepParameter::NDivisor, "n", true, "divisor n, b = 1/n in the small-c form"},
+    {SweepParameter::PointCount, "points", true, "number of sites N"},
+    {SweepParameter::StepsPerTick, "steps", true, "lattice steps per tick"},
 }};
 
 constexpr std::array<SweepParameter, kSweepParameterCount> kParameterOrder = [] {
@@ -85,6 +86,11 @@ std::optional<SweepParameter> parseSweepParameter(std::string_view word) {
 }
 
 std::string_view sweepParameterWord(SweepParameter parameter) { return rowOf(parameter).word; }
+
+std::string sweepParameterTitle(SweepParameter parameter) {
+    const ParameterWord& row = rowOf(parameter);
+    return std::string(row.meaning) + " (" + std::string(row.word) + ")";
+}
 
 std::optional<SweepBase> parseSweepBase(std::string_view word) {
     if (word == "dettime") return SweepBase{SweepBaseKind::TravelTime};

@@ -90,7 +90,7 @@ bool ExportControls::writeProfile(const QString& file, QString* error) {
 }
 
 bool ExportControls::writeSums(const QString& file, QString* error) {
-    return saveBytes(file, bytesOf(commentLine() + SumsCsv(m_form.model())), error);
+    return saveBytes(file, bytesOf(commentLine() + SumsCsv(m_form.model(), m_form.lab().sumSteps())), error);
 }
 
 bool ExportControls::saveWindowPicture(const QString& file, QString* error) {

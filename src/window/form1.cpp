@@ -6,6 +6,8 @@
 #include <QSignalBlocker>
 
 #include "display/client_area.h"
+#include "display/scale_picture.h"
+#include "display/square_axes.h"
 #include "display/sum_chart.h"
 #include "display/tool_window.h"
 #include "model/number_text.h"
@@ -63,6 +65,10 @@ QLabel* Ui::TForm1::*const kValueLabels[] = {
     &Ui::TForm1::Label68,  &Ui::TForm1::Label69,  &Ui::TForm1::Label70,  &Ui::TForm1::Label71,
     &Ui::TForm1::Label72,  &Ui::TForm1::Label73,
 };
+
+// The site axis under the square, left to right, one label per mark.
+QLabel* Ui::TForm1::*const kSiteLabels[kSiteMarkCount] = {&Ui::TForm1::Label2, &Ui::TForm1::Label13,
+                                                          &Ui::TForm1::Label14, &Ui::TForm1::Label15};
 
 // A menu item and what choosing it asks of the laboratory.
 struct MenuOperation {
@@ -134,6 +140,10 @@ TForm1::TForm1(Lab& lab, QWidget* parent)
     for (std::size_t i = 0; i < m_valueLabels.size(); ++i) m_valueLabels[i] = ui.*kValueLabels[i];
     m_peakLabels = {ui.Label31, ui.Label30, ui.Label29, ui.Label28, ui.Label188, ui.Label189};
     m_hintLabels = {ui.Label36, ui.Label41, ui.Label42, ui.Label43, ui.Label44};
+    for (std::size_t k = 0; k < m_siteLabels.size(); ++k) {
+        m_siteLabels[k] = ui.*kSiteLabels[k];
+        m_siteLabelPlaces[k] = m_siteLabels[k]->geometry();
+    }
 
     m_slicer = std::make_unique<TickSlicer>(*this);
     connect(&m_timer1, &LabTimer::timeout, this, &TForm1::Timer1Timer);
@@ -256,6 +266,7 @@ void TForm1::showOutcome(const Outcome& outcome, bool wholeWindow) {
     if (outcome.chartReplotted) chart().plot(m_lab.controls().chart);
     // The timers are in their new state before a box can wait for the user.
     for (const Message& message : outcome.messages) showMessage(text(message.caption), text(message.text));
+    if (outcome.experimentBegan) emit experimentBegan();
     if (outcome.runStarted) emit runStarted();
     if (outcome.ticked) emit ticked();
     emit applied();
@@ -286,6 +297,7 @@ void TForm1::render(std::bitset<kInputCount> inputs) {
     ui.Makebb1->setChecked(model().flowSign == -1);
     ui.Showgraph1->setChecked(controls.showLogGraph);
     parameterPanel().render(m_lab);
+    renderAxes();
     m_timer1.setInterval(controls.tickInterval);
     renderRun();
 }
@@ -311,6 +323,28 @@ void TForm1::renderRun() {
 void TForm1::present() {
     renderLabels();
     clientArea().presentSticks();
+}
+
+void TForm1::renderAxes() {
+    const ModelState& m = model();
+    m_ui->Image6->setScale(m.verticalScale, m.baselineOffset);
+    for (std::size_t k = 0; k < m_siteLabels.size(); ++k) {
+        QLabel* label = m_siteLabels[k];
+        const int x = siteMarkPixel(int(k), m.canvasExtent);
+        const QString value = QString::number(siteAtPixel(x, m.canvasExtent, siteCount(m)));
+        if (label->text() == value) continue;
+        label->setText(value);
+        // A number wider than the designed place grows away from the
+        // square's edge: rightwards, but leftwards at the right edge, where
+        // the letter "n" stands.
+        QRect place = m_siteLabelPlaces[k];
+        const int wide = label->fontMetrics().horizontalAdvance(value) + 1;
+        if (wide > place.width()) {
+            if (k + 1 == m_siteLabels.size()) place.setLeft(place.right() + 1 - wide);
+            place.setWidth(wide);
+        }
+        label->setGeometry(place);
+    }
 }
 
 void TForm1::renderRefusedInputs() {

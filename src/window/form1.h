@@ -101,6 +101,9 @@ signals:
     // blow-up warning or a fault), and the start of a run by "Go".
     void ticked();
     void runStarted();
+    // A new experiment was set up: views of the last one's measurements
+    // (tracks, space-time rows) show them gone.
+    void experimentBegan();
     // The end of apply(): whatever the operation was, the laboratory's state
     // is shown; views of their own render from it here.
     void applied();
@@ -119,6 +122,8 @@ private:
     // timers and the numbers beside the square.
     void renderRun();
     void renderLabels();
+    // The site axis and the height ruler, as N, "A*=" and the level set them.
+    void renderAxes();
     // The labels and the square's repaint: at once, or while a run ticks on
     // the real timer at most once per screen refresh.
     void present();
@@ -137,6 +142,8 @@ private:
     std::array<QLabel*, 30> m_valueLabels{};
     std::array<QLabel*, 6> m_peakLabels{};  // largest first
     std::array<QLabel*, 5> m_hintLabels{};
+    std::array<QLabel*, 4> m_siteLabels{};     // the site axis, left to right
+    std::array<QRect, 4> m_siteLabelPlaces{};  // as designed, for numbers of up to two digits
     std::unique_ptr<StorageControls> m_storage;
     std::unique_ptr<ExportControls> m_exports;
     std::unique_ptr<SpaceTimeControls> m_spaceTime;

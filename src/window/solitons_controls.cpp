@@ -26,6 +26,7 @@ SolitonsControls::SolitonsControls(TForm1& form) : m_form(form) {
     connect(&m_later, &QTimer::timeout, this, &SolitonsControls::refreshNow);
     connect(&m_form, &TForm1::applied, this, &SolitonsControls::applied);
     connect(&m_form, &TForm1::runStarted, this, &SolitonsControls::refreshNow);
+    connect(&m_form, &TForm1::experimentBegan, this, &SolitonsControls::refreshNow);
 }
 
 SolitonsControls::~SolitonsControls() = default;

@@ -23,6 +23,7 @@ SpaceTimeControls::SpaceTimeControls(TForm1& form) : m_form(form) {
     m_record.follow(m_form.lab().spaceTime(), m_form.lab().spaceTimeCells());
     connect(&m_form, &TForm1::ticked, this, &SpaceTimeControls::followLab);
     connect(&m_form, &TForm1::runStarted, this, &SpaceTimeControls::followLab);
+    connect(&m_form, &TForm1::experimentBegan, this, &SpaceTimeControls::followLab);
     connect(m_form.ui().SpaceTime1, &QAction::triggered, this, &SpaceTimeControls::SpaceTime1Click);
 }
 

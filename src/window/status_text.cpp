@@ -6,9 +6,11 @@ namespace {
 
 std::string steps(std::int64_t count) { return std::to_string(count) + (count == 1 ? " step" : " steps"); }
 
-// Why the run ended; the counts are those "Nsteps=" shows.
+// Why the run ended; the counts are those "Nsteps=" shows, or in box-ball
+// mode, where "Nsteps=" counts only the lattice, those of the automaton that
+// its panel shows.
 std::string stopped(StopReason reason, const Lab& lab) {
-    const std::int32_t shown = lab.controls().shown.steps;
+    const std::int64_t shown = lab.controls().boxBallMode ? lab.boxBallSteps() : lab.controls().shown.steps;
     switch (reason) {
         case StopReason::None:
             break;
@@ -31,9 +33,8 @@ std::string stopped(StopReason reason, const Lab& lab) {
     return {};
 }
 
-}  // namespace
-
-std::string statusText(const StatusEvent& event, const Outcome& outcome, const Lab& lab) {
+// What the action itself did, before any note of a new experiment.
+std::string actionText(const StatusEvent& event, const Outcome& outcome, const Lab& lab) {
     const bool failed = event.failed || !outcome.messages.empty();
     switch (event.action) {
         case StatusAction::WriteAll:
@@ -64,7 +65,7 @@ std::string statusText(const StatusEvent& event, const Outcome& outcome, const L
         case StatusAction::Go:
             return "Running: Esc or F6 stops the run and plots S(t)";
         case StatusAction::Step:
-            return "Stepped one tick: " + steps(lab.model().tickCount) + " so far";
+            return "Stepped one tick: " + steps(lab.runStep()) + " so far";
         case StatusAction::None:
             if (event.frameWritten) return "Recording frame " + std::to_string(lab.model().recordTick - 1);
             if (!outcome.messages.empty() && !lab.controls().recording) return "Recording stopped";
@@ -78,6 +79,15 @@ std::string statusText(const StatusEvent& event, const Outcome& outcome, const L
     if (!event.changed) return {};
     return event.caption + (lab.controls().goEnabled ? ": ready, F5 runs it" : ": done") +
            "; Ctrl+Z takes it back";
+}
+
+}  // namespace
+
+std::string statusText(const StatusEvent& event, const Outcome& outcome, const Lab& lab) {
+    std::string text = actionText(event, outcome, lab);
+    // The panels that went blank say why.
+    if (outcome.experimentBegan && !text.empty()) text += std::string(kNewExperimentNote);
+    return text;
 }
 
 }  // namespace lattirune

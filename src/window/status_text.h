@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "lab/lab.h"
 
@@ -30,6 +31,10 @@ struct StatusEvent {
     bool failed = false;        // a file could not be written or read
     bool frameWritten = false;  // the recorder wrote a frame
 };
+
+// Added to the status line of an action that set up a new experiment.
+inline constexpr std::string_view kNewExperimentNote =
+    " · new experiment: tracks, S(t) and the space-time history cleared";
 
 // The status bar's line after one operation: what it did, in plain words
 // ("Saved data.cfg", "Stopped: pulse reached site 25 after 4962 steps"),

@@ -370,7 +370,7 @@ void SweepDialog::plot() {
     const SweepQuantity quantity = kQuantities[std::max(m_quantity->currentIndex(), 0)];
     const SweepRequest& r = lastRequest();
     const SweepResult& result = this->result();
-    const QString xTitle = text(std::string(sweepParameterWord(r.first.parameter)));
+    const QString xTitle = text(sweepParameterTitle(r.first.parameter));
     if (!r.second) {
         std::vector<double> xs, ys;
         for (const SweepRow& row : result.rows) {
@@ -394,8 +394,7 @@ void SweepDialog::plot() {
             }
         }
     }
-    m_heatMap->setGrid(xs, ys, std::move(values), xTitle,
-                       text(std::string(sweepParameterWord(r.second->parameter))),
+    m_heatMap->setGrid(xs, ys, std::move(values), xTitle, text(sweepParameterTitle(r.second->parameter)),
                        sweepQuantityTitle(quantity));
     m_plots->setCurrentWidget(m_heatMap);
 }

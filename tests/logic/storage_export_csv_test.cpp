@@ -39,7 +39,8 @@ std::vector<Row> readBack(const std::string& csv, const std::string& header) {
         const long index = std::strtol(line.c_str(), &end, 10);
         EXPECT_EQ(end, line.c_str() + comma) << line;
         const double value = std::strtod(line.c_str() + comma + 1, &end);
-        EXPECT_EQ(end, line.c_str() + line.size()) << line;
+        // The value ends its line, or the column after it begins.
+        EXPECT_TRUE(end == line.c_str() + line.size() || *end == ',') << line;
         rows.push_back({index, value});
     }
     EXPECT_TRUE(csv.empty() || csv.back() == '\n');
@@ -110,14 +111,19 @@ TEST(ExportCsv, SumsAreTheTicksOfTheLastRun) {
     state->sumHistory[1] = 7.5100000619376654;
     state->sumHistory[2] = 7.510000123875333;
     state->sumHistory[3] = 1.0;  // left from a longer earlier run
-    EXPECT_EQ(SumsCsv(*state), "tick,S\n0,7.51\n1,7.5100000619376654\n2,7.510000123875333\n");
+    const std::int64_t steps[] = {0, 10, 20};
+    EXPECT_EQ(SumsCsv(*state, steps),
+              "tick,S,step\n0,7.51,0\n1,7.5100000619376654,10\n2,7.510000123875333,20\n");
+    // A sum whose step is not known keeps its row, with the step left empty.
+    EXPECT_EQ(SumsCsv(*state, std::span(steps, 1)),
+              "tick,S,step\n0,7.51,0\n1,7.5100000619376654,\n2,7.510000123875333,\n");
 }
 
 TEST(ExportCsv, FullSumHistoryReadsBackBitForBit) {
     auto state = std::make_unique<ModelState>();
     state->sumHistoryCount = kSumHistoryCapacity;
     for (int t = 0; t < kSumHistoryCapacity; ++t) state->sumHistory[t] = std::exp(t * 1e-3) / 3.0;
-    const std::vector<Row> rows = readBack(SumsCsv(*state), "tick,S");
+    const std::vector<Row> rows = readBack(SumsCsv(*state, {}), "tick,S,step");
     ASSERT_EQ(rows.size(), std::size_t(kSumHistoryCapacity));
     for (int t = 0; t < kSumHistoryCapacity; ++t) {
         EXPECT_EQ(rows[t].index, t);
@@ -146,7 +152,7 @@ TEST(ExportCsv, CountsAreHeldToTheArrays) {
         state->sumHistoryCount = c.sumCount;
         EXPECT_EQ(readBack(ProfileCsv(*state, false), "site,y").size(), c.profileRows) << c.pointCount;
         EXPECT_EQ(readBack(ProfileCsv(*state, true), "site,y").size(), c.profileRows) << c.pointCount;
-        EXPECT_EQ(readBack(SumsCsv(*state), "tick,S").size(), c.sumRows) << c.sumCount;
+        EXPECT_EQ(readBack(SumsCsv(*state, {}), "tick,S,step").size(), c.sumRows) << c.sumCount;
     }
 }
 

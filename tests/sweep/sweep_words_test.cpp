@@ -1,6 +1,7 @@
 // The words of the sweep, its ranges and the requests it refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -57,6 +58,22 @@ TEST(SweepWordsTest, EveryParameterHasOneWordThatReadsBack) {
     EXPECT_FALSE(parseSweepParameter("height"));
     EXPECT_FALSE(isIntegerParameter(SweepParameter::CoefC));
     EXPECT_TRUE(isIntegerParameter(SweepParameter::NDivisor));
+}
+
+// A plot's axis says what was varied in words, and names the CSV's word.
+TEST(SweepWordsTest, EveryParameterHasATitleInWords) {
+    EXPECT_EQ(sweepParameterTitle(SweepParameter::Height1),
+              "height of the first pulse, in hundredths (height1)");
+    EXPECT_EQ(sweepParameterTitle(SweepParameter::NDivisor), "divisor n, b = 1/n in the small-c form (n)");
+    std::vector<std::string> titles;
+    for (const SweepParameter parameter : sweepParameters()) {
+        const std::string title = sweepParameterTitle(parameter);
+        const std::string word = "(" + std::string(sweepParameterWord(parameter)) + ")";
+        EXPECT_TRUE(title.ends_with(word)) << title;
+        EXPECT_GT(title.size(), word.size() + 10) << "words, not just the name: " << title;
+        EXPECT_EQ(std::count(titles.begin(), titles.end(), title), 0) << title;
+        titles.push_back(title);
+    }
 }
 
 TEST(SweepWordsTest, RangesAndTheirRefusals) {

@@ -16,6 +16,7 @@
 #include "window/newcomer_controls.h"
 #include "window/radio_group.h"
 #include "window/spacetime_controls.h"
+#include "window/status_text.h"
 #include "window/undo_history.h"
 #include "window_fixture.h"
 
@@ -77,7 +78,8 @@ TEST_F(ExperimentWindowTest, SavedAndOpenedWithItsNote) {
     EXPECT_TRUE(sameExperiment(*saved));
     EXPECT_EQ(experiments().note(), "Watch the tallest pulse overtake.");
     EXPECT_TRUE(noteWindow->isVisible()) << "an opened note is shown";
-    EXPECT_EQ(form->newcomer().statusText(), "Loaded experiment six.json: F5 runs it, Ctrl+Z takes it back");
+    EXPECT_EQ(form->newcomer().statusText(), "Loaded experiment six.json: F5 runs it, Ctrl+Z takes it back" +
+                                                 QString::fromUtf8(kNewExperimentNote));
     EXPECT_EQ(form->newcomer().history().stack().count(), steps + 1);
     EXPECT_TRUE(enabled("Button7"));
     trigger("Undo1");
@@ -199,8 +201,8 @@ TEST_F(ExperimentWindowTest, CsvExportsCanStartWithTheParameters) {
         const QByteArray text = readFile(path("with.csv"));
         EXPECT_TRUE(text.startsWith("# Lattirune ")) << item;
         const qsizetype end = text.indexOf('\n');
-        EXPECT_TRUE(
-            text.mid(end + 1).startsWith(item == std::string("ExportProfile1") ? "site,y\n" : "tick,S\n"));
+        EXPECT_TRUE(text.mid(end + 1).startsWith(item == std::string("ExportProfile1") ? "site,y\n"
+                                                                                       : "tick,S,step\n"));
         EXPECT_TRUE(text.left(end).contains(", points=50, stepsPerTick=5,")) << text.left(end).toStdString();
     }
 }

@@ -22,6 +22,7 @@
 #include "window/desktop_session.h"
 #include "window/newcomer_controls.h"
 #include "window/radio_group.h"
+#include "window/status_text.h"
 #include "window/up_down.h"
 #include "window/user_guide.h"
 #include "window_fixture.h"
@@ -120,12 +121,13 @@ TEST_F(StatusBarTest, SaysWhatTheLastActionDid) {
     EXPECT_NE(status().find("EXAMPLES"), std::string::npos) << "the first hint";
 
     widget<RadioGroup>("RadioGroup5")->setItemIndex(6);
-    EXPECT_EQ(status(), "Example 4) Make 6 solitons: ready, F5 runs it; Ctrl+Z takes it back");
+    EXPECT_EQ(status(), "Example 4) Make 6 solitons: ready, F5 runs it; Ctrl+Z takes it back" +
+                            std::string(kNewExperimentNote));
     tick();
     trigger("WriteAll1");
     EXPECT_EQ(status(), "Saved data.cfg");
     trigger("ReadAll1");
-    EXPECT_EQ(status(), "Loaded data.cfg");
+    EXPECT_EQ(status(), "Loaded data.cfg" + std::string(kNewExperimentNote));
     tick();
     click("Button7");
     EXPECT_EQ(status(), "Running: Esc or F6 stops the run and plots S(t)");
@@ -144,7 +146,7 @@ TEST_F(StatusBarTest, SaysWhatTheLastActionDid) {
     // "Go" sets the count to 0; the travel time counts on from there.
     click("Button7");
     trigger("dettime1");
-    EXPECT_EQ(status(), "det. time: running");
+    EXPECT_EQ(status(), "det. time: running" + std::string(kNewExperimentNote));
     while (form->Timer1().isEnabled()) tick();
     EXPECT_EQ(status(), "Stopped: pulse reached site 25 after 4962 steps");
 

@@ -373,8 +373,8 @@ TEST_F(SpaceTimeTest, FileExportsWriteWhatTheyName) {
     sink.saveAnswer = path("s.csv");
     trigger("ExportSums1");
     const std::string sums = readFile(path("s.csv")).toStdString();
-    EXPECT_EQ(sums, SumsCsv(*model));
-    EXPECT_TRUE(sums.starts_with("tick,S\n0,7.51\n")) << sums;
+    EXPECT_EQ(sums, SumsCsv(*model, lab->sumSteps()));
+    EXPECT_TRUE(sums.starts_with("tick,S,step\n0,7.51,0\n")) << sums;
 
     sink.saveAnswer = path("w.png");
     trigger("SaveWindowPicture1");

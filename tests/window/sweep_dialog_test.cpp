@@ -2,6 +2,8 @@
 // plot, the table and the CSV.
 #include "window/sweep_dialog.h"
 
+#include <QAbstractAxis>
+#include <QChart>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -87,6 +89,10 @@ TEST_F(SweepDialogTest, AHeightSweepOfDetTimeFillsTheTableAndTheLine) {
     const QList<QPointF> dots = dialog.lineChart().dots()->points();
     ASSERT_EQ(dots.size(), 5);
     EXPECT_EQ(dots[2], QPointF(195, 4962));
+    // Its axis says in words what was varied.
+    const QList<QAbstractAxis*> across = dialog.lineChart().chart()->axes(Qt::Horizontal);
+    ASSERT_EQ(across.size(), 1);
+    EXPECT_EQ(across.front()->titleText(), "height of the first pulse, in hundredths (height1)");
     auto& progress = control<QProgressBar>(dialog, "sweepProgress");
     EXPECT_EQ(progress.value(), progress.maximum());
     EXPECT_EQ(progress.maximum(), 5);

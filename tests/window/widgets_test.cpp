@@ -209,13 +209,14 @@ TEST_F(UpDownTest, WideLimitsDoNotOverflow) {
     EXPECT_EQ(spinner.position(), std::numeric_limits<int>::max());
 }
 
-// The scale rendered at a device pixel ratio, in device pixels.
+// The scale for the default 100 pixels per unit rendered at a device pixel
+// ratio, in device pixels.
 QImage renderScale(qreal dpr) {
     QImage image(std::lround(49 * dpr), std::lround(289 * dpr), QImage::Format_ARGB32);
     image.setDevicePixelRatio(dpr);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    ScalePicture::paintScale(painter, dpr);
+    ScalePicture::paintScale(painter, dpr, heightRuler(100, 0.0, ScalePicture::kLength));
     return image;
 }
 

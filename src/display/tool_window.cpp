@@ -121,23 +121,75 @@ std::optional<QRect> firstFreePlace(const QRect& main, std::span<const QRect> ot
 
 }  // namespace
 
+namespace {
+
+long long coveredArea(const QRect& a, const QRect& b) {
+    const QRect common = a.intersected(b);
+    return common.isEmpty() ? 0 : static_cast<long long>(common.width()) * common.height();
+}
+
+// Where the main window's strips have no room: the frame of `size` inside
+// the screen, off the controls, covering as little of the other windows as
+// it can and then as little of the main window. Tried at the places where a
+// frame touches an edge of the screen, of the main window, of the controls
+// or of another window; the first of equal places wins.
+struct Covering {
+    QRect frame;
+    long long others = 0;  // area of the other windows covered
+    long long main = 0;    // area of the main window covered
+};
+
+std::optional<Covering> leastCovering(const QRect& main, const QRect& keepClear,
+                                      std::span<const QRect> others, const QSize& size,
+                                      const QRect& available) {
+    const int w = size.width();
+    const int h = size.height();
+    std::vector<int> xs = {available.right() - w + 1, main.right() + 1 + kGap, available.left(),
+                           main.left() - kGap - w};
+    std::vector<int> ys = {main.top(), available.top(), available.bottom() - h + 1, main.bottom() + 1 + kGap,
+                           main.top() - kGap - h};
+    if (!keepClear.isEmpty()) {
+        xs.insert(xs.end(), {keepClear.left() - kGap - w, keepClear.right() + 1 + kGap});
+        ys.insert(ys.end(), {keepClear.top() - kGap - h, keepClear.bottom() + 1 + kGap});
+    }
+    for (const QRect& other : others) {
+        xs.insert(xs.end(), {other.right() + 1 + kGap, other.left() - kGap - w});
+        ys.insert(ys.end(), {other.bottom() + 1 + kGap, other.top() - kGap - h});
+    }
+    std::optional<Covering> best;
+    for (int y : ys) {
+        for (int x : xs) {
+            const QRect frame(QPoint(std::clamp(x, available.left(), available.right() - w + 1),
+                                     std::clamp(y, available.top(), available.bottom() - h + 1)),
+                              size);
+            if (frame.intersects(keepClear)) continue;
+            Covering c{frame, 0, coveredArea(frame, main)};
+            for (const QRect& other : others) c.others += coveredArea(frame, other);
+            if (!best || c.others < best->others || (c.others == best->others && c.main < best->main))
+                best = c;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
 QRect placeBeside(const QRect& mainFrame, const QRect& keepClear, std::span<const QRect> others,
                   const QSize& wanted, const QSize& minimum, const QRect& available) {
     if (auto place = firstFreePlace(mainFrame, others, wanted, minimum, available)) return *place;
-    if (auto place = firstFreePlace(mainFrame, {}, wanted, minimum, available)) return *place;
 
-    // Over the main window, beside the controls it must not hide.
-    const int height = std::min(wanted.height(), available.height());
-    const int width = std::min(wanted.width(), available.width());
-    const int top = std::clamp(mainFrame.top(), available.top(), available.bottom() - height + 1);
-    if (keepClear.isEmpty()) return QRect(available.right() - width + 1, top, width, height);
-    const Span beyond{keepClear.right() + 1 + kGap, available.right()};
-    const Span before{available.left(), keepClear.left() - 1 - kGap};
-    if (beyond.length() == 0 && before.length() == 0) return QRect(available.left(), top, width, height);
-    if (beyond.length() >= before.length())
-        return QRect(beyond.first, top, std::min(width, beyond.length()), height);
-    const int w = std::min(width, before.length());
-    return QRect(before.last - w + 1, top, w, height);
+    // Over the main window, beside the controls it must not hide, at the
+    // smallest size: on a screen too small for the tool windows beside the
+    // main window, windows of that size leave the most room for each other
+    // and for the laboratory (a user who makes one larger finds it so the
+    // next time).
+    const QSize full = wanted.boundedTo(available.size());
+    const QSize least = minimum.boundedTo(full);
+    if (auto place = leastCovering(mainFrame, keepClear, others, least, available)) return place->frame;
+
+    // Even the smallest frame does not fit beside the controls.
+    const int top = std::clamp(mainFrame.top(), available.top(), available.bottom() - full.height() + 1);
+    return QRect(QPoint(available.right() - full.width() + 1, top), full);
 }
 
 void placeToolWindow(QWidget& tool, const QWidget& main, std::span<const QWidget* const> keepClear) {

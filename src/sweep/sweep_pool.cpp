@@ -61,7 +61,22 @@ struct Pool {
 
 }  // namespace
 
-SweepResult runSweep(const SweepRequest& request, unsigned jobs, const SweepProgress& progress) {
+namespace {
+
+// The rows finished so far, in request order.
+std::vector<SweepRow> finishedRows(Pool& pool) {
+    std::vector<SweepRow> rows;
+    const std::lock_guard lock(pool.mutex);
+    for (const std::optional<SweepRow>& row : pool.rows) {
+        if (row) rows.push_back(*row);
+    }
+    return rows;
+}
+
+}  // namespace
+
+SweepResult runSweep(const SweepRequest& request, unsigned jobs, const SweepProgress& progress,
+                     const SweepRowsSoFar& rowsSoFar) {
     SweepResult result;
     if (auto problem = checkSweep(request)) {
         result.error = *problem;
@@ -90,6 +105,7 @@ SweepResult runSweep(const SweepRequest& request, unsigned jobs, const SweepProg
         // Also while nothing finishes, so that the caller can show the time
         // going by and cancel a long run.
         if (finished != reported || !changed) {
+            if (rowsSoFar && finished != reported) rowsSoFar(finishedRows(pool));
             reported = finished;
             if (progress && !pool.cancel && !progress(finished, pool.total)) pool.cancel = true;
         }

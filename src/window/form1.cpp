@@ -15,6 +15,7 @@
 #include "window/box_ball_controls.h"
 #include "window/credits.h"
 #include "window/export_controls.h"
+#include "window/fitted_label.h"
 #include "window/initial_panel.h"
 #include "window/message_sink.h"
 #include "window/newcomer_controls.h"
@@ -25,6 +26,7 @@
 #include "window/storage_controls.h"
 #include "window/sweep_controls.h"
 #include "window/tick_slicer.h"
+#include "window/tool_places.h"
 #include "window/up_down.h"
 
 // The icon lives in a resource of this static library; programs linking it
@@ -133,6 +135,8 @@ TForm1::TForm1(Lab& lab, QWidget* parent)
     static_assert(std::size(kValueLabels) == std::tuple_size_v<decltype(m_valueLabels)>);
     for (std::size_t i = 0; i < m_valueLabels.size(); ++i) m_valueLabels[i] = ui.*kValueLabels[i];
     m_peakLabels = {ui.Label31, ui.Label30, ui.Label29, ui.Label28, ui.Label188, ui.Label189};
+    // A peak sum of six digits is wider than its place in "A(6)".
+    for (QLabel* label : m_peakLabels) keepTextWithinWidth(*label);
     m_hintLabels = {ui.Label36, ui.Label41, ui.Label42, ui.Label43, ui.Label44};
 
     m_slicer = std::make_unique<TickSlicer>(*this);
@@ -196,6 +200,10 @@ void TForm1::connectButtons() {
         act(m_ui->RadioGroup5,
             [this](Lab& lab) { return lab.selectExample(m_ui->RadioGroup5->itemIndex()); });
     });
+    // Choosing the chosen example again starts it again.
+    connect(m_ui->RadioGroup5, &RadioGroup::reselected, this, [this] {
+        act(m_ui->RadioGroup5, [](Lab& lab) { return lab.runExample(lab.controls().exampleIndex); });
+    });
 }
 
 void TForm1::connectMenus() {
@@ -237,6 +245,7 @@ void TForm1::act(QObject* control, const std::function<Outcome(Lab&)>& operation
 void TForm1::DrawSticks() { clientArea().drawSticks(model(), boxBallMode()); }
 
 void TForm1::showToolWindow(QWidget& tool, bool first) {
+    if (first && m_toolPlaces && m_toolPlaces->restore(tool)) first = false;
     const QWidget* const keepClear[] = {m_ui->Button7, m_ui->Button2, m_ui->RadioGroup5};
     lattirune::showToolWindow(tool, *this, first, keepClear);
 }

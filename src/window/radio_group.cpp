@@ -4,6 +4,7 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace lattirune {
 
@@ -21,7 +22,14 @@ RadioGroup::RadioGroup(QWidget* parent) : QGroupBox(parent), m_group(new QButton
             return;
         }
         m_index = id;
+        m_moved = true;
         emit clicked();
+    });
+    // A click arrives after the toggle it caused; a click that toggled
+    // nothing was on the item already selected.
+    connect(m_group, &QButtonGroup::idClicked, this, [this](int id) {
+        const bool moved = std::exchange(m_moved, false);
+        if (!moved && id == m_index) emit reselected();
     });
 }
 

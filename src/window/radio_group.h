@@ -10,7 +10,8 @@ namespace lattirune {
 
 // A captioned group of radio items in one column, spread evenly over the
 // box's height. Changing the selection, by the user or by setItemIndex(),
-// emits clicked(); selecting the item that is already selected emits nothing.
+// emits clicked(); a user's click on the item that is already selected emits
+// reselected() instead.
 class RadioGroup : public QGroupBox {
     Q_OBJECT
     Q_PROPERTY(QStringList items READ items WRITE setItems)
@@ -27,6 +28,7 @@ public:
 
 signals:
     void clicked();
+    void reselected();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -36,6 +38,7 @@ private:
 
     QStringList m_items;
     int m_index = -1;
+    bool m_moved = false;  // the click under way moved the selection
     QButtonGroup* m_group;
 };
 

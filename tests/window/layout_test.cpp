@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include "window/radio_group.h"
 #include "window/up_down.h"
@@ -236,6 +238,47 @@ TEST_F(LayoutTest, StaticTextsAreNotCutOff) {
         label->ensurePolished();
         EXPECT_LE(label->sizeHint().width(), label->width()) << name;
         EXPECT_LE(QFontMetrics(label->font()).height(), label->height() + 1) << name;
+    }
+}
+
+// The rightmost column of a widget's picture in which anything is drawn
+// over the colour of its top left corner; -1 for none.
+int lastDrawnColumn(QWidget& widget) {
+    const QImage image = widget.grab().toImage();
+    const QRgb ground = image.pixel(0, 0);
+    for (int x = image.width() - 1; x >= 0; --x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (image.pixel(x, y) != ground) return x;
+        }
+    }
+    return -1;
+}
+
+TEST_F(LayoutTest, PeakSumsAndTheScaleButtonsShowWhole) {
+    runSixSolitons(200);
+    for (const char* name : {"Label31", "Label30", "Label29", "Label28", "Label188", "Label189"}) {
+        auto* label = form->findChild<QLabel*>(name);
+        ASSERT_NE(label, nullptr) << name;
+        // Sums of six digits are wider than the label: without fitting, the
+        // last digit would be cut at its right edge.
+        ASSERT_GT(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+            << name << " " << label->text().toStdString();
+        EXPECT_LT(lastDrawnColumn(*label), label->width() - 1) << name << " " << label->text().toStdString();
+    }
+    // "+" and "-" beside "A*=": the sign is drawn inside the button's face,
+    // not cut by its frame.
+    for (const char* name : {"Button49", "Button50"}) {
+        auto* button = form->findChild<QAbstractButton*>(name);
+        ASSERT_NE(button, nullptr);
+        const QSize sign = button->fontMetrics().boundingRect(button->text()).size();
+        const QStyleOptionButton option = [&] {
+            QStyleOptionButton o;
+            o.initFrom(button);
+            return o;
+        }();
+        const QRect face = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        EXPECT_LE(sign.width(), face.width()) << name;
+        EXPECT_LE(button->fontMetrics().ascent() / 2, face.height()) << name;
     }
 }
 

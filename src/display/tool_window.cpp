@@ -139,7 +139,7 @@ struct Covering {
     long long main = 0;    // area of the main window covered
 };
 
-std::optional<Covering> leastCovering(const QRect& main, const QRect& keepClear,
+std::optional<Covering> leastCovering(const QRect& main, std::span<const QRect> keepClear,
                                       std::span<const QRect> others, const QSize& size,
                                       const QRect& available) {
     const int w = size.width();
@@ -148,9 +148,9 @@ std::optional<Covering> leastCovering(const QRect& main, const QRect& keepClear,
                            main.left() - kGap - w};
     std::vector<int> ys = {main.top(), available.top(), available.bottom() - h + 1, main.bottom() + 1 + kGap,
                            main.top() - kGap - h};
-    if (!keepClear.isEmpty()) {
-        xs.insert(xs.end(), {keepClear.left() - kGap - w, keepClear.right() + 1 + kGap});
-        ys.insert(ys.end(), {keepClear.top() - kGap - h, keepClear.bottom() + 1 + kGap});
+    for (const QRect& keep : keepClear) {
+        xs.insert(xs.end(), {keep.left() - kGap - w, keep.right() + 1 + kGap});
+        ys.insert(ys.end(), {keep.top() - kGap - h, keep.bottom() + 1 + kGap});
     }
     for (const QRect& other : others) {
         xs.insert(xs.end(), {other.right() + 1 + kGap, other.left() - kGap - w});
@@ -162,7 +162,9 @@ std::optional<Covering> leastCovering(const QRect& main, const QRect& keepClear,
             const QRect frame(QPoint(std::clamp(x, available.left(), available.right() - w + 1),
                                      std::clamp(y, available.top(), available.bottom() - h + 1)),
                               size);
-            if (frame.intersects(keepClear)) continue;
+            if (std::any_of(keepClear.begin(), keepClear.end(),
+                            [&](const QRect& keep) { return frame.intersects(keep); }))
+                continue;
             Covering c{frame, 0, coveredArea(frame, main)};
             for (const QRect& other : others) c.others += coveredArea(frame, other);
             if (!best || c.others < best->others || (c.others == best->others && c.main < best->main))
@@ -174,7 +176,7 @@ std::optional<Covering> leastCovering(const QRect& main, const QRect& keepClear,
 
 }  // namespace
 
-QRect placeBeside(const QRect& mainFrame, const QRect& keepClear, std::span<const QRect> others,
+QRect placeBeside(const QRect& mainFrame, std::span<const QRect> keepClear, std::span<const QRect> others,
                   const QSize& wanted, const QSize& minimum, const QRect& available) {
     if (auto place = firstFreePlace(mainFrame, others, wanted, minimum, available)) return *place;
 
@@ -192,11 +194,7 @@ QRect placeBeside(const QRect& mainFrame, const QRect& keepClear, std::span<cons
     return QRect(QPoint(available.right() - full.width() + 1, top), full);
 }
 
-void placeToolWindow(QWidget& tool, const QWidget& main, std::span<const QWidget* const> keepClear) {
-    QRect clear;
-    for (const QWidget* widget : keepClear) {
-        if (widget && widget->isVisible()) clear |= QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
-    }
+void placeToolWindow(QWidget& tool, const QWidget& main, std::span<const QRect> keepClear) {
     std::vector<QRect> others;
     for (const QWidget* window : main.findChildren<QWidget*>()) {
         if (window != &tool && window->isWindow() && window->isVisible())
@@ -204,18 +202,22 @@ void placeToolWindow(QWidget& tool, const QWidget& main, std::span<const QWidget
     }
     const QScreen* screen = main.screen();
     const QRect available = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), tool.size());
-    // The frame around the window's inside, where the window system shows one.
-    const QRect frame = tool.frameGeometry();
-    const QRect inside = tool.geometry();
-    const QSize extra(frame.width() - inside.width(), frame.height() - inside.height());
-    const QRect placed = placeBeside(main.frameGeometry(), clear, others, tool.size() + extra,
+    // The frame around the window's inside, where the window system shows
+    // one; before its first showing a window has none yet, and the main
+    // window's tells what it will be.
+    const auto frameOf = [](const QWidget& window) {
+        return window.frameGeometry().size() - window.geometry().size();
+    };
+    const QSize extra = tool.testAttribute(Qt::WA_WState_Created) && frameOf(tool) != QSize(0, 0)
+                            ? frameOf(tool)
+                            : frameOf(main);
+    const QRect placed = placeBeside(main.frameGeometry(), keepClear, others, tool.size() + extra,
                                      tool.minimumSizeHint().expandedTo(kSmallest) + extra, available);
     tool.resize(placed.size() - extra);
     tool.move(placed.topLeft());
 }
 
-void showToolWindow(QWidget& tool, const QWidget& main, bool first,
-                    std::span<const QWidget* const> keepClear) {
+void showToolWindow(QWidget& tool, const QWidget& main, bool first, std::span<const QRect> keepClear) {
     if (first) placeToolWindow(tool, main, keepClear);
     if (tool.isVisible()) {
         tool.raise();

@@ -137,6 +137,9 @@ TForm1::TForm1(Lab& lab, QWidget* parent)
     m_peakLabels = {ui.Label31, ui.Label30, ui.Label29, ui.Label28, ui.Label188, ui.Label189};
     // A peak sum of six digits is wider than its place in "A(6)".
     for (QLabel* label : m_peakLabels) keepTextWithinWidth(*label);
+    // The chart starts a row above the bottom of "MANAGE": in front of it the
+    // chart's frame would cut off the foot of the scale's "-" button.
+    ui.GroupBox5->raise();
     m_hintLabels = {ui.Label36, ui.Label41, ui.Label42, ui.Label43, ui.Label44};
 
     m_slicer = std::make_unique<TickSlicer>(*this);
@@ -246,7 +249,15 @@ void TForm1::DrawSticks() { clientArea().drawSticks(model(), boxBallMode()); }
 
 void TForm1::showToolWindow(QWidget& tool, bool first) {
     if (first && m_toolPlaces && m_toolPlaces->restore(tool)) first = false;
-    const QWidget* const keepClear[] = {m_ui->Button7, m_ui->Button2, m_ui->RadioGroup5};
+    // What a tool window must leave in sight: "Go", "Stop" and the examples,
+    // and the drawing square with its scale and its axis.
+    const auto onScreen = [](const QWidget* widget) {
+        return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    };
+    QRect square = onScreen(m_ui->Image6) | onScreen(m_ui->Panel1);
+    square.setTopLeft(clientArea().mapToGlobal(QPoint(0, 0)));
+    const QRect keepClear[] = {
+        onScreen(m_ui->Button7) | onScreen(m_ui->Button2) | onScreen(m_ui->RadioGroup5), square};
     lattirune::showToolWindow(tool, *this, first, keepClear);
 }
 

@@ -96,8 +96,11 @@ TEST(BoxBallSettingLines, ParseIntoTheSettingTheyName) {
         ASSERT_FALSE(parsed.error.has_value()) << parsed.error->what;
         ASSERT_FALSE(checkScript(parsed.commands, NoWindow{}).has_value());
         EXPECT_EQ(parsed.commands[0].op, c.op);
-        if (c.op == Op::Capacity) EXPECT_EQ(parsed.commands[0].count, c.count);
-        if (c.op == Op::Periodic) EXPECT_EQ(parsed.commands[0].up, c.up);
+        if (c.op == Op::Capacity) {
+            EXPECT_EQ(parsed.commands[0].count, c.count);
+        } else {
+            EXPECT_EQ(parsed.commands[0].up, c.up);
+        }
     }
 }
 

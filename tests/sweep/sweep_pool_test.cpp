@@ -95,7 +95,9 @@ TEST(SweepPoolTest, RowsComeAsRunsFinishInTheOrderOfTheValues) {
         // Each row is the run of its value, in the order of the values, and
         // the same row the whole sweep gives for it.
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            if (i > 0) EXPECT_LT(rows[i - 1].value, rows[i].value);
+            if (i > 0) {
+                EXPECT_LT(rows[i - 1].value, rows[i].value);
+            }
             const auto same = std::find_if(result.rows.begin(), result.rows.end(),
                                            [&](const SweepRow& row) { return row.value == rows[i].value; });
             ASSERT_NE(same, result.rows.end());

@@ -119,25 +119,30 @@ TEST_F(ExamplesTest, SixSolitonsShowTheirSticks) {
     EXPECT_EQ(text("Label31"), "3.5") << "the preview tick finds the largest peak";
 }
 
-TEST_F(ExamplesTest, NoAndTheSameItemAgainDoNothing) {
+TEST_F(ExamplesTest, NoDoesNothingAndTheSameItemAgainRunsItAgain) {
     choose(6);
     tick();
     const auto before = profile();
     const auto source = model->random.state();
-    for (const int item : {6, 0}) {
-        model->profile[3] = 7.0;
-        choose(item);
-        EXPECT_EQ(model->profile[3], 7.0) << "item " << item;
-        EXPECT_EQ(model->random.state(), source) << "item " << item;
-        EXPECT_FALSE(form->Timer1().isEnabled()) << "item " << item;
-        model->profile[3] = before[3];
-    }
+    model->profile[3] = 7.0;
+    choose(0);
+    EXPECT_EQ(model->profile[3], 7.0) << "No";
+    EXPECT_EQ(model->random.state(), source) << "No";
+    EXPECT_FALSE(form->Timer1().isEnabled()) << "No";
+    choose(0);
+    EXPECT_EQ(model->profile[3], 7.0) << "No again";
+    model->profile[3] = before[3];
     EXPECT_EQ(profile(), before);
 
-    // After another item the same one runs again, with the next draws.
+    // The same item again runs it again, with the next draws.
+    choose(6);
     choose(6);
     EXPECT_NE(model->random.state(), source);
-    EXPECT_TRUE(form->Timer1().isEnabled());
+    EXPECT_TRUE(form->Timer1().isEnabled()) << "its preview";
+    tick();
+    const auto again = model->random.state();
+    choose(6);
+    EXPECT_NE(model->random.state(), again) << "and again";
 }
 
 TEST_F(ExamplesTest, T1RunsByItselfUntilThePulseArrives) {

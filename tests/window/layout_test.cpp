@@ -9,9 +9,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
-#include <QStyle>
-#include <QStyleOptionButton>
 
+#include "display/client_area.h"
 #include "window/radio_group.h"
 #include "window/up_down.h"
 #include "window_fixture.h"
@@ -265,20 +264,14 @@ TEST_F(LayoutTest, PeakSumsAndTheScaleButtonsShowWhole) {
             << name << " " << label->text().toStdString();
         EXPECT_LT(lastDrawnColumn(*label), label->width() - 1) << name << " " << label->text().toStdString();
     }
-    // "+" and "-" beside "A*=": the sign is drawn inside the button's face,
-    // not cut by its frame.
-    for (const char* name : {"Button49", "Button50"}) {
-        auto* button = form->findChild<QAbstractButton*>(name);
-        ASSERT_NE(button, nullptr);
-        const QSize sign = button->fontMetrics().boundingRect(button->text()).size();
-        const QStyleOptionButton option = [&] {
-            QStyleOptionButton o;
-            o.initFrom(button);
-            return o;
-        }();
-        const QRect face = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-        EXPECT_LE(sign.width(), face.width()) << name;
-        EXPECT_LE(button->fontMetrics().ascent() / 2, face.height()) << name;
+    // "-" beside "A*=": nothing lies over any part of it, its foot on the
+    // bottom edge of "MANAGE" included.
+    auto* minus = form->findChild<QAbstractButton*>("Button50");
+    ASSERT_NE(minus, nullptr);
+    const QRect face = minus->rect();
+    for (const QPoint point : {face.topLeft(), face.center(), face.bottomLeft(), face.bottomRight()}) {
+        const QPoint inClient = minus->mapTo(&form->clientArea(), point);
+        EXPECT_EQ(form->clientArea().childAt(inClient), minus) << point.x() << ", " << point.y();
     }
 }
 

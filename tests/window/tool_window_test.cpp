@@ -34,7 +34,7 @@ TEST(ToolWindowPlacement, BesideTheMainWindowInsideTheScreenAndClearOfItsControl
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QRect clear = keepClear.translated(c.main.topLeft());
-        const QRect placed = placeBeside(c.main, clear, {}, wanted, minimum, c.screen);
+        const QRect placed = placeBeside(c.main, {&clear, 1}, {}, wanted, minimum, c.screen);
         EXPECT_EQ(placed, c.expected);
         EXPECT_TRUE(c.screen.contains(placed)) << "inside the screen";
         EXPECT_FALSE(placed.intersects(clear)) << "never over the run buttons or the examples";
@@ -46,7 +46,7 @@ TEST(ToolWindowPlacement, WithoutRoomBesideItCoversTheMainWindowButNotItsControl
     const QRect screen(0, 0, 1280, 800);
     const QRect main(0, 0, 1083, 660);
     const QRect keepClear(760, 250, 322, 390);
-    const QRect placed = placeBeside(main, keepClear, {}, QSize(560, 720), QSize(360, 300), screen);
+    const QRect placed = placeBeside(main, {&keepClear, 1}, {}, QSize(560, 720), QSize(360, 300), screen);
     EXPECT_EQ(placed.size(), QSize(360, 300)) << "at its smallest, to leave room for others";
     EXPECT_TRUE(screen.contains(placed));
     EXPECT_FALSE(placed.intersects(keepClear));
@@ -57,7 +57,7 @@ TEST(ToolWindowPlacement, WithoutRoomBesideItCoversTheMainWindowButNotItsControl
     // A narrow screen: 500 wide left of the controls, 245 right of them.
     const QRect narrowClear(508, 250, 322, 390);
     const QRect narrow =
-        placeBeside(main, narrowClear, {}, QSize(560, 720), QSize(360, 300), QRect(0, 0, 1083, 768));
+        placeBeside(main, {&narrowClear, 1}, {}, QSize(560, 720), QSize(360, 300), QRect(0, 0, 1083, 768));
     EXPECT_EQ(narrow.size(), QSize(360, 300));
     EXPECT_FALSE(narrow.intersects(narrowClear));
     EXPECT_TRUE(QRect(0, 0, 1083, 768).contains(narrow));
@@ -80,17 +80,20 @@ TEST(ToolWindowPlacement, ThreeToolWindowsOnCommonScreensCoverNeitherEachOtherNo
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QRect main(0, 0, 1083, 700);
-        const QRect keepClear(760, 250, 322, 390);
+        // "Go", "Stop" and EXAMPLES; the drawing square with its scale and axis.
+        const QRect keepClear[] = {QRect(760, 270, 322, 390), QRect(0, 22, 346, 362)};
         std::vector<QRect> open;
         for (const QSize& size : wanted) {
             const QRect placed = placeBeside(main, keepClear, open, size, minimum, c.screen);
             EXPECT_TRUE(c.screen.contains(placed));
-            EXPECT_FALSE(placed.intersects(keepClear));
+            for (const QRect& keep : keepClear) EXPECT_FALSE(placed.intersects(keep));
             EXPECT_GE(placed.width(), minimum.width());
             EXPECT_GE(placed.height(), minimum.height());
             for (const QRect& other : open)
                 EXPECT_FALSE(placed.intersects(other)) << "over another tool window";
-            if (c.besideMain) EXPECT_FALSE(placed.intersects(main)) << "over the main window";
+            if (c.besideMain) {
+                EXPECT_FALSE(placed.intersects(main)) << "over the main window";
+            }
             open.push_back(placed);
         }
     }
@@ -118,7 +121,7 @@ TEST(ToolWindowPlacement, WindowsAlreadyOpenStayInSight) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const QRect placed = placeBeside(main, keepClear, c.others, c.wanted, minimum, screen);
+        const QRect placed = placeBeside(main, {&keepClear, 1}, c.others, c.wanted, minimum, screen);
         EXPECT_EQ(placed, c.expected);
         EXPECT_TRUE(screen.contains(placed));
         EXPECT_FALSE(placed.intersects(keepClear));

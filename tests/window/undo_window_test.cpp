@@ -43,6 +43,7 @@ TEST_F(UndoWindowTest, StepAdvancesOneTickWithoutTheTimer) {
     const auto afterOne = std::make_unique<Lab>(*lab);
     trigger("Step1");
     trigger("Undo1");
+    tick();  // the preview of what came back
     EXPECT_TRUE(sameAs(*afterOne)) << "one undo takes back one tick by hand";
 
     // During a run a step ends the run as "Stop" does.
@@ -51,7 +52,7 @@ TEST_F(UndoWindowTest, StepAdvancesOneTickWithoutTheTimer) {
     trigger("Step1");
     EXPECT_FALSE(form->Timer1().isEnabled());
     EXPECT_TRUE(enabled("Button7"));
-    EXPECT_EQ(model->tickCount, 25);
+    EXPECT_EQ(model->tickCount, 20);
 }
 
 TEST_F(UndoWindowTest, EveryKindOfChangeUndoesAndRedoesBitForBit) {

@@ -119,26 +119,23 @@ std::optional<QRect> firstFreePlace(const QRect& main, std::span<const QRect> ot
     return std::nullopt;
 }
 
-}  // namespace
-
-namespace {
-
 long long coveredArea(const QRect& a, const QRect& b) {
     const QRect common = a.intersected(b);
     return common.isEmpty() ? 0 : static_cast<long long>(common.width()) * common.height();
 }
 
-// Where the main window's strips have no room: the frame of `size` inside
-// the screen, off the controls, covering as little of the other windows as
-// it can and then as little of the main window. Tried at the places where a
-// frame touches an edge of the screen, of the main window, of the controls
-// or of another window; the first of equal places wins.
 struct Covering {
     QRect frame;
     long long others = 0;  // area of the other windows covered
     long long main = 0;    // area of the main window covered
 };
 
+// Where the main window's strips have no room: the frame of `size` inside
+// the screen, off the parts to keep clear, covering as little of the other
+// windows as it can and then as little of the main window. Tried at the
+// places where a frame touches an edge of the screen, of the main window, of
+// a part to keep clear or of another window; the first of equal places wins.
+// None when every place covers a part to keep clear.
 std::optional<Covering> leastCovering(const QRect& main, std::span<const QRect> keepClear,
                                       std::span<const QRect> others, const QSize& size,
                                       const QRect& available) {

@@ -63,10 +63,9 @@ struct Pool {
 
 namespace {
 
-// The rows finished so far, in request order.
-std::vector<SweepRow> finishedRows(Pool& pool) {
+// The rows finished so far, in request order; the pool's mutex is held.
+std::vector<SweepRow> finishedRows(const Pool& pool) {
     std::vector<SweepRow> rows;
-    const std::lock_guard lock(pool.mutex);
     for (const std::optional<SweepRow>& row : pool.rows) {
         if (row) rows.push_back(*row);
     }
@@ -101,11 +100,14 @@ SweepResult runSweep(const SweepRequest& request, unsigned jobs, const SweepProg
             lock, kProgressPeriod, [&] { return pool.finished != reported || pool.working == 0; });
         const std::size_t finished = pool.finished;
         const bool done = pool.working == 0;
+        // The rows that the count includes, no more and no fewer.
+        std::vector<SweepRow> rows;
+        if (rowsSoFar && finished != reported) rows = finishedRows(pool);
         lock.unlock();
         // Also while nothing finishes, so that the caller can show the time
         // going by and cancel a long run.
         if (finished != reported || !changed) {
-            if (rowsSoFar && finished != reported) rowsSoFar(finishedRows(pool));
+            if (rowsSoFar && finished != reported) rowsSoFar(rows);
             reported = finished;
             if (progress && !pool.cancel && !progress(finished, pool.total)) pool.cancel = true;
         }

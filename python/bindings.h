@@ -22,6 +22,7 @@ using LabClass = py::class_<LabHandle>;
 void bindRunControl(LabClass& lab);
 void bindParameters(LabClass& lab);
 void bindInitial(LabClass& lab);
+void bindBoxBall(LabClass& lab);
 void bindTracks(py::module_& module, LabClass& lab);
 void bindSweep(py::module_& module);
 

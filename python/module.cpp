@@ -46,6 +46,10 @@ step. A run ends by stop(), at the step limit, when a watched pulse arrives,
 when the sum reaches 10000 or on an arithmetic fault; stop_reason says which
 and messages holds what the window would have shown in a message box.
 
+The box-ball laboratory beside the original automaton: periodic (the row
+as a ring), carrier_capacity (None: unbounded), enter_row(text) (a row as
+text), and balls and solitons (what the row holds now).
+
 Arrays (profile, cells, sum_history, tracks' points) are copies: they stay
 valid after the laboratory is gone and writing to them changes nothing in
 it. Assign to profile or cells to change the laboratory.
@@ -81,6 +85,7 @@ PYBIND11_MODULE(_lattirune, module) {
     bindRunControl(lab);
     bindParameters(lab);
     bindInitial(lab);
+    bindBoxBall(lab);
     bindTracks(module, lab);
     bindSweep(module);
 }

@@ -110,6 +110,10 @@ WRONG_INPUT = [
     ("stick 6", lambda lab: lab.set_stick(6, 0, 100), ValueError, "0 ... 5"),
     ("stick site 1024", lambda lab: lab.set_stick(0, 1024, 100), ValueError, "-1 (no stick)"),
     ("read-only tick count", lambda lab: setattr(lab, "tick_count", 5), AttributeError, ""),
+    ("carrier capacity 0", lambda lab: setattr(lab, "carrier_capacity", 0), ValueError, "at least 1 ball, not 0"),
+    ("carrier capacity as text", lambda lab: setattr(lab, "carrier_capacity", "3"), TypeError, ""),
+    ("a row with a letter", lambda lab: lab.enter_row("10a1"), ValueError, "The character 3 ('a') is not a box"),
+    ("an empty row", lambda lab: lab.enter_row(""), ValueError, "The text is empty"),
     ("negative travel-time height", lambda lab: lab.travel_time(-5), ValueError, "height1 must be 0 or more, got -5"),
 ]
 
@@ -218,6 +222,63 @@ def test_box_ball_mode_steps_the_row():
     assert lab.cells.sum() == before.sum() and not np.array_equal(lab.cells, before)
     lab.click_square(6 * 40)
     assert lab.cells[40] == 1
+
+
+def one_box_ball_step(row, periodic=False, capacity=None):
+    """The row after one box-ball step, with the ring and the carrier as given."""
+    lab = lattirune.Lab()
+    lab.box_ball_mode = True
+    lab.periodic = periodic
+    lab.carrier_capacity = capacity
+    lab.enter_row(row)
+    lab.tick()
+    lab.go()
+    lab.tick()
+    return "".join(str(cell) for cell in lab.cells)
+
+
+# The carrier picks up every ball it passes while it has room and puts one
+# down in every empty box: unbounded, a block of k balls moves k boxes; a
+# carrier of one ball moves it by one box; on a ring balls carried past the
+# last box come back in the first, on the open row they are gone.
+BOX_BALL_STEPS = [
+    ("a block moves by its length", "1110000000", False, None, "0001110000"),
+    ("a carrier of one ball moves it by one box", "1110000000", False, 1, "0111000000"),
+    ("a carrier of two balls", "1110000000", False, 2, "0011100000"),
+    ("the open row loses what leaves it", "0000000011", False, None, "0000000000"),
+    ("the ring brings it back in front", "0000000011", True, None, "1100000000"),
+]
+
+
+@pytest.mark.parametrize("row, periodic, capacity, after", [c[1:] for c in BOX_BALL_STEPS],
+                         ids=[c[0] for c in BOX_BALL_STEPS])
+def test_ring_and_carrier_capacity_shape_the_box_ball_step(row, periodic, capacity, after):
+    assert one_box_ball_step(row, periodic, capacity) == after
+
+
+def test_box_ball_settings_rows_and_content_read_back():
+    lab = lattirune.Lab()
+    assert (lab.periodic, lab.carrier_capacity) == (False, None)
+    lab.carrier_capacity = 3
+    lab.periodic = True
+    assert (lab.periodic, lab.carrier_capacity) == (True, 3)
+    lab.carrier_capacity = None
+    assert lab.carrier_capacity is None
+
+    lab.periodic = False
+    # Blocks far enough apart are solitons of their own lengths, ascending.
+    lab.enter_row("..ooo....oo.....o.........")
+    assert lab.points == 26 and lab.balls == 6 and lab.solitons == [1, 2, 3]
+    lab.enter_row("runs:2,2,2,1,2")
+    assert "".join(str(c) for c in lab.cells) == "110011011" and lab.balls == 6
+    assert sum(lab.solitons) == 6
+    lab.enter_row("0000")
+    assert lab.balls == 0 and lab.solitons == []
+    # Half the boxes full or more: a ring has no content, and says why.
+    lab.enter_row("1101")
+    lab.periodic = True
+    with pytest.raises(ValueError, match="half"):
+        lab.solitons
 
 
 def test_a_copy_goes_its_own_way():

@@ -179,6 +179,8 @@ std::optional<std::string> checkCommand(Command& command, const ControlCatalog& 
         case Op::ExportTracks:
         case Op::ExportSpaceTime:
         case Op::Row:
+        case Op::Capacity:
+        case Op::Periodic:
             return std::nullopt;
     }
     return std::nullopt;

@@ -31,6 +31,8 @@ constexpr CommandSyntax kCommands[] = {
     {"export-tracks", Op::ExportTracks, 1, 1, "export-tracks FILE", true},
     {"export-spacetime", Op::ExportSpaceTime, 1, 1, "export-spacetime FILE", true},
     {"row", Op::Row, 1, 1, "row TEXT", false},
+    {"capacity", Op::Capacity, 1, 1, "capacity M|none", false},
+    {"periodic", Op::Periodic, 1, 1, "periodic on|off", false},
 };
 
 constexpr bool inOrderOfOp() {

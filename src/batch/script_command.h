@@ -42,6 +42,8 @@ enum class Op {
     ExportTracks,
     ExportSpaceTime,  // the soliton tracks and the space-time matrix as CSV
     Row,              // a box-ball row from text
+    Capacity,         // the box-ball carrier's capacity
+    Periodic,         // the box-ball row read as a ring
 };
 
 // One command of the language: its word, the arguments it takes and what
@@ -93,10 +95,10 @@ struct Command {
     int line = 0;
     std::string name;        // control, timer or file name
     std::string text;        // type, keys, row
-    std::int64_t count = 1;  // tick, timer; the item of select
+    std::int64_t count = 1;  // tick, timer; the item of select; capacity (kUnboundedCapacity: none)
     int x = 0;               // mouse, pixel (name: a picture file instead of the client area)
     int y = 0;
-    bool up = false;               // spin
+    bool up = false;               // spin; periodic (on)
     std::vector<PrintItem> items;  // print
     // sweep: the base, the parameter and its values; name is the FILE. The
     // laboratory that "current" copies is the session's when the command runs.

@@ -54,6 +54,11 @@ An argument in double quotes may hold blanks; \" and \\ are its escapes.
                        then preview them as a pattern does; TEXT is a row of
                        0 and 1 (or . and o) or run lengths "runs:2,2,2,1,2"
                        (balls first); a TEXT that is no row is a script error
+  capacity M|none      the balls the box-ball carrier holds: M from 1, or none
+                       for unbounded (the plain step); as "Carrier capacity…"
+                       sets it, and M below 1 is refused with a message
+  periodic on|off      read the box-ball row as a ring (on) or as an open row,
+                       as "Periodic row" does
 
 A NAME is a control's designer name (Button7, Edit21) or one of the
 readable names of the list of controls below (Go, Points); click with the

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "batch/script_lexer.h"
+#include "model/box_ball_carrier.h"
 #include "model/box_ball_row_text.h"
 #include "sweep/sweep_arguments.h"
 
@@ -134,6 +135,26 @@ std::optional<std::string> parseArguments(Command& command, const std::vector<st
             command.text = args[0];
             break;
         }
+        case Op::Capacity:
+            // The laboratory judges the number (at least 1 ball) when the
+            // command runs, and says so in a message as the dialog would.
+            if (args[0] == "none") {
+                command.count = kUnboundedCapacity;
+            } else if (auto capacity = number(0)) {
+                command.count = *capacity;
+            } else {
+                return "capacity " + quoted(args[0]) + " is neither a whole number from 0 nor none";
+            }
+            break;
+        case Op::Periodic:
+            if (args[0] == "on") {
+                command.up = true;
+            } else if (args[0] == "off") {
+                command.up = false;
+            } else {
+                return "periodic " + quoted(args[0]) + " is neither on nor off";
+            }
+            break;
         case Op::Close:
             break;
     }

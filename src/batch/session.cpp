@@ -19,6 +19,7 @@
 #include "display/client_area.h"
 #include "model/number_text.h"
 #include "storage/file_io.h"
+#include "window/box_ball_controls.h"
 #include "window/export_controls.h"
 #include "window/form1.h"
 #include "window/lab_timer.h"
@@ -260,7 +261,13 @@ std::optional<ScriptError> Session::execute(const Command& command) {
             break;
         }
         case Op::Row:
-            m_form->apply(m_form->lab().enterRow(command.text));
+            m_form->boxBall().enterRow(QString::fromStdString(command.text));
+            break;
+        case Op::Capacity:
+            m_form->boxBall().setCapacity(static_cast<int>(command.count));
+            break;
+        case Op::Periodic:
+            m_form->boxBall().setPeriodic(command.up);
             break;
         case Op::Screenshot:
             if (!ExportControls::savePng(QString::fromStdString(command.name), clientImage(), nullptr)) {

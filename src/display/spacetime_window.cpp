@@ -30,10 +30,17 @@ SpaceTimeWindow::SpaceTimeWindow(const SpaceTimeRecord& record, QWidget* parent)
     connect(m_ui->ShowTracks1, &QAction::toggled, &view, &SpaceTimeView::setTracksShown);
     connect(m_ui->SmoothSites1, &QAction::toggled, &view, &SpaceTimeView::setSmooth);
 
-    // One line: a long read-out is cut at the window's edge rather than
-    // widening the window past its place beside the laboratory.
+    // Two lines, the read-out under the pointer above the measured speed:
+    // each fits the default width whole, and a longer one wraps rather than
+    // widening the window past its place beside the laboratory. The two lines
+    // are there from the start, so that the map does not jump when a
+    // measurement appears.
     m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("SpaceTimeStatusText"));
     m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_status->setWordWrap(true);
+    m_status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_status->setMinimumHeight(2 * m_status->fontMetrics().lineSpacing() + 2);
     statusBar()->addWidget(m_status, 1);
     connect(&view, &SpaceTimeView::hoverChanged, this, &SpaceTimeWindow::showStatus);
     connect(&view, &SpaceTimeView::measureChanged, this, &SpaceTimeWindow::showStatus);
@@ -58,9 +65,7 @@ QString SpaceTimeWindow::statusText() const { return m_status->text(); }
 void SpaceTimeWindow::showStatus() {
     const QString hover = view().hoverText();
     const QString measure = view().measureText();
-    m_status->setText(measure.isEmpty() ? hover
-                      : hover.isEmpty() ? measure
-                                        : hover + QStringLiteral("   |   ") + measure);
+    m_status->setText(measure.isEmpty() ? hover : hover.isEmpty() ? measure : hover + u'\n' + measure);
 }
 
 }  // namespace lattirune

@@ -2,12 +2,14 @@
 
 #include <QChart>
 #include <QLineSeries>
+#include <QLogValueAxis>
 #include <QPainter>
 #include <QScatterSeries>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include "model/number_text.h"
 
@@ -73,11 +75,7 @@ QString sweepQuantityTitle(SweepQuantity quantity) {
 // --- The line chart --------------------------------------------------------------------
 
 SweepLineChart::SweepLineChart(QWidget* parent)
-    : QChartView(parent),
-      m_line(new QLineSeries),
-      m_dots(new QScatterSeries),
-      m_axisX(new QValueAxis),
-      m_axisY(new QValueAxis) {
+    : QChartView(parent), m_line(new QLineSeries), m_dots(new QScatterSeries) {
     auto* chart = new QChart;
     chart->legend()->hide();
     chart->setBackgroundRoundness(0);
@@ -89,41 +87,97 @@ SweepLineChart::SweepLineChart(QWidget* parent)
     m_dots->setBorderColor(QColor(0, 90, 160));
     chart->addSeries(m_line);
     chart->addSeries(m_dots);
-    m_axisX->setLabelFormat("%.6g");
-    m_axisY->setLabelFormat("%.6g");
-    chart->addAxis(m_axisX, Qt::AlignBottom);
-    chart->addAxis(m_axisY, Qt::AlignLeft);
-    for (QXYSeries* series : {static_cast<QXYSeries*>(m_line), static_cast<QXYSeries*>(m_dots)}) {
-        series->attachAxis(m_axisX);
-        series->attachAxis(m_axisY);
-    }
     setChart(chart);
+    m_axisX = makeAxis(false, Qt::AlignBottom, nullptr);
+    m_axisY = makeAxis(false, Qt::AlignLeft, nullptr);
     setRenderHint(QPainter::Antialiasing);
+}
+
+QAbstractAxis* SweepLineChart::makeAxis(bool logarithmic, Qt::Alignment side, QAbstractAxis* old) {
+    QChart* chart = this->chart();
+    if (old) {
+        chart->removeAxis(old);
+        delete old;
+    }
+    QAbstractAxis* axis = nullptr;
+    if (logarithmic) {
+        auto* log = new QLogValueAxis;
+        log->setBase(10.0);
+        log->setLabelFormat("%.6g");
+        log->setMinorTickCount(8);
+        axis = log;
+    } else {
+        auto* linear = new QValueAxis;
+        linear->setLabelFormat("%.6g");
+        axis = linear;
+    }
+    axis->setObjectName(side == Qt::AlignBottom ? "sweepAxisX" : "sweepAxisY");
+    chart->addAxis(axis, side);
+    m_line->attachAxis(axis);
+    m_dots->attachAxis(axis);
+    return axis;
+}
+
+void SweepLineChart::setLogarithmic(bool x, bool y) {
+    if (x != m_logX) m_axisX = makeAxis(x, Qt::AlignBottom, m_axisX);
+    if (y != m_logY) m_axisY = makeAxis(y, Qt::AlignLeft, m_axisY);
+    m_logX = x;
+    m_logY = y;
+    replot();
 }
 
 void SweepLineChart::plot(const std::vector<double>& xs, const std::vector<double>& ys, const QString& xTitle,
                           const QString& yTitle) {
+    m_xs = xs;
+    m_ys = ys;
+    m_xTitle = xTitle;
+    m_yTitle = yTitle;
+    replot();
+}
+
+namespace {
+
+// The range of an axis over values: padded on a linear axis; on a
+// logarithmic one from the decade at or below the least to the decade at or
+// above the most.
+void setAxisRange(QAbstractAxis* axis, const std::vector<double>& values) {
+    if (auto* log = qobject_cast<QLogValueAxis*>(axis)) {
+        auto [least, most] = finiteRange(values);
+        if (values.empty()) std::tie(least, most) = std::pair(1.0, 10.0);
+        double low = std::pow(10.0, std::floor(std::log10(least)));
+        double high = std::pow(10.0, std::ceil(std::log10(most)));
+        if (high <= low) high = low * 10.0;
+        log->setRange(low, high);
+        return;
+    }
+    auto* linear = static_cast<QValueAxis*>(axis);
+    const auto [v0, v1] = padded(finiteRange(values));
+    linear->setRange(v0, v1);
+    // Round tick values: 2000, 4000, ... rather than a fifth of the data's span.
+    linear->applyNiceNumbers();
+}
+
+}  // namespace
+
+void SweepLineChart::replot() {
     // A line through the defined points: a run that did not arrive has no
     // travel time and is only missing from the line, not drawn at zero.
     QList<QPointF> points;
     std::vector<double> shownX, shownY;
-    for (std::size_t i = 0; i < xs.size() && i < ys.size(); ++i) {
-        if (!std::isfinite(ys[i])) continue;
-        points.append(QPointF(xs[i], ys[i]));
-        shownX.push_back(xs[i]);
-        shownY.push_back(ys[i]);
+    for (std::size_t i = 0; i < m_xs.size() && i < m_ys.size(); ++i) {
+        if (!std::isfinite(m_ys[i]) || !std::isfinite(m_xs[i])) continue;
+        if ((m_logX && m_xs[i] <= 0) || (m_logY && m_ys[i] <= 0)) continue;
+        points.append(QPointF(m_xs[i], m_ys[i]));
+        shownX.push_back(m_xs[i]);
+        shownY.push_back(m_ys[i]);
     }
     m_line->replace(points);
     m_dots->replace(points);
-    const auto [x0, x1] = padded(finiteRange(xs));
-    const auto [y0, y1] = padded(finiteRange(shownY));
-    m_axisX->setRange(x0, x1);
-    m_axisY->setRange(y0, y1);
-    // Round tick values: 2000, 4000, ... rather than a fifth of the data's span.
-    m_axisX->applyNiceNumbers();
-    m_axisY->applyNiceNumbers();
-    m_axisX->setTitleText(xTitle);
-    m_axisY->setTitleText(yTitle);
+    // The linear x axis spans every value swept, also those without a point.
+    setAxisRange(m_axisX, m_logX ? shownX : m_xs);
+    setAxisRange(m_axisY, shownY);
+    m_axisX->setTitleText(m_xTitle);
+    m_axisY->setTitleText(m_yTitle);
 }
 
 // --- The heat map ----------------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include "sweep/sweep.h"
 
+class QAbstractAxis;
 class QLineSeries;
 class QScatterSeries;
 class QValueAxis;
@@ -27,7 +28,8 @@ double sweepQuantity(const SweepRow& row, SweepQuantity quantity);
 QString sweepQuantityTitle(SweepQuantity quantity);
 
 // One parameter: the quantity over the values, as a line through dots. Gaps
-// (NaN) leave the line out there.
+// (NaN) leave the line out there. Either axis may be logarithmic; a point
+// with a value of 0 or less has no place on such an axis and is left out.
 class SweepLineChart : public QChartView {
     Q_OBJECT
 public:
@@ -35,13 +37,26 @@ public:
 
     void plot(const std::vector<double>& xs, const std::vector<double>& ys, const QString& xTitle,
               const QString& yTitle);
+    // Draws the points plotted last on the axes asked for.
+    void setLogarithmic(bool x, bool y);
+    bool logarithmicX() const { return m_logX; }
+    bool logarithmicY() const { return m_logY; }
     QScatterSeries* dots() const { return m_dots; }
+    QAbstractAxis* axisX() const { return m_axisX; }
+    QAbstractAxis* axisY() const { return m_axisY; }
 
 private:
+    void replot();
+    QAbstractAxis* makeAxis(bool logarithmic, Qt::Alignment side, QAbstractAxis* old);
+
     QLineSeries* m_line;
     QScatterSeries* m_dots;
-    QValueAxis* m_axisX;
-    QValueAxis* m_axisY;
+    QAbstractAxis* m_axisX = nullptr;
+    QAbstractAxis* m_axisY = nullptr;
+    bool m_logX = false;
+    bool m_logY = false;
+    std::vector<double> m_xs, m_ys;
+    QString m_xTitle, m_yTitle;
 };
 
 // Two parameters: a heat map with the first parameter across and the second

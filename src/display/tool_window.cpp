@@ -119,32 +119,79 @@ std::optional<QRect> firstFreePlace(const QRect& main, std::span<const QRect> ot
     return std::nullopt;
 }
 
-}  // namespace
-
-QRect placeBeside(const QRect& mainFrame, const QRect& keepClear, std::span<const QRect> others,
-                  const QSize& wanted, const QSize& minimum, const QRect& available) {
-    if (auto place = firstFreePlace(mainFrame, others, wanted, minimum, available)) return *place;
-    if (auto place = firstFreePlace(mainFrame, {}, wanted, minimum, available)) return *place;
-
-    // Over the main window, beside the controls it must not hide.
-    const int height = std::min(wanted.height(), available.height());
-    const int width = std::min(wanted.width(), available.width());
-    const int top = std::clamp(mainFrame.top(), available.top(), available.bottom() - height + 1);
-    if (keepClear.isEmpty()) return QRect(available.right() - width + 1, top, width, height);
-    const Span beyond{keepClear.right() + 1 + kGap, available.right()};
-    const Span before{available.left(), keepClear.left() - 1 - kGap};
-    if (beyond.length() == 0 && before.length() == 0) return QRect(available.left(), top, width, height);
-    if (beyond.length() >= before.length())
-        return QRect(beyond.first, top, std::min(width, beyond.length()), height);
-    const int w = std::min(width, before.length());
-    return QRect(before.last - w + 1, top, w, height);
+long long coveredArea(const QRect& a, const QRect& b) {
+    const QRect common = a.intersected(b);
+    return common.isEmpty() ? 0 : static_cast<long long>(common.width()) * common.height();
 }
 
-void placeToolWindow(QWidget& tool, const QWidget& main, std::span<const QWidget* const> keepClear) {
-    QRect clear;
-    for (const QWidget* widget : keepClear) {
-        if (widget && widget->isVisible()) clear |= QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+struct Covering {
+    QRect frame;
+    long long others = 0;  // area of the other windows covered
+    long long main = 0;    // area of the main window covered
+};
+
+// Where the main window's strips have no room: the frame of `size` inside
+// the screen, off the parts to keep clear, covering as little of the other
+// windows as it can and then as little of the main window. Tried at the
+// places where a frame touches an edge of the screen, of the main window, of
+// a part to keep clear or of another window; the first of equal places wins.
+// None when every place covers a part to keep clear.
+std::optional<Covering> leastCovering(const QRect& main, std::span<const QRect> keepClear,
+                                      std::span<const QRect> others, const QSize& size,
+                                      const QRect& available) {
+    const int w = size.width();
+    const int h = size.height();
+    std::vector<int> xs = {available.right() - w + 1, main.right() + 1 + kGap, available.left(),
+                           main.left() - kGap - w};
+    std::vector<int> ys = {main.top(), available.top(), available.bottom() - h + 1, main.bottom() + 1 + kGap,
+                           main.top() - kGap - h};
+    for (const QRect& keep : keepClear) {
+        xs.insert(xs.end(), {keep.left() - kGap - w, keep.right() + 1 + kGap});
+        ys.insert(ys.end(), {keep.top() - kGap - h, keep.bottom() + 1 + kGap});
     }
+    for (const QRect& other : others) {
+        xs.insert(xs.end(), {other.right() + 1 + kGap, other.left() - kGap - w});
+        ys.insert(ys.end(), {other.bottom() + 1 + kGap, other.top() - kGap - h});
+    }
+    std::optional<Covering> best;
+    for (int y : ys) {
+        for (int x : xs) {
+            const QRect frame(QPoint(std::clamp(x, available.left(), available.right() - w + 1),
+                                     std::clamp(y, available.top(), available.bottom() - h + 1)),
+                              size);
+            if (std::any_of(keepClear.begin(), keepClear.end(),
+                            [&](const QRect& keep) { return frame.intersects(keep); }))
+                continue;
+            Covering c{frame, 0, coveredArea(frame, main)};
+            for (const QRect& other : others) c.others += coveredArea(frame, other);
+            if (!best || c.others < best->others || (c.others == best->others && c.main < best->main))
+                best = c;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+QRect placeBeside(const QRect& mainFrame, std::span<const QRect> keepClear, std::span<const QRect> others,
+                  const QSize& wanted, const QSize& minimum, const QRect& available) {
+    if (auto place = firstFreePlace(mainFrame, others, wanted, minimum, available)) return *place;
+
+    // Over the main window, beside the controls it must not hide, at the
+    // smallest size: on a screen too small for the tool windows beside the
+    // main window, windows of that size leave the most room for each other
+    // and for the laboratory (a user who makes one larger finds it so the
+    // next time).
+    const QSize full = wanted.boundedTo(available.size());
+    const QSize least = minimum.boundedTo(full);
+    if (auto place = leastCovering(mainFrame, keepClear, others, least, available)) return place->frame;
+
+    // Even the smallest frame does not fit beside the controls.
+    const int top = std::clamp(mainFrame.top(), available.top(), available.bottom() - full.height() + 1);
+    return QRect(QPoint(available.right() - full.width() + 1, top), full);
+}
+
+void placeToolWindow(QWidget& tool, const QWidget& main, std::span<const QRect> keepClear) {
     std::vector<QRect> others;
     for (const QWidget* window : main.findChildren<QWidget*>()) {
         if (window != &tool && window->isWindow() && window->isVisible())
@@ -152,18 +199,22 @@ void placeToolWindow(QWidget& tool, const QWidget& main, std::span<const QWidget
     }
     const QScreen* screen = main.screen();
     const QRect available = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), tool.size());
-    // The frame around the window's inside, where the window system shows one.
-    const QRect frame = tool.frameGeometry();
-    const QRect inside = tool.geometry();
-    const QSize extra(frame.width() - inside.width(), frame.height() - inside.height());
-    const QRect placed = placeBeside(main.frameGeometry(), clear, others, tool.size() + extra,
+    // The frame around the window's inside, where the window system shows
+    // one; before its first showing a window has none yet, and the main
+    // window's tells what it will be.
+    const auto frameOf = [](const QWidget& window) {
+        return window.frameGeometry().size() - window.geometry().size();
+    };
+    const QSize extra = tool.testAttribute(Qt::WA_WState_Created) && frameOf(tool) != QSize(0, 0)
+                            ? frameOf(tool)
+                            : frameOf(main);
+    const QRect placed = placeBeside(main.frameGeometry(), keepClear, others, tool.size() + extra,
                                      tool.minimumSizeHint().expandedTo(kSmallest) + extra, available);
     tool.resize(placed.size() - extra);
     tool.move(placed.topLeft());
 }
 
-void showToolWindow(QWidget& tool, const QWidget& main, bool first,
-                    std::span<const QWidget* const> keepClear) {
+void showToolWindow(QWidget& tool, const QWidget& main, bool first, std::span<const QRect> keepClear) {
     if (first) placeToolWindow(tool, main, keepClear);
     if (tool.isVisible()) {
         tool.raise();

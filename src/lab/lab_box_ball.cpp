@@ -39,8 +39,8 @@ Outcome Lab::setPeriodicRow(bool on) {
 Outcome Lab::setCarrierCapacity(int capacity) {
     Call call(*this);
     if (capacity < 1) {
-        message("Carrier capacity", "The carrier must hold at least 1 ball, not " + std::to_string(capacity) +
-                                        ".\nThe capacity stays as it was.");
+        refuse("Carrier capacity", "The carrier must hold at least 1 ball, not " + std::to_string(capacity) +
+                                       ".\nThe capacity stays as it was.");
     } else {
         m_controls.carrierCapacity = capacity;
     }
@@ -51,7 +51,7 @@ Outcome Lab::enterRow(std::string_view text) {
     Call call(*this);
     RowReading reading = ReadRow(text);
     if (!reading.ok()) {
-        message("Enter row", reading.refusal + "\nThe row stays as it was.");
+        refuse("Enter row", reading.refusal + "\nThe row stays as it was.");
         return call.done();
     }
     ModelState& m = m_model;

@@ -155,6 +155,11 @@ std::optional<std::string> checkSweep(const SweepRequest& request);
 // stop at their next tick.
 using SweepProgress = std::function<bool(std::size_t finished, std::size_t total)>;
 
+// The rows finished so far, in the order of the request's values, with gaps
+// where runs are still going. Called on the thread that called runSweep,
+// before the progress report of the same moment, whenever runs have finished.
+using SweepRowsSoFar = std::function<void(const std::vector<SweepRow>& rows)>;
+
 // Runs every value (or pair) on `jobs` threads, 0 meaning one per core. The
 // rows do not depend on the number of threads.
 //
@@ -165,7 +170,8 @@ using SweepProgress = std::function<bool(std::size_t finished, std::size_t total
 // count starts at 0), then the laboratory's ticks until one ends the run or
 // the step limit is reached. A laboratory that makes no step per tick ends
 // as Limit at once.
-SweepResult runSweep(const SweepRequest& request, unsigned jobs, const SweepProgress& progress = {});
+SweepResult runSweep(const SweepRequest& request, unsigned jobs, const SweepProgress& progress = {},
+                     const SweepRowsSoFar& rowsSoFar = {});
 
 // One run alone, on the calling thread: what runSweep does for one row. The
 // request must pass checkSweep.

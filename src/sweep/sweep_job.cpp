@@ -16,7 +16,7 @@ SweepJob::~SweepJob() {
     wait();
 }
 
-void SweepJob::start(SweepRequest request, Progress progress, Finished finished) {
+void SweepJob::start(SweepRequest request, Progress progress, Finished finished, RowsSoFar rowsSoFar) {
     wait();
     m_request = std::move(request);
     if (m_request.base.kind == SweepBaseKind::Current && m_request.base.snapshot) {
@@ -29,11 +29,16 @@ void SweepJob::start(SweepRequest request, Progress progress, Finished finished)
     // The thread reads m_request and m_snapshot, which change only after it
     // has been waited for.
     m_thread = std::thread([this, progress = std::move(progress), finished = std::move(finished),
-                            ended = std::move(ended)]() mutable {
-        SweepResult result = runSweep(m_request, 0, [&](std::size_t done, std::size_t total) {
-            if (progress) progress(done, total);
-            return !m_cancelled.load();
-        });
+                            rowsSoFar = std::move(rowsSoFar), ended = std::move(ended)]() mutable {
+        SweepRowsSoFar rows;
+        if (rowsSoFar) rows = [&rowsSoFar](const std::vector<SweepRow>& so) { rowsSoFar(so); };
+        SweepResult result = runSweep(
+            m_request, 0,
+            [&](std::size_t done, std::size_t total) {
+                if (progress) progress(done, total);
+                return !m_cancelled.load();
+            },
+            rows);
         if (finished) finished(std::move(result));
         ended.set_value();
     });

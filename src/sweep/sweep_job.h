@@ -19,6 +19,8 @@ public:
     // finished once with the result when the sweep has returned.
     using Progress = std::function<void(std::size_t finished, std::size_t total)>;
     using Finished = std::function<void(SweepResult result)>;
+    // The rows finished so far, in request order, each time runs finish.
+    using RowsSoFar = std::function<void(std::vector<SweepRow> rows)>;
 
     SweepJob();
     SweepJob(const SweepJob&) = delete;
@@ -28,7 +30,7 @@ public:
 
     // Runs request, which must pass checkSweep, on every core. A job still
     // running is waited for first.
-    void start(SweepRequest request, Progress progress, Finished finished);
+    void start(SweepRequest request, Progress progress, Finished finished, RowsSoFar rowsSoFar = {});
     // The runs stop at their next tick; the finished ones are kept.
     void cancel() { m_cancelled = true; }
     bool cancelled() const { return m_cancelled; }

@@ -61,7 +61,21 @@ struct Pool {
 
 }  // namespace
 
-SweepResult runSweep(const SweepRequest& request, unsigned jobs, const SweepProgress& progress) {
+namespace {
+
+// The rows finished so far, in request order; the pool's mutex is held.
+std::vector<SweepRow> finishedRows(const Pool& pool) {
+    std::vector<SweepRow> rows;
+    for (const std::optional<SweepRow>& row : pool.rows) {
+        if (row) rows.push_back(*row);
+    }
+    return rows;
+}
+
+}  // namespace
+
+SweepResult runSweep(const SweepRequest& request, unsigned jobs, const SweepProgress& progress,
+                     const SweepRowsSoFar& rowsSoFar) {
     SweepResult result;
     if (auto problem = checkSweep(request)) {
         result.error = *problem;
@@ -86,10 +100,14 @@ SweepResult runSweep(const SweepRequest& request, unsigned jobs, const SweepProg
             lock, kProgressPeriod, [&] { return pool.finished != reported || pool.working == 0; });
         const std::size_t finished = pool.finished;
         const bool done = pool.working == 0;
+        // The rows that the count includes, no more and no fewer.
+        std::vector<SweepRow> rows;
+        if (rowsSoFar && finished != reported) rows = finishedRows(pool);
         lock.unlock();
         // Also while nothing finishes, so that the caller can show the time
         // going by and cancel a long run.
         if (finished != reported || !changed) {
+            if (rowsSoFar && finished != reported) rowsSoFar(rows);
             reported = finished;
             if (progress && !pool.cancel && !progress(finished, pool.total)) pool.cancel = true;
         }

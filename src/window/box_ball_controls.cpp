@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <string>
 
 #include "display/box_ball_dialogs.h"
 #include "display/box_ball_window.h"
@@ -23,8 +24,8 @@ BoxBallControls::BoxBallControls(TForm1& form) : m_form(form) {
     };
     m_periodic = add(tr("Periodic row"), "Periodicrow1", &BoxBallControls::Periodicrow1Click);
     m_periodic->setCheckable(true);
-    add(tr("Carrier capacity…"), "Carriercapacity1", &BoxBallControls::Carriercapacity1Click);
-    add(tr("Enter row…"), "Enterrow1", &BoxBallControls::Enterrow1Click);
+    m_capacity = add(tr("Carrier capacity…"), "Carriercapacity1", &BoxBallControls::Carriercapacity1Click);
+    m_row = add(tr("Enter row…"), "Enterrow1", &BoxBallControls::Enterrow1Click);
     add(tr("Soliton content"), "Solitoncontent1", &BoxBallControls::Solitoncontent1Click);
     connect(&m_form, &TForm1::applied, this, &BoxBallControls::applied);
 }
@@ -41,23 +42,34 @@ CapacityDialog& BoxBallControls::capacityDialog() {
     return *m_capacityDialog;
 }
 
-void BoxBallControls::Periodicrow1Click(bool checked) { m_form.apply(m_form.lab().setPeriodicRow(checked)); }
+void BoxBallControls::setPeriodic(bool on) {
+    m_form.act(m_periodic, [on](Lab& lab) { return lab.setPeriodicRow(on); });
+}
+
+void BoxBallControls::setCapacity(int capacity) {
+    m_form.act(m_capacity, [capacity](Lab& lab) { return lab.setCarrierCapacity(capacity); });
+}
+
+void BoxBallControls::enterRow(const QString& text) {
+    const std::string row = text.toStdString();
+    m_form.act(m_row, [&row](Lab& lab) { return lab.enterRow(row); });
+}
+
+void BoxBallControls::Periodicrow1Click(bool checked) { setPeriodic(checked); }
 
 void BoxBallControls::Carriercapacity1Click() {
     CapacityDialog& dialog = capacityDialog();
     dialog.setCapacity(m_form.lab().controls().carrierCapacity);
     dialog.setResult(QDialog::Rejected);
     m_form.messageSink().showModal(dialog);
-    if (dialog.result() == QDialog::Accepted)
-        m_form.apply(m_form.lab().setCarrierCapacity(dialog.capacity()));
+    if (dialog.result() == QDialog::Accepted) setCapacity(dialog.capacity());
 }
 
 void BoxBallControls::Enterrow1Click() {
     RowDialog& dialog = rowDialog();
     dialog.setResult(QDialog::Rejected);
     m_form.messageSink().showModal(dialog);
-    if (dialog.result() == QDialog::Accepted)
-        m_form.apply(m_form.lab().enterRow(dialog.text().toStdString()));
+    if (dialog.result() == QDialog::Accepted) enterRow(dialog.text());
 }
 
 void BoxBallControls::Solitoncontent1Click() { showWindow(); }

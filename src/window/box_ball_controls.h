@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <memory>
 
 class QAction;
@@ -28,6 +29,13 @@ public:
     RowDialog& rowDialog();
     CapacityDialog& capacityDialog();
 
+    // The operations of the three items, as one user action each (a step of
+    // the undo history named after its item); the dialogs and the batch
+    // program's commands come here alike.
+    void setPeriodic(bool on);
+    void setCapacity(int capacity);
+    void enterRow(const QString& text);
+
     void Periodicrow1Click(bool checked);
     void Carriercapacity1Click();
     void Enterrow1Click();
@@ -41,6 +49,8 @@ private:
 
     TForm1& m_form;
     QAction* m_periodic = nullptr;
+    QAction* m_capacity = nullptr;
+    QAction* m_row = nullptr;
     std::unique_ptr<BoxBallWindow> m_window;
     std::unique_ptr<RowDialog> m_rowDialog;
     std::unique_ptr<CapacityDialog> m_capacityDialog;

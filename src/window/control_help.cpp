@@ -169,7 +169,7 @@ struct ItemHelp {
 
 const ItemHelp kItemHelp[] = {
     {"RadioGroup5",
-     {"Nothing; choose it before an example to run that example again",
+     {"Nothing; a click on the example already chosen starts it again",
       "Noise on the first sites grows into clusters of pulses",
       "Three tiny pulses grow out of almost nothing",
       "A small pulse in front holds back a bigger one behind it",

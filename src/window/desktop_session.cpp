@@ -23,16 +23,18 @@ namespace {
 
 const QString kWindowGeometry = QStringLiteral("window/geometry");
 const QString kSpaceTimeOpen = QStringLiteral("spacetime/open");
-const QString kSpaceTimeGeometry = QStringLiteral("spacetime/geometry");
 const QString kLastFolder = QStringLiteral("files/lastFolder");
 const QString kParametersLine = QStringLiteral("files/csvParametersLine");
 
 }  // namespace
 
 DesktopSession::DesktopSession(TForm1& form, QSettings& settings)
-    : QObject(&form), m_form(form), m_settings(settings) {
+    : QObject(&form), m_form(form), m_settings(settings), m_toolPlaces(settings) {
     m_form.installEventFilter(this);
+    m_form.setToolPlaces(&m_toolPlaces);
 }
+
+DesktopSession::~DesktopSession() { m_form.setToolPlaces(nullptr); }
 
 void DesktopSession::restoreBeforeShow() {
     if (m_settings.contains(kWindowGeometry))
@@ -45,16 +47,13 @@ void DesktopSession::restoreBeforeShow() {
 void DesktopSession::restoreAfterShow() {
     if (!m_settings.value(kSpaceTimeOpen, false).toBool()) return;
     m_form.spaceTime().SpaceTime1Click();
-    if (SpaceTimeWindow* window = m_form.spaceTime().window()) {
-        window->restoreGeometry(m_settings.value(kSpaceTimeGeometry).toByteArray());
-    }
 }
 
 void DesktopSession::save() {
     m_settings.setValue(kWindowGeometry, m_form.saveGeometry());
     SpaceTimeWindow* window = m_form.spaceTime().window();
     m_settings.setValue(kSpaceTimeOpen, window && window->isVisible());
-    if (window) m_settings.setValue(kSpaceTimeGeometry, window->saveGeometry());
+    m_toolPlaces.saveAll();
     m_settings.setValue(kLastFolder, m_form.exports().lastFolder());
     m_settings.setValue(kParametersLine, m_form.newcomer().experiments().parametersLine());
     m_settings.sync();

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include "window/tool_places.h"
+
 class QMainWindow;
 class QSettings;
 
@@ -10,7 +12,7 @@ namespace lattirune {
 class TForm1;
 
 // What the laboratory on the desktop remembers from one session to the next
-// (QSettings): the places of its windows, whether the space-time diagram was
+// (QSettings): the places of its windows and tool windows, whether the space-time diagram was
 // open, the folder of the last file chosen and the CSV parameters line. The
 // batch program and the tests have no session: they start the same every time.
 class DesktopSession : public QObject {
@@ -18,6 +20,7 @@ class DesktopSession : public QObject {
 public:
     // Restores what settings hold; saves into them when the window closes.
     DesktopSession(TForm1& form, QSettings& settings);
+    ~DesktopSession() override;
 
     // Before the window is shown: its place, the folder, the switches.
     void restoreBeforeShow();
@@ -31,6 +34,7 @@ protected:
 private:
     TForm1& m_form;
     QSettings& m_settings;
+    ToolPlaces m_toolPlaces;
 };
 
 // Keeps every part of the main window reachable on a screen smaller than it

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -132,6 +133,11 @@ void ExperimentControls::makeNoteWindow() {
         tr("The note has a line too long to show at once; the whole note is saved either way"));
     connect(m_wholeNote, &QPushButton::clicked, this, [this] { showNote(true); });
     layout->addWidget(m_wholeNote);
+    // The note is kept as it is typed: closing the box loses nothing.
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, m_noteWindow.get());
+    buttons->setObjectName(QStringLiteral("NoteButtons"));
+    connect(buttons, &QDialogButtonBox::rejected, m_noteWindow.get(), &QDialog::close);
+    layout->addWidget(buttons);
     showNote(false);
 }
 

@@ -17,6 +17,7 @@
 #include "window/box_ball_controls.h"
 #include "window/credits.h"
 #include "window/export_controls.h"
+#include "window/fitted_label.h"
 #include "window/initial_panel.h"
 #include "window/message_sink.h"
 #include "window/newcomer_controls.h"
@@ -27,6 +28,7 @@
 #include "window/storage_controls.h"
 #include "window/sweep_controls.h"
 #include "window/tick_slicer.h"
+#include "window/tool_places.h"
 #include "window/up_down.h"
 
 // The icon lives in a resource of this static library; programs linking it
@@ -139,6 +141,11 @@ TForm1::TForm1(Lab& lab, QWidget* parent)
     static_assert(std::size(kValueLabels) == std::tuple_size_v<decltype(m_valueLabels)>);
     for (std::size_t i = 0; i < m_valueLabels.size(); ++i) m_valueLabels[i] = ui.*kValueLabels[i];
     m_peakLabels = {ui.Label31, ui.Label30, ui.Label29, ui.Label28, ui.Label188, ui.Label189};
+    // A peak sum of six digits is wider than its place in "A(6)".
+    for (QLabel* label : m_peakLabels) keepTextWithinWidth(*label);
+    // The chart starts a row above the bottom of "MANAGE": in front of it the
+    // chart's frame would cut off the foot of the scale's "-" button.
+    ui.GroupBox5->raise();
     m_hintLabels = {ui.Label36, ui.Label41, ui.Label42, ui.Label43, ui.Label44};
     for (std::size_t k = 0; k < m_siteLabels.size(); ++k) {
         m_siteLabels[k] = ui.*kSiteLabels[k];
@@ -247,7 +254,16 @@ void TForm1::act(QObject* control, const std::function<Outcome(Lab&)>& operation
 void TForm1::DrawSticks() { clientArea().drawSticks(model(), boxBallMode()); }
 
 void TForm1::showToolWindow(QWidget& tool, bool first) {
-    const QWidget* const keepClear[] = {m_ui->Button7, m_ui->Button2, m_ui->RadioGroup5};
+    if (first && m_toolPlaces && m_toolPlaces->restore(tool)) first = false;
+    // What a tool window must leave in sight: "Go", "Stop" and the examples,
+    // and the drawing square with its scale and its axis.
+    const auto onScreen = [](const QWidget* widget) {
+        return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    };
+    QRect square = onScreen(m_ui->Image6) | onScreen(m_ui->Panel1);
+    square.setTopLeft(clientArea().mapToGlobal(QPoint(0, 0)));
+    const QRect keepClear[] = {
+        onScreen(m_ui->Button7) | onScreen(m_ui->Button2) | onScreen(m_ui->RadioGroup5), square};
     lattirune::showToolWindow(tool, *this, first, keepClear);
 }
 

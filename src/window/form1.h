@@ -33,6 +33,7 @@ class TickSlicer;
 class TForm2;
 class TForm3;
 class NewcomerControls;
+class ToolPlaces;
 
 // The laboratory's main window: a view of one Lab and its controller. Every
 // user action goes to the laboratory as one call; what the call did comes
@@ -92,9 +93,13 @@ public:
     // Draws the model's sticks into the square as it is now.
     void DrawSticks();
 
-    // Shows a tool window of the laboratory: the first time beside the
-    // window, clear of "Go", "Stop" and the examples.
+    // Shows a tool window of the laboratory: the first time where the user
+    // left it in an earlier session (setToolPlaces), else beside the window,
+    // clear of "Go", "Stop", the examples and the other tool windows.
     void showToolWindow(QWidget& tool, bool first);
+    // Where tool windows were left; nullptr (the batch program, the tests)
+    // places every window afresh.
+    void setToolPlaces(ToolPlaces* places) { m_toolPlaces = places; }
 
 signals:
     // The end of every tick that drew the model (not one that stopped at the
@@ -154,6 +159,7 @@ private:
     std::unique_ptr<TForm2> m_form2;
     std::unique_ptr<TForm3> m_form3;
     std::unique_ptr<NewcomerControls> m_newcomer;
+    ToolPlaces* m_toolPlaces = nullptr;
 };
 
 }  // namespace lattirune

@@ -124,6 +124,7 @@ void NewcomerControls::buildMenus() {
     m_stop->setToolTip(tr("Stop the run and plot S(t), as the Stop button does (Esc or F6)"));
     connect(m_stop, &QAction::triggered, ui.Button2, &QAbstractButton::click);
     QAction* step = addItem(*run, "Step1", tr("Step one tick"), &NewcomerControls::Step1Click);
+    m_step = step;
     step->setShortcut(Qt::Key_F10);
     step->setToolTip(
         tr("Advance the model by one tick and draw it, also while stopped; a run stops first (F10)"));
@@ -185,7 +186,10 @@ void NewcomerControls::applied(const Outcome& outcome) {
     syncRunItems();
     const Lab& lab = m_form.lab();
     const bool running = lab.runGoing();
+    if (!m_acting) m_history->ran();
     if (running && !m_wasRunning) m_history->runStarted();
+    // A run that ended by itself is a step at once, so that undo names it.
+    if (!running && m_wasRunning && !m_acting) m_history->recordRun();
     m_wasRunning = running;
     const std::int32_t recordTick = lab.model().recordTick;
     const bool frameWritten = recordTick != m_recordTick;
@@ -209,31 +213,40 @@ void NewcomerControls::syncRunItems() {
 }
 
 void NewcomerControls::Undo1Click() {
+    // A run that is going on or just ended is the step to take back first.
+    m_history->recordRun();
     QUndoStack& stack = m_history->stack();
     if (!stack.canUndo()) return;
     StatusEvent event;
     event.action = StatusAction::Undo;
     event.caption = stack.undoText().toStdString();
-    stack.undo();
+    m_acting = true;
+    m_history->undo();
+    m_acting = false;
     showStatus(event, {});
 }
 
 void NewcomerControls::Redo1Click() {
+    m_history->recordRun();
     QUndoStack& stack = m_history->stack();
     if (!stack.canRedo()) return;
     StatusEvent event;
     event.action = StatusAction::Redo;
     event.caption = stack.redoText().toStdString();
-    stack.redo();
+    m_acting = true;
+    m_history->redo();
+    m_acting = false;
     showStatus(event, {});
 }
 
 void NewcomerControls::Step1Click() {
-    // Stepping is running by hand: like a run, it is no step of the history.
+    // One tick by hand is an action of its own: one undo takes it back.
+    m_history->begin();
     const Outcome outcome = m_form.lab().step();
     m_acting = true;
     m_form.apply(outcome);
     m_acting = false;
+    m_history->end(tr("Step one tick"), m_step, false);
     StatusEvent event;
     event.action = StatusAction::Step;
     showStatus(event, outcome);

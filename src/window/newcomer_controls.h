@@ -66,6 +66,7 @@ private:
     QAction* m_go = nullptr;
     QAction* m_stop = nullptr;
     QAction* m_backToStart = nullptr;
+    QAction* m_step = nullptr;
     bool m_acting = false;
     bool m_wasRunning = false;
     std::int32_t m_recordTick = 0;

@@ -183,9 +183,21 @@ void SweepDialog::buildControls() {
     for (const SweepQuantity q : kQuantities) m_quantity->addItem(sweepQuantityTitle(q));
     connect(m_quantity, &QComboBox::currentIndexChanged, this, &SweepDialog::plot);
     form->addRow(tr("Plot"), m_quantity);
+    m_logX = new QCheckBox(tr("Logarithmic x"));
+    m_logX->setObjectName("sweepLogX");
+    m_logY = new QCheckBox(tr("Logarithmic y"));
+    m_logY->setObjectName("sweepLogY");
+    auto* scales = new QHBoxLayout;
+    scales->addWidget(m_logX);
+    scales->addWidget(m_logY);
+    scales->addStretch(1);
+    form->addRow(QString(), scales);
 
     m_lineChart = new SweepLineChart;
     m_lineChart->setObjectName("sweepLineChart");
+    auto logarithmic = [this] { m_lineChart->setLogarithmic(m_logX->isChecked(), m_logY->isChecked()); };
+    connect(m_logX, &QCheckBox::toggled, this, logarithmic);
+    connect(m_logY, &QCheckBox::toggled, this, logarithmic);
     m_heatMap = new SweepHeatMap;
     m_heatMap->setObjectName("sweepHeatMap");
     m_plots = new QStackedWidget;
@@ -294,6 +306,11 @@ void SweepDialog::run() {
             auto shared = std::make_shared<SweepResult>(std::move(result));
             QMetaObject::invokeMethod(
                 this, [this, shared] { finish(std::move(*shared)); }, Qt::QueuedConnection);
+        },
+        [this](std::vector<SweepRow> rows) {
+            auto shared = std::make_shared<std::vector<SweepRow>>(std::move(rows));
+            QMetaObject::invokeMethod(
+                this, [this, shared] { showRowsSoFar(std::move(*shared)); }, Qt::QueuedConnection);
         });
     showResult({});  // the last sweep's rows go: they belong to another request
     setRunning(true);
@@ -316,6 +333,14 @@ void SweepDialog::showProgress(std::size_t finished, std::size_t total) {
             tr(", about %1 left").arg(durationText(elapsed / double(finished) * double(total - finished)));
     }
     if (!m_job.cancelled()) m_status->setText(line);
+}
+
+void SweepDialog::showRowsSoFar(std::vector<SweepRow> rows) {
+    // Rows that arrive after the end belong to a sweep already shown whole.
+    if (!isRunning()) return;
+    SweepResult soFar;
+    soFar.rows = std::move(rows);
+    showResult(std::move(soFar));
 }
 
 void SweepDialog::finish(SweepResult outcome) {
@@ -364,6 +389,9 @@ void SweepDialog::showResult(SweepResult result) {
     m_tableModel->show(m_job.request(), std::move(result));
     m_table->resizeColumnsToContents();
     plot();
+    // A heat map has a cell per pair, not a scale to take the logarithm of.
+    m_logX->setEnabled(!showsHeatMap());
+    m_logY->setEnabled(!showsHeatMap());
 }
 
 void SweepDialog::plot() {

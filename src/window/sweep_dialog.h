@@ -28,7 +28,8 @@ class TForm1;
 // parameter, or every pair of values of two, on all cores while the window
 // goes on. The base is a travel-time set-up, an example or the laboratory
 // as the window shows it when "Run" is pressed. The result is a plot (a line
-// over one parameter, a heat map over two) and a table, and exports as CSV.
+// over one parameter, on linear or logarithmic axes, a heat map over two) and
+// a table, both growing as runs finish, and exports as CSV.
 class SweepDialog : public QDialog {
     Q_OBJECT
 public:
@@ -62,6 +63,8 @@ private:
     void buildControls();
     void parameterChosen(int axis);
     void showProgress(std::size_t finished, std::size_t total);
+    // The rows finished so far, while the sweep runs.
+    void showRowsSoFar(std::vector<SweepRow> rows);
     void finish(SweepResult outcome);
     void showResult(SweepResult result);
     void plot();
@@ -87,6 +90,8 @@ private:
     QProgressBar* m_progress = nullptr;
     QLabel* m_status = nullptr;
     QComboBox* m_quantity = nullptr;
+    QCheckBox* m_logX = nullptr;
+    QCheckBox* m_logY = nullptr;
     QStackedWidget* m_plots = nullptr;
     SweepLineChart* m_lineChart = nullptr;
     SweepHeatMap* m_heatMap = nullptr;

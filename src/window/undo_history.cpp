@@ -11,16 +11,20 @@ namespace {
 // One step: the laboratory before and after an action.
 class LabStep : public QUndoCommand {
 public:
-    LabStep(TForm1& form, const QString& what, std::shared_ptr<const Lab> before,
+    LabStep(LabHistory& history, TForm1& form, const QString& what, std::shared_ptr<const Lab> before,
             std::shared_ptr<const Lab> after, const QObject* control, bool mergeable)
         : QUndoCommand(what),
+          m_history(history),
           m_form(form),
           m_before(std::move(before)),
           m_after(std::move(after)),
           m_control(control),
           m_mergeable(mergeable) {}
 
-    void undo() override { m_form.apply(m_form.lab().restore(*m_before)); }
+    void undo() override {
+        m_form.apply(m_form.lab().restore(*m_before));
+        m_history.seen(m_before);
+    }
     void redo() override {
         // The first redo is the push of an action that has already happened.
         if (m_done) {
@@ -28,6 +32,7 @@ public:
             return;
         }
         m_form.apply(m_form.lab().restore(*m_after));
+        m_history.seen(m_after);
     }
     int id() const override { return m_mergeable ? 1 : -1; }
     bool mergeWith(const QUndoCommand* other) override {
@@ -40,6 +45,7 @@ public:
     }
 
 private:
+    LabHistory& m_history;
     TForm1& m_form;
     std::shared_ptr<const Lab> m_before;
     std::shared_ptr<const Lab> m_after;
@@ -50,7 +56,10 @@ private:
 
 }  // namespace
 
-LabHistory::LabHistory(TForm1& form) : QObject(&form), m_form(form) { m_stack.setUndoLimit(kLimit); }
+LabHistory::LabHistory(TForm1& form) : QObject(&form), m_form(form) {
+    m_stack.setUndoLimit(kLimit);
+    m_known = snapshot();
+}
 
 LabHistory::~LabHistory() = default;
 
@@ -62,26 +71,53 @@ std::shared_ptr<const Lab> LabHistory::snapshot() {
     return m_latest;
 }
 
-void LabHistory::begin() { m_before = snapshot(); }
+void LabHistory::begin() {
+    recordRun();
+    m_before = snapshot();
+}
 
 bool LabHistory::end(const QString& what, const QObject* control, bool mergeable) {
     std::shared_ptr<const Lab> before = std::move(m_before);
+    m_known = snapshot();
     if (!before || before->sameUndoableState(m_form.lab())) return false;
-    push(what, std::move(before), snapshot(), control, mergeable);
+    push(what, std::move(before), m_known, control, mergeable);
     return true;
+}
+
+bool LabHistory::recordRun() {
+    if (!m_ran) return false;
+    m_ran = false;
+    std::shared_ptr<const Lab> before = m_known;
+    m_known = snapshot();
+    if (!before || before->sameUndoableState(*m_known)) return false;
+    push(tr("Run"), std::move(before), m_known, nullptr, false);
+    return true;
+}
+
+void LabHistory::undo() {
+    recordRun();
+    m_stack.undo();
+}
+
+void LabHistory::redo() {
+    // A run after the undo is a new step, and there is nothing left to redo.
+    recordRun();
+    m_stack.redo();
 }
 
 void LabHistory::push(const QString& what, std::shared_ptr<const Lab> before,
                       std::shared_ptr<const Lab> after, const QObject* control, bool mergeable) {
-    m_stack.push(new LabStep(m_form, what, std::move(before), std::move(after), control, mergeable));
+    m_stack.push(new LabStep(*this, m_form, what, std::move(before), std::move(after), control, mergeable));
 }
 
 void LabHistory::runStarted() { m_runStart = std::make_shared<const Lab>(m_form.lab()); }
 
 void LabHistory::backToRunStart(const QString& what) {
     if (!m_runStart) return;
+    recordRun();
     std::shared_ptr<const Lab> before = snapshot();
     m_form.apply(m_form.lab().restore(*m_runStart));
+    m_known = m_runStart;
     if (!before->sameUndoableState(*m_runStart)) push(what, std::move(before), m_runStart, nullptr, false);
 }
 

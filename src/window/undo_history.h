@@ -14,9 +14,11 @@ class TForm1;
 // The window's undo history of its laboratory. Each user action that changed
 // the profile, the cells or the parameters becomes one step holding copies of
 // the laboratory before and after it; undo and redo restore those copies
-// (Lab::restore), so a step comes back bit for bit. Ticks are never steps: a
-// run is not taken back piece by piece, but the state a run started from is
-// kept, and "Back to start of run" returns to it as a step of its own.
+// (Lab::restore), so a step comes back bit for bit. A run is not taken back
+// tick by tick: all it changed is one step, "Run", from the state the history
+// last saw to the state where it stopped, so that undo after a run returns
+// to its start. "Back to start of run" returns there too, as a step of its
+// own.
 class LabHistory : public QObject {
     Q_OBJECT
 public:
@@ -36,6 +38,17 @@ public:
     void begin();
     bool end(const QString& what, const QObject* control, bool mergeable);
 
+    // Ticks (or steps by hand) changed the laboratory outside any action.
+    void ran() { m_ran = true; }
+    // Makes what the ticks changed since the history last looked a step
+    // "Run" of its own; nothing when they changed nothing undoable.
+    bool recordRun();
+    // Undo and redo, each after recording a run that is not yet a step.
+    void undo();
+    void redo();
+    // The laboratory is in the state `state` now (a step was undone or redone).
+    void seen(std::shared_ptr<const Lab> state) { m_known = std::move(state); }
+
     // The state a run starts from; remembered when a run starts.
     void runStarted();
     bool hasRunStart() const { return m_runStart != nullptr; }
@@ -52,6 +65,8 @@ private:
     std::shared_ptr<const Lab> m_before;  // of the action going on
     std::shared_ptr<const Lab> m_latest;  // the newest copy, shared while the state stays the same
     std::shared_ptr<const Lab> m_runStart;
+    std::shared_ptr<const Lab> m_known;  // the state the history last saw
+    bool m_ran = false;                  // ticks ran since then
 };
 
 }  // namespace lattirune

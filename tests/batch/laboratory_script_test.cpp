@@ -6,6 +6,7 @@
 #include "batch/script_help.h"
 #include "batch/script_parser.h"
 #include "case_names.h"
+#include "model/box_ball_carrier.h"
 #include "refused_lines.h"
 
 // The commands of the soliton laboratory: the track and matrix exports, rows
@@ -58,7 +59,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "row \"\": The text is empty: write a row as 0 and 1, as . and o, or as run lengths."},
         RefusedLine{
             "row " + std::string(1025, '0'),
-            "row \"" + std::string(1025, '0') + "\": The row has 1025 boxes; a row holds at most 1024."}),
+            "row \"" + std::string(1025, '0') + "\": The row has 1025 boxes; a row holds at most 1024."},
+        RefusedLine{"capacity", "missing argument; usage: capacity M|none"},
+        RefusedLine{"capacity -1", "capacity \"-1\" is neither a whole number from 0 nor none"},
+        RefusedLine{"capacity unbounded", "capacity \"unbounded\" is neither a whole number from 0 nor none"},
+        RefusedLine{"periodic", "missing argument; usage: periodic on|off"},
+        RefusedLine{"periodic yes", "periodic \"yes\" is neither on nor off"},
+        RefusedLine{"periodic on off", "too many arguments; usage: periodic on|off"}),
     refusedLineName);
 
 class NoWindow : public ControlCatalog {
@@ -68,6 +75,34 @@ public:
     int clientWidth() const override { return 10; }
     int clientHeight() const override { return 10; }
 };
+
+TEST(BoxBallSettingLines, ParseIntoTheSettingTheyName) {
+    struct Case {
+        std::string line;
+        Op op;
+        std::int64_t count;
+        bool up;
+    } cases[] = {
+        {"capacity 3", Op::Capacity, 3, false},
+        {"capacity none", Op::Capacity, kUnboundedCapacity, false},
+        // The laboratory refuses a capacity of 0 when the command runs.
+        {"capacity 0", Op::Capacity, 0, false},
+        {"periodic on", Op::Periodic, 1, true},
+        {"periodic off", Op::Periodic, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ParsedScript parsed = parseScript(c.line);
+        ASSERT_FALSE(parsed.error.has_value()) << parsed.error->what;
+        ASSERT_FALSE(checkScript(parsed.commands, NoWindow{}).has_value());
+        EXPECT_EQ(parsed.commands[0].op, c.op);
+        if (c.op == Op::Capacity) {
+            EXPECT_EQ(parsed.commands[0].count, c.count);
+        } else {
+            EXPECT_EQ(parsed.commands[0].up, c.up);
+        }
+    }
+}
 
 TEST(LaboratoryPrintItems, SolitonsAndBallsNeedNoControl) {
     ParsedScript parsed = parseScript("print solitons balls cells");
@@ -87,8 +122,9 @@ TEST(LaboratoryPrintItems, SolitonsAndBallsNeedNoControl) {
 
 TEST(LaboratoryPrintItems, HelpDocumentsEveryNewCommand) {
     const std::string_view help = commandTable();
-    for (const char* usage : {"export-tracks FILE", "export-spacetime FILE", "row TEXT",
-                              "track,first_step,last_step,amplitude,speed,collisions", "balls", "solitons"}) {
+    for (const char* usage :
+         {"export-tracks FILE", "export-spacetime FILE", "row TEXT", "capacity M|none", "periodic on|off",
+          "track,first_step,last_step,amplitude,speed,collisions", "balls", "solitons"}) {
         EXPECT_NE(help.find(usage), std::string_view::npos) << usage;
     }
 }

@@ -68,6 +68,45 @@ TEST(SweepPoolTest, ProgressComesOnTheCallersThreadAndCountsUp) {
     EXPECT_EQ(result.rows.size(), 5u);
 }
 
+TEST(SweepPoolTest, RowsComeAsRunsFinishInTheOrderOfTheValues) {
+    const SweepRequest r = detTime(SweepParameter::Height1, {100, 150, 200, 250, 300});
+    const std::thread::id caller = std::this_thread::get_id();
+    std::vector<std::vector<SweepRow>> reports;
+    std::vector<std::size_t> finishedAt;
+    bool otherThread = false;
+    const SweepResult result = runSweep(
+        r, 2,
+        [&](std::size_t finished, std::size_t) {
+            finishedAt.push_back(finished);
+            return true;
+        },
+        [&](const std::vector<SweepRow>& rows) {
+            otherThread |= std::this_thread::get_id() != caller;
+            reports.push_back(rows);
+            // Told before the progress report that counts them.
+            EXPECT_TRUE(finishedAt.empty() || finishedAt.back() < rows.size());
+        });
+    EXPECT_FALSE(otherThread);
+    ASSERT_FALSE(reports.empty());
+    std::size_t before = 0;
+    for (const std::vector<SweepRow>& rows : reports) {
+        EXPECT_GT(rows.size(), before) << "only when more runs finished";
+        before = rows.size();
+        // Each row is the run of its value, in the order of the values, and
+        // the same row the whole sweep gives for it.
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (i > 0) {
+                EXPECT_LT(rows[i - 1].value, rows[i].value);
+            }
+            const auto same = std::find_if(result.rows.begin(), result.rows.end(),
+                                           [&](const SweepRow& row) { return row.value == rows[i].value; });
+            ASSERT_NE(same, result.rows.end());
+            EXPECT_EQ(same->steps, rows[i].steps);
+        }
+    }
+    EXPECT_EQ(reports.back().size(), 5u) << "the last report holds every row";
+}
+
 TEST(SweepPoolTest, CancellingStopsTheRunsAndKeepsTheFinishedOnes) {
     // Runs that go to the step limit of a million: long enough to be caught running.
     SweepRequest r = detTime(SweepParameter::CoefA, {0, 1000, 2000, 3000, 4000, 5000});

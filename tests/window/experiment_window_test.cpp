@@ -1,20 +1,26 @@
 // "Save experiment…", "Open experiment…", the note, the parameters line of
 // the CSV exports, and what the desktop remembers between sessions.
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QUndoStack>
+#include <array>
 #include <cstring>
 
+#include "display/box_ball_window.h"
+#include "display/solitons_window.h"
 #include "display/spacetime_window.h"
 #include "storage/experiment_file.h"
+#include "window/box_ball_controls.h"
 #include "window/desktop_session.h"
 #include "window/experiment_controls.h"
 #include "window/export_controls.h"
 #include "window/newcomer_controls.h"
 #include "window/radio_group.h"
+#include "window/solitons_controls.h"
 #include "window/spacetime_controls.h"
 #include "window/status_text.h"
 #include "window/undo_history.h"
@@ -78,6 +84,13 @@ TEST_F(ExperimentWindowTest, SavedAndOpenedWithItsNote) {
     EXPECT_TRUE(sameExperiment(*saved));
     EXPECT_EQ(experiments().note(), "Watch the tallest pulse overtake.");
     EXPECT_TRUE(noteWindow->isVisible()) << "an opened note is shown";
+    // Its Close button closes it and keeps the note.
+    auto* noteButtons = noteWindow->findChild<QDialogButtonBox*>("NoteButtons");
+    ASSERT_NE(noteButtons, nullptr);
+    ASSERT_NE(noteButtons->button(QDialogButtonBox::Close), nullptr);
+    noteButtons->button(QDialogButtonBox::Close)->click();
+    EXPECT_FALSE(noteWindow->isVisible());
+    EXPECT_EQ(experiments().note(), "Watch the tallest pulse overtake.");
     EXPECT_EQ(form->newcomer().statusText(), "Loaded experiment six.json: F5 runs it, Ctrl+Z takes it back" +
                                                  QString::fromUtf8(kNewExperimentNote));
     EXPECT_EQ(form->newcomer().history().stack().count(), steps + 1);
@@ -237,6 +250,54 @@ TEST_F(ExperimentWindowTest, TheDesktopRemembersPlacesFolderAndSwitches) {
     ASSERT_NE(other->spaceTime().window(), nullptr);
     EXPECT_TRUE(other->spaceTime().window()->isVisible());
     EXPECT_EQ(other->saveGeometry(), settings.value("window/geometry").toByteArray());
+}
+
+TEST_F(ExperimentWindowTest, EachToolWindowOpensWhereItWasLeftInTheLastSession) {
+    const QString file = path("places.ini");
+    const auto tools = [](TForm1& f) {
+        return std::array<QWidget*, 3>{f.spaceTime().window(), f.solitons().window(), f.boxBall().window()};
+    };
+    const QPoint left[] = {QPoint(310, 220), QPoint(640, 90), QPoint(120, 400)};
+    {
+        QSettings settings(file, QSettings::IniFormat);
+        DesktopSession session(*form, settings);
+        trigger("SpaceTime1");
+        trigger("Solitons1");
+        trigger("Havecellsoliton1");  // opens the box-ball panel
+        tick();
+        for (std::size_t i = 0; i < 3; ++i) {
+            ASSERT_NE(tools(*form)[i], nullptr) << i;
+            tools(*form)[i]->move(left[i]);
+        }
+        tools(*form)[1]->close();  // closed before the session ends: its place is kept all the same
+        form->close();
+    }
+    QSettings settings(file, QSettings::IniFormat);
+    for (const char* name : {"SpaceTimeWindow", "SolitonsWindow", "BoxBallWindow"})
+        EXPECT_TRUE(settings.contains(QStringLiteral("tools/%1/geometry").arg(name))) << name;
+
+    const auto open = [&](TForm1& f) {
+        f.setMessageSink(&sink);
+        f.show();
+        f.spaceTime().SpaceTime1Click();
+        f.solitons().Solitons1Click();
+        f.apply(f.lab().setBoxBallMode(true));
+    };
+    auto otherLab = std::make_unique<Lab>();
+    auto other = std::make_unique<TForm1>(*otherLab);
+    {
+        DesktopSession session(*other, settings);
+        open(*other);
+        for (std::size_t i = 0; i < 3; ++i) {
+            ASSERT_NE(tools(*other)[i], nullptr) << i;
+            EXPECT_EQ(tools(*other)[i]->pos(), left[i]) << i;
+        }
+    }
+    // Without a session (the batch program, the tests) they are placed afresh.
+    auto freshLab = std::make_unique<Lab>();
+    auto fresh = std::make_unique<TForm1>(*freshLab);
+    open(*fresh);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_NE(tools(*fresh)[i]->pos(), left[i]) << i;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QRadioButton>
 
+#include "display/client_area.h"
 #include "window/radio_group.h"
 #include "window/up_down.h"
 #include "window_fixture.h"
@@ -236,6 +237,41 @@ TEST_F(LayoutTest, StaticTextsAreNotCutOff) {
         label->ensurePolished();
         EXPECT_LE(label->sizeHint().width(), label->width()) << name;
         EXPECT_LE(QFontMetrics(label->font()).height(), label->height() + 1) << name;
+    }
+}
+
+// The rightmost column of a widget's picture in which anything is drawn
+// over the colour of its top left corner; -1 for none.
+int lastDrawnColumn(QWidget& widget) {
+    const QImage image = widget.grab().toImage();
+    const QRgb ground = image.pixel(0, 0);
+    for (int x = image.width() - 1; x >= 0; --x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (image.pixel(x, y) != ground) return x;
+        }
+    }
+    return -1;
+}
+
+TEST_F(LayoutTest, PeakSumsAndTheScaleButtonsShowWhole) {
+    runSixSolitons(200);
+    for (const char* name : {"Label31", "Label30", "Label29", "Label28", "Label188", "Label189"}) {
+        auto* label = form->findChild<QLabel*>(name);
+        ASSERT_NE(label, nullptr) << name;
+        // Sums of six digits are wider than the label: without fitting, the
+        // last digit would be cut at its right edge.
+        ASSERT_GT(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+            << name << " " << label->text().toStdString();
+        EXPECT_LT(lastDrawnColumn(*label), label->width() - 1) << name << " " << label->text().toStdString();
+    }
+    // "-" beside "A*=": nothing lies over any part of it, its foot on the
+    // bottom edge of "MANAGE" included.
+    auto* minus = form->findChild<QAbstractButton*>("Button50");
+    ASSERT_NE(minus, nullptr);
+    const QRect face = minus->rect();
+    for (const QPoint point : {face.topLeft(), face.center(), face.bottomLeft(), face.bottomRight()}) {
+        const QPoint inClient = minus->mapTo(&form->clientArea(), point);
+        EXPECT_EQ(form->clientArea().childAt(inClient), minus) << point.x() << ", " << point.y();
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTextBrowser>
+#include <QUndoStack>
 
 #include "display/client_area.h"
 #include "display/sum_chart.h"
@@ -23,6 +24,7 @@
 #include "window/newcomer_controls.h"
 #include "window/radio_group.h"
 #include "window/status_text.h"
+#include "window/undo_history.h"
 #include "window/up_down.h"
 #include "window/user_guide.h"
 #include "window_fixture.h"
@@ -68,8 +70,12 @@ TEST_F(NewcomerTest, KeysRunAndStopTheLaboratory) {
     EXPECT_EQ(form->chart().series()->count(), 3);
     QTest::keyClick(form.get(), Qt::Key_F10);
     EXPECT_EQ(model->tickCount, 20);
-    QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier);
-    tick();
+    // One Ctrl+Z for each: the tick by hand, the run, the example.
+    for (const char* undone : {"Step one tick", "Run", "Example 4) Make 6 solitons"}) {
+        EXPECT_EQ(form->newcomer().history().stack().undoText(), undone);
+        QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier);
+        tick();
+    }
     EXPECT_EQ(model->pointCount, 30) << "Ctrl+Z took the example back";
     // Keys of disabled buttons do nothing: Go is off at start-up.
     QTest::keyClick(form.get(), Qt::Key_F5);

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
@@ -153,6 +154,35 @@ TEST_F(SpaceTimeMeasureTest, PointerTellsSiteStepAndValueAndTwoClicksASpeed) {
     click("Button2");
     click("Button7");
     EXPECT_TRUE(view.measureText().isEmpty());
+}
+
+TEST_F(SpaceTimeMeasureTest, TheSpeedAndTheReadOutAreShownWholeAtTheDefaultWidth) {
+    SpaceTimeWindow& window = openWindow();
+    runSixSolitons(300);
+    window.resize(560, 720);  // the window's size as designed
+    QCoreApplication::processEvents();
+    SpaceTimeView& view = window.view();
+    window.findChild<QAction*>("FitRun1")->trigger();
+    const SpaceTimeMapping mapping = view.mapping();
+    // Points whose speed has all its digits: 20.5 sites in 500 steps.
+    const QPointF first(mapping.xOfSite(10.25), mapping.yOfRow(99.5));
+    const QPointF second(mapping.xOfSite(31.3), mapping.yOfRow(233.5));
+    QTest::mouseClick(&view, Qt::LeftButton, {}, first.toPoint());
+    QTest::mouseClick(&view, Qt::LeftButton, {}, second.toPoint());
+    QTest::mouseMove(&view, second.toPoint());
+    ASSERT_TRUE(view.measureText().startsWith("Speed ")) << view.measureText().toStdString();
+    ASSERT_FALSE(view.hoverText().isEmpty());
+    QCoreApplication::processEvents();
+
+    auto* status = window.findChild<QLabel*>("SpaceTimeStatusText");
+    ASSERT_NE(status, nullptr);
+    const QFontMetrics metrics = status->fontMetrics();
+    const QStringList lines = status->text().split(u'\n');
+    ASSERT_EQ(lines.size(), 2) << "the read-out above the speed";
+    EXPECT_EQ(lines[1], view.measureText());
+    for (const QString& line : lines)
+        EXPECT_LE(metrics.horizontalAdvance(line), status->contentsRect().width()) << line.toStdString();
+    EXPECT_GE(status->contentsRect().height(), 2 * metrics.height()) << "both lines in sight";
 }
 
 TEST_F(SpaceTimeMeasureTest, TracksAreDrawnOverTheRowsTheyCross) {

@@ -9,11 +9,13 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineSeries>
+#include <QLogValueAxis>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QSignalSpy>
 #include <QTest>
+#include <QValueAxis>
 #include <chrono>
 #include <future>
 
@@ -153,6 +155,74 @@ TEST_F(SweepDialogTest, CancelStopsTheRunsAndKeepsTheFinishedOnes) {
     EXPECT_LT(dialog.table().rowCount(), 100);
     EXPECT_TRUE(control<QLabel>(dialog, "sweepStatus").text().startsWith("Cancelled after"));
     EXPECT_TRUE(control<QPushButton>(dialog, "sweepRun").isEnabled());
+}
+
+TEST_F(SweepDialogTest, RowsAndDotsComeAsRunsFinish) {
+    SweepDialog& dialog = openDialog();
+    // Runs to the step limit of a million, two at a time: the first rows
+    // are in long before the last run ends.
+    control<QComboBox>(dialog, "sweepParameter").setCurrentIndex(int(SweepParameter::CoefA));
+    control<QComboBox>(dialog, "sweepQuantity").setCurrentIndex(1);  // the final sum: every run has one
+    setRange(dialog, "1000", "100000", "1000");
+    QSignalSpy ended(&dialog, &SweepDialog::sweepEnded);
+    control<QPushButton>(dialog, "sweepRun").click();
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.table().rowCount() > 0, 60000);
+    EXPECT_TRUE(dialog.isRunning());
+    const int rows = dialog.table().rowCount();
+    EXPECT_LT(rows, 100);
+    EXPECT_EQ(dialog.lineChart().dots()->points().size(), rows);
+    for (int row = 1; row < rows; ++row)
+        EXPECT_LT(cell(dialog, row - 1, 0).toDouble(), cell(dialog, row, 0).toDouble()) << "in value order";
+    EXPECT_FALSE(control<QPushButton>(dialog, "sweepExport").isEnabled())
+        << "nothing to export until it ends";
+    control<QPushButton>(dialog, "sweepCancel").click();
+    ASSERT_TRUE(ended.count() > 0 || ended.wait(60000));
+    EXPECT_GE(dialog.table().rowCount(), rows) << "the finished rows stay";
+}
+
+TEST_F(SweepDialogTest, LogarithmicAxesSpanWholeDecadesAndLeaveOutWhatTheyCannotShow) {
+    SweepDialog& dialog = openDialog();
+    setRange(dialog, "185", "205", "5");
+    runToEnd(dialog);
+    auto& logX = control<QCheckBox>(dialog, "sweepLogX");
+    auto& logY = control<QCheckBox>(dialog, "sweepLogY");
+    ASSERT_TRUE(logX.isEnabled());
+    logY.setChecked(true);
+    auto* y = qobject_cast<QLogValueAxis*>(dialog.lineChart().axisY());
+    ASSERT_NE(y, nullptr);
+    // Travel times of 4,000 to 5,300 steps lie in the decade 1000 ... 10000.
+    EXPECT_EQ(y->min(), 1000.0);
+    EXPECT_EQ(y->max(), 10000.0);
+    EXPECT_EQ(dialog.lineChart().dots()->points().size(), 5);
+    EXPECT_EQ(dialog.lineChart().dots()->points()[2], QPointF(195, 4962));
+    logX.setChecked(true);
+    auto* x = qobject_cast<QLogValueAxis*>(dialog.lineChart().axisX());
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->min(), 100.0);
+    EXPECT_EQ(x->max(), 1000.0);
+    logY.setChecked(false);
+    EXPECT_NE(qobject_cast<QValueAxis*>(dialog.lineChart().axisY()), nullptr) << "linear again";
+
+    // a = 0 has no place on a logarithmic axis; the other values keep theirs.
+    control<QComboBox>(dialog, "sweepParameter").setCurrentIndex(int(SweepParameter::CoefA));
+    control<QComboBox>(dialog, "sweepQuantity").setCurrentIndex(1);
+    setRange(dialog, "0", "1", "0.5");
+    runToEnd(dialog);
+    ASSERT_EQ(dialog.table().rowCount(), 3);
+    const QList<QPointF> dots = dialog.lineChart().dots()->points();
+    ASSERT_EQ(dots.size(), 2);
+    EXPECT_EQ(dots[0].x(), 0.5);
+    EXPECT_EQ(dots[1].x(), 1.0);
+    logX.setChecked(false);
+    EXPECT_EQ(dialog.lineChart().dots()->points().size(), 3);
+
+    // A grid is a heat map: no axis to take the logarithm of.
+    control<QCheckBox>(dialog, "sweepGrid").setChecked(true);
+    setRange(dialog, "1", "2", "1", "2");
+    runToEnd(dialog);
+    EXPECT_TRUE(dialog.showsHeatMap());
+    EXPECT_FALSE(logX.isEnabled());
+    EXPECT_FALSE(logY.isEnabled());
 }
 
 TEST_F(SweepDialogTest, ControlsThatMakeNoSweepSayWhy) {

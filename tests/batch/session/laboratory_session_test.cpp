@@ -11,6 +11,7 @@
 #include "batch/script_parser.h"
 #include "batch/session.h"
 #include "display/spacetime_record.h"
+#include "model/box_ball_carrier.h"
 #include "session_in_folder.h"
 #include "window/form1.h"
 #include "window/spacetime_controls.h"
@@ -93,6 +94,40 @@ TEST_F(LaboratorySessionTest, RowsSetTheCellsAndPrintTheirContent) {
     EXPECT_EQ(run("row 1101\nprint solitons"),
               "solitons = none: A ring step needs fewer balls than half the boxes; this ring has 3 balls in "
               "4 boxes.\n");
+}
+
+TEST_F(LaboratorySessionTest, CapacityAndRingCommandsSetWhatTheMenuSets) {
+    const auto row = [&] {
+        std::string cells;
+        for (int i = 0; i < lab().model().pointCount; ++i) cells += char('0' + lab().model().cells[i]);
+        return cells;
+    };
+    ASSERT_EQ(run("click Havecellsoliton1\ntick"), "");
+    // One step of a block of three: a carrier of one ball moves it by one
+    // box, an unbounded one by three; the open row loses the balls carried
+    // past its end, the ring brings them back in front.
+    const struct {
+        const char* settings;
+        const char* row;
+        const char* after;
+    } cases[] = {
+        {"capacity 1\nperiodic off", "1110000000", "0111000000"},
+        {"capacity none", "1110000000", "0001110000"},
+        {"periodic off", "0000000011", "0000000000"},
+        {"periodic on", "0000000011", "1100000000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings);
+        ASSERT_EQ(run(std::string(c.settings) + "\nrow " + c.row + "\ntick\nclick Button7\ntick"), "");
+        EXPECT_EQ(row(), c.after);
+    }
+    EXPECT_EQ(run("print Periodicrow1.checked"), "Periodicrow1.checked = 1\n");
+    EXPECT_EQ(run("periodic off\nprint Periodicrow1.checked"), "Periodicrow1.checked = 0\n");
+    EXPECT_EQ(lab().controls().carrierCapacity, kUnboundedCapacity);
+    EXPECT_EQ(run("capacity 4\ncapacity 0"),
+              "message: Carrier capacity: The carrier must hold at least 1 ball, not 0.\n"
+              "The capacity stays as it was.\n");
+    EXPECT_EQ(lab().controls().carrierCapacity, 4);
 }
 
 TEST_F(LaboratorySessionTest, AWriteThatFailsEndsTheScriptWithStatusTwo) {

@@ -179,6 +179,8 @@ std::optional<std::string> checkCommand(Command& command, const ControlCatalog& 
         case Op::ExportTracks:
         case Op::ExportSpaceTime:
         case Op::Row:
+        case Op::Content:
+        case Op::ContentFile:
             return std::nullopt;
     }
     return std::nullopt;

@@ -31,6 +31,8 @@ constexpr CommandSyntax kCommands[] = {
     {"export-tracks", Op::ExportTracks, 1, 1, "export-tracks FILE", true},
     {"export-spacetime", Op::ExportSpaceTime, 1, 1, "export-spacetime FILE", true},
     {"row", Op::Row, 1, 1, "row TEXT", false},
+    {"content", Op::Content, 1, 1, "content runs:A,B,...", true},
+    {"content-file", Op::ContentFile, 1, 1, "content-file FILE", true},
 };
 
 constexpr bool inOrderOfOp() {

@@ -42,6 +42,8 @@ enum class Op {
     ExportTracks,
     ExportSpaceTime,  // the soliton tracks and the space-time matrix as CSV
     Row,              // a box-ball row from text
+    Content,          // the soliton content of run lengths, outside the window
+    ContentFile,
 };
 
 // One command of the language: its word, the arguments it takes and what

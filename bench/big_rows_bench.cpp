@@ -38,11 +38,15 @@ void reportBoxSteps(benchmark::State& bench, std::size_t boxes) {
         benchmark::Counter(double(bench.iterations()) * double(boxes), benchmark::Counter::kIsRate);
 }
 
-// The open row at half density loses only the few balls that reach its end
-// in the steps measured; the steps simply follow one another.
+// Arguments: the carrier's capacity (0 for none) and the percentage of boxes
+// that hold a ball. At half density the unbounded carrier's load grows like
+// the square root of the boxes passed and soon stays far from 0, where whole
+// words flip at once; below it the load keeps coming back to 0 and the
+// words go a byte at a time. The open row loses only the few balls that
+// reach its end in the steps measured; the steps simply follow one another.
 void BM_PackedOpenRow(benchmark::State& bench) {
     const std::int64_t capacity = capacityArgument(bench);
-    lattirune::PackedRow row = lattirune::PackRow(randomCells(kBigRow, 0.5, 1));
+    lattirune::PackedRow row = lattirune::PackRow(randomCells(kBigRow, double(bench.range(1)) / 100, 1));
     for (auto _ : bench) {
         benchmark::DoNotOptimize(lattirune::PackedRowSteps(row, capacity));
         benchmark::ClobberMemory();
@@ -52,10 +56,8 @@ void BM_PackedOpenRow(benchmark::State& bench) {
 }
 BENCHMARK(BM_PackedOpenRow)
     ->Name("PackedStep/open row/10^7 boxes")
-    ->ArgName("capacity")
-    ->Arg(0)
-    ->Arg(3)
-    ->Arg(20)
+    ->ArgNames({"capacity", "percent"})
+    ->ArgsProduct({{0, 3, 20, 100}, {45, 50}})
     ->Unit(benchmark::kMillisecond);
 
 // The ring keeps its balls: 45 % of the boxes.
@@ -77,6 +79,7 @@ BENCHMARK(BM_PackedRing)
     ->Arg(0)
     ->Arg(3)
     ->Arg(20)
+    ->Arg(100)
     ->Unit(benchmark::kMillisecond);
 
 // What `print solitons` computes, on 10^5 boxes: a block of a third of the

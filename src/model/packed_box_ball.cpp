@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 
 #include "model/box_ball_ring.h"
 
@@ -11,52 +10,79 @@
 // boxes a carrier leaves as they were are the empty boxes it passes
 // empty-handed and the balls it passes full; every other box flips.
 //
-// Over a byte of boxes both facts depend on the load only through how close
-// it is to 0 and to m, and no closer than 8 matters. With m >= 8 the carrier
+// Over a byte of boxes both depend on the load only through how close it is
+// to 0 and to m, and no closer than 8 matters. With m >= 16 the carrier
 // cannot meet both bounds within one byte (from an empty-handed box to a
-// full one takes m + 1 > 8 boxes), so a byte's walk is the walk with only the
-// bound it meets, and a table of the byte and the distance to the lower
-// bound answers both: the upper bound is the lower one for the empty places
-// (m minus the load) in the complemented byte, where a ball is an empty box.
-// For the load after the byte the same holds: with the lower bound alone it
-// is max(load + net, rise), where rise is the load that a carrier coming in
-// empty leaves with; with the upper bound alone, its mirror image.
-// Capacities below 8 get a table of every load and byte instead.
+// full one takes more than 8 boxes), so a byte's walk is the walk with only
+// the bound it meets, and one table of the byte and the distance to the
+// lower bound answers for both: the upper bound is the lower one for the
+// room left (m minus the load) in the complemented byte, where a ball is an
+// empty box. The load after the byte follows the same way: with the lower
+// bound alone it is max(load + net, rise), where rise is the load that a
+// carrier coming in empty leaves with; with the upper bound alone, its
+// mirror image. Capacities below 64 get a table of every load and byte
+// instead: looking the load up is quicker than working it out, and such a
+// table still fits the first-level cache.
 namespace lattirune {
 
 namespace {
 
+// Balls in a word. std::popcount becomes a library call where the target
+// has no population-count instruction (plain x86-64), which costs more than
+// the whole slow path of a word; these few operations do not.
+int ballsIn(std::uint64_t word) {
+    word -= (word >> 1) & 0x5555555555555555u;
+    word = (word & 0x3333333333333333u) + ((word >> 2) & 0x3333333333333333u);
+    word = (word + (word >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return int((word * 0x0101010101010101u) >> 56);
+}
+
+// The walk of a carrier with no upper bound through a byte, coming in with
+// `load`: the empty boxes it passes empty-handed, and the load it leaves with.
+struct OpenWalk {
+    unsigned stuck = 0;
+    int load = 0;
+};
+
+OpenWalk walkByte(unsigned byte, int load) {
+    OpenWalk walk;
+    for (int i = 0; i < 8; ++i) {
+        if ((byte >> i) & 1)
+            ++load;
+        else if (load == 0)
+            walk.stuck |= 1u << i;
+        else
+            --load;
+    }
+    walk.load = load;
+    return walk;
+}
+
 struct ByteWalk {
     std::int8_t net;   // balls minus empty boxes
     std::int8_t rise;  // load after the byte for a carrier that came in empty, no upper bound
+    std::int8_t fall;  // the same for the complemented byte: room after it for a carrier that came in full
 };
+
+// The boxes a carrier leaves as they were, by row: rows 0 ... 7 for a load
+// of 0 ... 7 and no upper bound, row 8 for a load at least 8 from both
+// bounds (none), rows 9 ... 16 for room 0 ... 7 below the upper bound and a
+// load at least 8. Below capacity 64 a carrier has rows of its own.
+using KeptRows = std::array<std::array<std::uint8_t, 256>, 17>;
 
 struct ByteTables {
     std::array<ByteWalk, 256> walk;
-    // stuck[c][b]: the empty boxes of byte b that a carrier without upper
-    // bound, coming in with load c (8 standing for any load from 8 on),
-    // passes empty-handed.
-    std::array<std::array<std::uint8_t, 256>, 9> stuck;
+    KeptRows kept;
 };
 
 ByteTables makeByteTables() {
     ByteTables t{};
-    for (int b = 0; b < 256; ++b) {
-        const int balls = std::popcount(unsigned(b));
-        t.walk[std::size_t(b)].net = std::int8_t(2 * balls - 8);
-        for (int start = 0; start <= 8; ++start) {
-            int load = start;
-            unsigned stuck = 0;
-            for (int i = 0; i < 8; ++i) {
-                if ((b >> i) & 1)
-                    ++load;
-                else if (load == 0)
-                    stuck |= 1u << i;
-                else
-                    --load;
-            }
-            t.stuck[std::size_t(start)][std::size_t(b)] = std::uint8_t(stuck);
-            if (start == 0) t.walk[std::size_t(b)].rise = std::int8_t(load);
+    for (unsigned b = 0; b < 256; ++b) {
+        t.walk[b] = {std::int8_t(2 * ballsIn(b) - 8), std::int8_t(walkByte(b, 0).load),
+                     std::int8_t(walkByte(b ^ 0xFF, 0).load)};
+        for (int near = 0; near < 8; ++near) {
+            t.kept[std::size_t(near)][b] = std::uint8_t(walkByte(b, near).stuck);
+            t.kept[std::size_t(9 + near)][b] = std::uint8_t(walkByte(b ^ 0xFF, near).stuck);
         }
     }
     return t;
@@ -67,41 +93,22 @@ const ByteTables& byteTables() {
     return tables;
 }
 
-// A carrier of capacity m < 8: every load 0 ... m and byte.
-struct SmallCarrierTables {
-    std::array<std::array<std::uint8_t, 256>, 8> kept;  // boxes the byte's walk leaves as they were
-    std::array<std::array<std::uint8_t, 256>, 8> next;  // load after the byte
-};
-
-SmallCarrierTables makeSmallCarrierTables(int capacity) {
-    SmallCarrierTables t{};
-    for (int start = 0; start <= capacity; ++start) {
-        for (int b = 0; b < 256; ++b) {
-            int load = start;
-            unsigned kept = 0;
-            for (int i = 0; i < 8; ++i) {
-                const int next = std::clamp(load + 2 * ((b >> i) & 1) - 1, 0, capacity);
-                if (next == load) kept |= 1u << i;
-                load = next;
-            }
-            t.kept[std::size_t(start)][std::size_t(b)] = std::uint8_t(kept);
-            t.next[std::size_t(start)][std::size_t(b)] = std::uint8_t(load);
-        }
-    }
-    return t;
-}
+constexpr int kSmallCapacities = 64;
 
 enum class Bound {
     None,   // the plain box-ball step
-    Large,  // capacity 8 or more
-    Small,  // capacity 1 ... 7
+    Large,  // capacity 64 or more
+    Small,  // capacity 1 ... 63
 };
 
+// What a step needs of its carrier. For a small capacity: the boxes kept
+// and the load after each byte, for each load 0 ... capacity.
 struct Carrier {
     Bound bound = Bound::None;
     std::int64_t capacity = 0;
     const ByteTables* bytes = nullptr;
-    SmallCarrierTables small{};
+    std::array<std::array<std::uint8_t, 256>, kSmallCapacities> smallKept{};
+    std::array<std::array<std::uint8_t, 256>, kSmallCapacities> smallNext{};
 };
 
 Carrier carrierFor(std::int64_t capacity, std::size_t balls) {
@@ -109,13 +116,22 @@ Carrier carrierFor(std::int64_t capacity, std::size_t balls) {
     carrier.bytes = &byteTables();
     carrier.capacity = capacity;
     // A carrier never holds more balls than the row has.
-    if (capacity >= std::int64_t(balls)) {
-        carrier.bound = Bound::None;
-    } else if (capacity >= 8) {
-        carrier.bound = Bound::Large;
-    } else {
-        carrier.bound = Bound::Small;
-        carrier.small = makeSmallCarrierTables(int(capacity));
+    carrier.bound = capacity >= std::int64_t(balls) ? Bound::None
+                    : capacity >= kSmallCapacities  ? Bound::Large
+                                                    : Bound::Small;
+    if (carrier.bound != Bound::Small) return carrier;
+    for (int start = 0; start <= capacity; ++start) {
+        for (unsigned b = 0; b < 256; ++b) {
+            int load = start;
+            unsigned kept = 0;
+            for (int i = 0; i < 8; ++i) {
+                const int next = std::clamp(load + ((b >> i) & 1 ? 1 : -1), 0, int(capacity));
+                if (next == load) kept |= 1u << i;
+                load = next;
+            }
+            carrier.smallKept[std::size_t(start)][b] = std::uint8_t(kept);
+            carrier.smallNext[std::size_t(start)][b] = std::uint8_t(load);
+        }
     }
     return carrier;
 }
@@ -130,46 +146,59 @@ std::uint64_t carryBox(std::uint64_t ball, std::int64_t& load, const Carrier& ca
     return ball ^ flipped;
 }
 
-// 64 boxes. With kWrite false only the load moves on (the returned word is
-// then meaningless).
+// 64 boxes: the new word, and the load moved on. With kWrite false only the
+// load moves on (the word returned is then meaningless).
 template <Bound kBound, bool kWrite>
 std::uint64_t carryWord(std::uint64_t word, std::int64_t& load, const Carrier& carrier) {
     if (load == 0 && word == 0) return 0;
-    if constexpr (kBound != Bound::Small) {
-        // Far from both bounds every box flips.
-        if (load >= 64 && (kBound == Bound::None || carrier.capacity - load >= 64)) {
-            load += 2 * std::popcount(word) - 64;
+    if constexpr (kBound == Bound::None) {
+        // Far from 0 every box flips.
+        if (load >= 64) {
+            load += 2 * ballsIn(word) - 64;
             return ~word;
         }
     }
-    std::uint64_t out = 0;
+    if constexpr (kBound == Bound::Large) {
+        // Within 64 boxes a carrier meets at most the bound it is near. With
+        // room for 64 more balls, the upper bound is out of reach; with 64
+        // balls on board, the lower one, and the carrier of the complemented
+        // word, whose load is the room, flips the same boxes.
+        std::int64_t room = carrier.capacity - load;
+        if (room >= 64) return carryWord<Bound::None, kWrite>(word, load, carrier);
+        if (load >= 64) {
+            const std::uint64_t mirrored = carryWord<Bound::None, kWrite>(~word, room, carrier);
+            load = carrier.capacity - room;
+            return ~mirrored;
+        }
+    }
+    std::uint64_t kept = 0;
     const ByteTables& t = *carrier.bytes;
     for (int k = 0; k < 64; k += 8) {
         const std::size_t b = std::size_t(word >> k) & 0xFF;
         if constexpr (kBound == Bound::Small) {
-            if constexpr (kWrite)
-                out |= std::uint64_t(~(b ^ carrier.small.kept[std::size_t(load)][b]) & 0xFF) << k;
-            load = carrier.small.next[std::size_t(load)][b];
+            if constexpr (kWrite) kept |= std::uint64_t(carrier.smallKept[std::size_t(load)][b]) << k;
+            load = carrier.smallNext[std::size_t(load)][b];
         } else {
             const ByteWalk walk = t.walk[b];
             if constexpr (kWrite) {
-                unsigned kept = t.stuck[std::size_t(std::min<std::int64_t>(load, 8))][b];
-                if constexpr (kBound == Bound::Large)
-                    kept |=
-                        t.stuck[std::size_t(std::min<std::int64_t>(carrier.capacity - load, 8))][b ^ 0xFF];
-                out |= std::uint64_t(~(b ^ kept) & 0xFF) << k;
+                std::size_t row = std::size_t(std::min<std::int64_t>(load, 8));
+                if constexpr (kBound == Bound::Large) {
+                    const std::int64_t room = carrier.capacity - load;
+                    row = room < 8 ? std::size_t(9 + room) : row;
+                }
+                kept |= std::uint64_t(t.kept[row][b]) << k;
             }
             load = std::max<std::int64_t>(load + walk.net, walk.rise);
             if constexpr (kBound == Bound::Large)
-                load = std::min<std::int64_t>(load, carrier.capacity - t.walk[b ^ 0xFF].rise);
+                load = std::min<std::int64_t>(load, carrier.capacity - walk.fall);
         }
     }
-    return out;
+    return ~(word ^ kept);
 }
 
 // The carrier over boxes first ... last - 1, coming in with `load`; returns
 // the load it leaves with.
-template <Bound kBound, bool kWrite>
+template <Bound kBound>
 std::int64_t carryAlong(std::uint64_t* words, std::size_t first, std::size_t last, std::int64_t load,
                         const Carrier& carrier) {
     std::size_t box = first;
@@ -177,30 +206,91 @@ std::int64_t carryAlong(std::uint64_t* words, std::size_t first, std::size_t las
         std::uint64_t& word = words[at / 64];
         const unsigned bit = unsigned(at % 64);
         const std::uint64_t now = carryBox<kBound>((word >> bit) & 1, load, carrier);
-        if constexpr (kWrite) word = (word & ~(std::uint64_t{1} << bit)) | (now << bit);
+        word = (word & ~(std::uint64_t{1} << bit)) | (now << bit);
     };
     while (box < last && box % 64 != 0) oneBox(box++);
     for (; box + 64 <= last; box += 64) {
         std::uint64_t& word = words[box / 64];
-        const std::uint64_t now = carryWord<kBound, kWrite>(word, load, carrier);
-        if constexpr (kWrite) word = now;
+        word = carryWord<kBound, true>(word, load, carrier);
     }
     while (box < last) oneBox(box++);
     return load;
 }
 
-template <bool kWrite>
 std::int64_t carry(PackedRow& row, std::size_t first, std::size_t last, std::int64_t load,
                    const Carrier& carrier) {
     switch (carrier.bound) {
         case Bound::None:
-            return carryAlong<Bound::None, kWrite>(row.words.data(), first, last, load, carrier);
+            return carryAlong<Bound::None>(row.words.data(), first, last, load, carrier);
         case Bound::Large:
-            return carryAlong<Bound::Large, kWrite>(row.words.data(), first, last, load, carrier);
+            return carryAlong<Bound::Large>(row.words.data(), first, last, load, carrier);
         case Bound::Small:
-            return carryAlong<Bound::Small, kWrite>(row.words.data(), first, last, load, carrier);
+            return carryAlong<Bound::Small>(row.words.data(), first, last, load, carrier);
     }
     return load;
+}
+
+// The lowest point of a byte's walk (one up at a ball, one down at an empty
+// box) after 1 ... 8 of its boxes, and after how many boxes it is first reached.
+struct ByteLow {
+    std::int8_t height;
+    std::int8_t boxes;
+};
+
+std::array<ByteLow, 256> makeByteLows() {
+    std::array<ByteLow, 256> lows{};
+    for (unsigned b = 0; b < 256; ++b) {
+        int height = 0;
+        ByteLow low{127, 0};
+        for (int i = 0; i < 8; ++i) {
+            height += (b >> i) & 1 ? 1 : -1;
+            if (height < low.height) low = {std::int8_t(height), std::int8_t(i + 1)};
+        }
+        lows[b] = low;
+    }
+    return lows;
+}
+
+// Where the ring's carrier sets out empty: the box after the first lowest
+// point of the walk from height 0 before box 0 (box 0 when no box goes below
+// 0), as RingStep chooses it. The lowest point lies in a word whose height
+// at its start is at most 64 above the lowest height at any word's end, so
+// only those words are looked at box by box (a byte at a time).
+std::size_t ringStart(const PackedRow& ring) {
+    const std::size_t fullWords = ring.boxes / 64;
+    std::int64_t height = 0;
+    std::int64_t lowestAtWord = 0;
+    for (std::size_t w = 0; w < fullWords; ++w) {
+        height += 2 * ballsIn(ring.words[w]) - 64;
+        lowestAtWord = std::min(lowestAtWord, height);
+    }
+    static const std::array<ByteLow, 256> lows = makeByteLows();
+    std::int64_t lowest = 0;
+    std::size_t after = 0;
+    height = 0;
+    for (std::size_t w = 0; w < fullWords; ++w) {
+        const std::uint64_t word = ring.words[w];
+        if (height - 64 <= lowestAtWord) {
+            std::int64_t at = height;
+            for (int k = 0; k < 64; k += 8) {
+                const std::size_t b = std::size_t(word >> k) & 0xFF;
+                if (at + lows[b].height < lowest) {
+                    lowest = at + lows[b].height;
+                    after = w * 64 + std::size_t(k) + std::size_t(lows[b].boxes);
+                }
+                at += 2 * ballsIn(b) - 8;
+            }
+        }
+        height += 2 * ballsIn(word) - 64;
+    }
+    for (std::size_t box = fullWords * 64; box < ring.boxes; ++box) {
+        height += (ring.words[box / 64] >> (box % 64)) & 1 ? 1 : -1;
+        if (height < lowest) {
+            lowest = height;
+            after = box + 1;
+        }
+    }
+    return after == ring.boxes ? 0 : after;
 }
 
 }  // namespace
@@ -221,14 +311,14 @@ void UnpackRow(const PackedRow& row, std::span<std::uint8_t> cells) {
 
 std::size_t PackedBallCount(const PackedRow& row) {
     std::size_t balls = 0;
-    for (const std::uint64_t word : row.words) balls += std::size_t(std::popcount(word));
+    for (const std::uint64_t word : row.words) balls += std::size_t(ballsIn(word));
     return balls;
 }
 
 std::int64_t PackedRowSteps(PackedRow& row, std::int64_t capacity, std::int64_t steps) {
     const Carrier carrier = carrierFor(capacity, PackedBallCount(row));
     std::int64_t carriedOut = 0;
-    for (std::int64_t s = 0; s < steps; ++s) carriedOut += carry<true>(row, 0, row.boxes, 0, carrier);
+    for (std::int64_t s = 0; s < steps; ++s) carriedOut += carry(row, 0, row.boxes, 0, carrier);
     return carriedOut;
 }
 
@@ -238,13 +328,11 @@ std::string PackedRingSteps(PackedRow& ring, std::int64_t capacity, std::int64_t
     if (!problem.empty()) return problem;
     const Carrier carrier = carrierFor(capacity, balls);
     for (std::int64_t s = 0; s < steps; ++s) {
-        // The periodic carrier is empty after the lowest point of the walk
-        // that goes up at a ball and down at an empty box (see RingStep). A
-        // carrier that sets out empty at box 0 holds no more than it, so it
-        // is empty there too and from there on carries the same load: after
-        // one lap it comes back with the load the periodic one has at box 0.
-        const std::int64_t load = carry<false>(ring, 0, ring.boxes, 0, carrier);
-        carry<true>(ring, 0, ring.boxes, load, carrier);
+        // The periodic carrier is empty after the lowest point (see RingStep):
+        // one lap from there, coming back empty, steps every box.
+        const std::size_t start = ringStart(ring);
+        const std::int64_t load = carry(ring, start, ring.boxes, 0, carrier);
+        carry(ring, 0, start, load, carrier);
     }
     return {};
 }

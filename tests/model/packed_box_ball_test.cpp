@@ -18,9 +18,10 @@ namespace {
 
 using rows::Row;
 
-// Capacities on both sides of the byte (8) and of the word (64) the packed
-// step works in, and the unbounded carrier.
-constexpr int kPackedCapacities[] = {1, 2, 3, 5, 7, 8, 9, 12, 63, 64, 65, 100, kUnboundedCapacity};
+// Capacities on both sides of the byte (8), of the word (64) and of two
+// words (128) the packed step works in, and the unbounded carrier.
+constexpr int kPackedCapacities[] = {1,  2,  3,   5,   7,   8,   9,   12,  63,
+                                     64, 65, 100, 127, 128, 129, 200, 300, kUnboundedCapacity};
 
 // Rows of runs of random lengths up to `longest`: long blocks keep the load
 // far from 0 for many words, short ones near it.
@@ -54,7 +55,7 @@ Row Unpacked(const PackedRow& packed) {
 
 TEST(PackedBoxBallTest, OpenRowStepIsTheCarrierStep) {
     std::mt19937 random(64);
-    for (int trial = 0; trial < 3000; ++trial) {
+    for (int trial = 0; trial < 4000; ++trial) {
         const std::size_t boxes = 1 + random() % kMaxRowLength;
         Row row = RandomTestRow(random, boxes);
         const int capacity = kPackedCapacities[random() % std::size(kPackedCapacities)];
@@ -112,7 +113,7 @@ TEST(PackedBoxBallTest, EveryShortRowAndRing) {
 
 TEST(PackedBoxBallTest, RingStepIsTheCarrierRingStep) {
     std::mt19937 random(365);
-    for (int trial = 0; trial < 3000; ++trial) {
+    for (int trial = 0; trial < 4000; ++trial) {
         const std::size_t boxes = 2 + random() % (kMaxRowLength - 1);
         Row ring = RandomTestRow(random, boxes);
         // Thinned out at random places until the ring has a step.
@@ -164,6 +165,7 @@ TEST(PackedBoxBallTest, LongSolitonsTravelAtTheirSpeed) {
         {100'000, 1000, kUnboundedCapacity, false, 50},
         {100'000, 1000, 37, false, 50},
         {100'000, 1000, 5, false, 50},
+        {100'000, 1000, 500, false, 50},
         {30'000, 777, kUnboundedCapacity, true, 100},
         {30'000, 777, 200, true, 100},
     };

@@ -85,16 +85,21 @@ void SortLengths(std::vector<std::int64_t>& lengths) {
         std::sort(lengths.begin(), lengths.end());
         return;
     }
+    // Digits of 11 bits: the counts stay in the first-level cache, and most
+    // contents (no soliton of 2048 boxes or more) take a single pass.
+    constexpr int kDigitBits = 11;
+    constexpr std::uint64_t kDigitMask = (std::uint64_t{1} << kDigitBits) - 1;
     const std::int64_t longest = *std::max_element(lengths.begin(), lengths.end());
     std::vector<std::int64_t> buffer(lengths.size());
-    std::vector<std::size_t> start(65537);
-    // Least significant 16 bits first; each pass keeps the order of equal digits.
-    for (int shift = 0; shift < 64 && (longest >> shift) != 0; shift += 16) {
+    std::vector<std::size_t> start(kDigitMask + 2);
+    // Least significant digit first; each pass keeps the order of equal digits.
+    for (int shift = 0; shift < 64 && (longest >> shift) != 0; shift += kDigitBits) {
         std::fill(start.begin(), start.end(), std::size_t{0});
-        for (const std::int64_t length : lengths) ++start[((std::uint64_t(length) >> shift) & 0xFFFF) + 1];
+        for (const std::int64_t length : lengths)
+            ++start[((std::uint64_t(length) >> shift) & kDigitMask) + 1];
         for (std::size_t d = 1; d < start.size(); ++d) start[d] += start[d - 1];
         for (const std::int64_t length : lengths)
-            buffer[start[(std::uint64_t(length) >> shift) & 0xFFFF]++] = length;
+            buffer[start[(std::uint64_t(length) >> shift) & kDigitMask]++] = length;
         lengths.swap(buffer);
     }
 }

@@ -1,8 +1,7 @@
 // Box-ball rows far beyond the laboratory's: the packed step on 10^7 boxes
 // (open row, carriers of small and large capacity, the ring), and the
 // one-pass soliton content of a row with one long block and of 10^7 runs.
-// "box-steps/s" is boxes times steps per second of CPU time; quote the
-// fastest of --benchmark_repetitions on a shared machine.
+// "box-steps/s" is boxes times steps per second of CPU time.
 
 #include <benchmark/benchmark.h>
 
@@ -33,6 +32,10 @@ std::int64_t capacityArgument(const benchmark::State& bench) {
     return bench.range(0) == 0 ? lattirune::kUnboundedCapacity : bench.range(0);
 }
 
+// With --benchmark_repetitions the fastest repetition is the figure to
+// quote: on a shared machine the others measure the neighbours as well.
+double fastest(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+
 void reportBoxSteps(benchmark::State& bench, std::size_t boxes) {
     bench.counters["box-steps/s"] =
         benchmark::Counter(double(bench.iterations()) * double(boxes), benchmark::Counter::kIsRate);
@@ -58,6 +61,7 @@ BENCHMARK(BM_PackedOpenRow)
     ->Name("PackedStep/open row/10^7 boxes")
     ->ArgNames({"capacity", "percent"})
     ->ArgsProduct({{0, 3, 20, 100}, {45, 50}})
+    ->ComputeStatistics("min", fastest)
     ->Unit(benchmark::kMillisecond);
 
 // The ring keeps its balls: 45 % of the boxes.
@@ -80,6 +84,7 @@ BENCHMARK(BM_PackedRing)
     ->Arg(3)
     ->Arg(20)
     ->Arg(100)
+    ->ComputeStatistics("min", fastest)
     ->Unit(benchmark::kMillisecond);
 
 // What `print solitons` computes, on 10^5 boxes: a block of a third of the
@@ -93,6 +98,7 @@ void BM_ContentWithLongBlock(benchmark::State& bench) {
 }
 BENCHMARK(BM_ContentWithLongBlock)
     ->Name("SolitonContent/10^5 boxes, a third one block")
+    ->ComputeStatistics("min", fastest)
     ->Unit(benchmark::kMillisecond);
 
 // 10^7 runs of 1 ... 59 boxes (about 3 * 10^8 boxes).
@@ -111,6 +117,9 @@ void BM_ContentOfRuns(benchmark::State& bench) {
     bench.counters["boxes"] = double(boxes);
     bench.counters["solitons"] = double(solitons);
 }
-BENCHMARK(BM_ContentOfRuns)->Name("SolitonContentOfRuns/10^7 runs")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContentOfRuns)
+    ->Name("SolitonContentOfRuns/10^7 runs")
+    ->ComputeStatistics("min", fastest)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -36,9 +36,14 @@ std::int64_t capacityArgument(const benchmark::State& bench) {
 // quote: on a shared machine the others measure the neighbours as well.
 double fastest(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
 
+// The rate for the median; its inverse, seconds per box-step, for the "min"
+// statistic, which is then the fastest repetition (the minimum of a rate is
+// the slowest).
 void reportBoxSteps(benchmark::State& bench, std::size_t boxes) {
-    bench.counters["box-steps/s"] =
-        benchmark::Counter(double(bench.iterations()) * double(boxes), benchmark::Counter::kIsRate);
+    const double boxSteps = double(bench.iterations()) * double(boxes);
+    bench.counters["box-steps/s"] = benchmark::Counter(boxSteps, benchmark::Counter::kIsRate);
+    bench.counters["s/box-step"] =
+        benchmark::Counter(boxSteps, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // Arguments: the carrier's capacity (0 for none) and the percentage of boxes

@@ -25,6 +25,7 @@ void bindInitial(LabClass& lab);
 void bindBoxBall(LabClass& lab);
 void bindTracks(py::module_& module, LabClass& lab);
 void bindSweep(py::module_& module);
+void bindBigRows(py::module_& module);
 
 // A fresh array that owns a copy of count values: it stays valid and
 // unchanged whatever happens to the laboratory afterwards.

@@ -15,6 +15,8 @@ box-ball automaton, without a window.
 Lab           one laboratory; every action of the window is a method
 sweep         one experiment over many values of a parameter, on all cores
 dask_sweep    the same sweep as Dask tasks, on this machine or a cluster
+box_ball_step   a box-ball row of any length after some steps
+soliton_content the soliton content of an open row of any length
 EXAMPLES      the items of the "EXAMPLES" list, item 0 ("No") first
 PATTERNS      the box-ball patterns of the "Jap. work" menu
 BUILDER_ACTIONS, PROFILE_TOOLS, TERMS, COEFFICIENT_ACTIONS
@@ -88,4 +90,5 @@ PYBIND11_MODULE(_lattirune, module) {
     bindBoxBall(lab);
     bindTracks(module, lab);
     bindSweep(module);
+    bindBigRows(module);
 }

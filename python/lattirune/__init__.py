@@ -11,7 +11,11 @@
     lattirune.sweep("dettime", "height1", range(150, 260, 10))
     lattirune.dask_sweep("dettime", "height1", range(150, 260, 10), client)
 
-See help(lattirune.Lab), help(lattirune.sweep) and help(lattirune.dask_sweep).
+    lattirune.box_ball_step(row, steps=100)      # a 0/1 row of any length
+    lattirune.soliton_content(runs=[3, 3, 1, 2])  # -> array([1, 3])
+
+See help(lattirune.Lab), help(lattirune.sweep), help(lattirune.dask_sweep),
+help(lattirune.box_ball_step) and help(lattirune.soliton_content).
 """
 
 import sys as _sys
@@ -52,6 +56,8 @@ try:
         Collision,
         Lab,
         Track,
+        box_ball_step,
+        soliton_content,
     )
 except ImportError as _error:
     raise ImportError(_why_not_loaded(_error)) from _error

@@ -181,6 +181,8 @@ std::optional<std::string> checkCommand(Command& command, const ControlCatalog& 
         case Op::Row:
         case Op::Capacity:
         case Op::Periodic:
+        case Op::Content:
+        case Op::ContentFile:
             return std::nullopt;
     }
     return std::nullopt;

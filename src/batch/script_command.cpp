@@ -33,6 +33,8 @@ constexpr CommandSyntax kCommands[] = {
     {"row", Op::Row, 1, 1, "row TEXT", false},
     {"capacity", Op::Capacity, 1, 1, "capacity M|none", false},
     {"periodic", Op::Periodic, 1, 1, "periodic on|off", false},
+    {"content", Op::Content, 1, 1, "content runs:A,B,...", true},
+    {"content-file", Op::ContentFile, 1, 1, "content-file FILE", true},
 };
 
 constexpr bool inOrderOfOp() {

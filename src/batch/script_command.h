@@ -44,6 +44,8 @@ enum class Op {
     Row,              // a box-ball row from text
     Capacity,         // the box-ball carrier's capacity
     Periodic,         // the box-ball row read as a ring
+    Content,          // the soliton content of run lengths, outside the window
+    ContentFile,
 };
 
 // One command of the language: its word, the arguments it takes and what

@@ -59,6 +59,15 @@ An argument in double quotes may hold blanks; \" and \\ are its escapes.
                        sets it, and M below 1 is refused with a message
   periodic on|off      read the box-ball row as a ring (on) or as an open row,
                        as "Periodic row" does
+  content runs:A,B,... print "content runs:A,B,... = L1 L2 ..." with the
+                       soliton content of the open row of run lengths A, B,
+                       ... (balls first, then empty boxes, alternating; any
+                       run may be 0), ascending as print solitons writes it;
+                       rows of any length, counted in one pass
+  content-file FILE    the same for the run lengths in FILE, printed as
+                       "content-file FILE = L1 L2 ...": whole numbers
+                       separated by blanks, commas or line breaks, balls
+                       first; from a # to the end of its line is a comment
 
 A NAME is a control's designer name (Button7, Edit21) or one of the
 readable names of the list of controls below (Go, Points); click with the

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "batch/content_command.h"
 #include "batch/script_lexer.h"
 #include "model/box_ball_carrier.h"
 #include "model/box_ball_row_text.h"
@@ -154,6 +155,16 @@ std::optional<std::string> parseArguments(Command& command, const std::vector<st
             } else {
                 return "periodic " + quoted(args[0]) + " is neither on nor off";
             }
+            break;
+        case Op::Content: {
+            std::string problem;
+            if (!readContentRuns(args[0], problem)) return "content " + quoted(args[0]) + ": " + problem;
+            command.text = args[0];
+            break;
+        }
+        case Op::ContentFile:
+            command.name = args[0];
+            if (command.name.empty()) return "empty FILE";
             break;
         case Op::Close:
             break;

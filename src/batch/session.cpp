@@ -12,6 +12,7 @@
 #include <type_traits>
 
 #include "analysis/track_csv.h"
+#include "batch/content_command.h"
 #include "batch/script_checker.h"
 #include "batch/sweep_command.h"
 #include "batch/window_names.h"
@@ -250,6 +251,9 @@ std::optional<ScriptError> Session::execute(const Command& command) {
         }
         case Op::Sweep:
             return runSweepCommand(command, *m_lab, m_out);
+        case Op::Content:
+        case Op::ContentFile:
+            return runContentCommand(command, m_out);
         case Op::ExportTracks:
         case Op::ExportSpaceTime: {
             QString reason;

@@ -52,7 +52,9 @@ std::string counted(std::size_t count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-std::string densityProblem(std::size_t boxes, std::size_t balls) {
+}  // namespace
+
+std::string RingDensityProblem(std::size_t boxes, std::size_t balls) {
     if (boxes == 0) return "The ring has no boxes.";
     if (2 * balls >= boxes)
         return "A ring step needs fewer balls than half the boxes; this ring has " +
@@ -60,16 +62,14 @@ std::string densityProblem(std::size_t boxes, std::size_t balls) {
     return {};
 }
 
-}  // namespace
-
 std::string RingProblem(std::span<const std::uint8_t> ring) {
-    return densityProblem(ring.size(), survey(ring).balls);
+    return RingDensityProblem(ring.size(), survey(ring).balls);
 }
 
 RingCarrierStep RingStep(std::span<std::uint8_t> ring, int capacity, std::span<int> loadAfterBox) {
     RingCarrierStep step;
     const RingSurvey found = survey(ring);
-    step.refusal = densityProblem(ring.size(), found.balls);
+    step.refusal = RingDensityProblem(ring.size(), found.balls);
     if (step.refusal.empty())
         step.refusal = CarrierArgumentProblem(ring.size(), capacity, loadAfterBox.size());
     if (!step.ok()) return step;

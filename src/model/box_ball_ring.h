@@ -16,6 +16,9 @@ namespace lattirune {
 // the boxes (2 * balls >= N). Empty when the step is defined.
 std::string RingProblem(std::span<const std::uint8_t> ring);
 
+// The same for a ring of `boxes` boxes holding `balls` balls.
+std::string RingDensityProblem(std::size_t boxes, std::size_t balls);
+
 // What a ring step did, or why it did nothing.
 struct RingCarrierStep {
     std::string refusal;       // a sentence for the user; empty when the step ran

@@ -3,16 +3,17 @@
 #include <cstddef>
 
 #include "model/box_ball_ring.h"
+#include "model/soliton_count.h"
 
 namespace lattirune {
 
 namespace {
 
-// Runs the elimination on `word` (1 ball, 0 empty box), across the seam
-// when `cyclic`, until no ball is left. Returns the number of balls removed
-// in each round. The caller makes sure every ball finds a box: on a ring by
-// having more empty boxes than balls, on the open row by padding.
-std::vector<int> eliminationRounds(std::vector<std::uint8_t> word, bool cyclic) {
+// Runs the elimination on the ring `word` (1 ball, 0 empty box), across the
+// seam, until no ball is left. Returns the number of balls removed in each
+// round. The caller makes sure every ball finds a box by having more empty
+// boxes than balls.
+std::vector<int> eliminationRounds(std::vector<std::uint8_t> word) {
     std::vector<int> removedPerRound;
     std::vector<std::uint8_t> kept(word.size());
     while (true) {
@@ -24,7 +25,7 @@ std::vector<int> eliminationRounds(std::vector<std::uint8_t> word, bool cyclic) 
         for (std::size_t i = 0; i < n; ++i) kept[i] = 1;
         for (std::size_t i = 0; i < n; ++i) {
             const std::size_t next = i + 1 < n ? i + 1 : 0;
-            if (word[i] == 1 && word[next] == 0 && (cyclic || i + 1 < n)) {
+            if (word[i] == 1 && word[next] == 0) {
                 kept[i] = 0;
                 kept[next] = 0;
                 ++pairs;
@@ -53,18 +54,23 @@ std::vector<int> lengthsFromRounds(const std::vector<int>& removedPerRound) {
 }  // namespace
 
 std::vector<int> SolitonContent(std::span<const std::uint8_t> row) {
-    // Empty boxes before the first ball never pair. After the last ball the
-    // infinite row has as many empty boxes as needed: each round takes one
-    // of those after the last ball left, and there are at most as many
-    // rounds as balls, so one more than the balls stands for them all.
-    std::vector<std::uint8_t> word;
-    std::size_t balls = 0;
-    for (const std::uint8_t cell : row) {
-        if (cell != 0 || !word.empty()) word.push_back(cell != 0 ? 1 : 0);
-        balls += cell != 0 ? 1 : 0;
+    // Counted run by run, in one pass: the elimination's cost grows with the
+    // square of the longest soliton.
+    SolitonCounter counter;
+    std::size_t i = 0;
+    while (i < row.size()) {
+        const bool ball = row[i] != 0;
+        std::size_t end = i + 1;
+        while (end < row.size() && (row[end] != 0) == ball) ++end;
+        if (ball)
+            counter.addBalls(std::int64_t(end - i));
+        else
+            counter.addEmpties(std::int64_t(end - i));
+        i = end;
     }
-    word.resize(word.size() + balls + 1, 0);
-    return lengthsFromRounds(eliminationRounds(std::move(word), false));
+    std::vector<std::int64_t> counted = counter.finish();
+    SortLengths(counted);
+    return std::vector<int>(counted.begin(), counted.end());
 }
 
 RingContent RingSolitonContent(std::span<const std::uint8_t> ring) {
@@ -75,7 +81,7 @@ RingContent RingSolitonContent(std::span<const std::uint8_t> ring) {
     for (std::size_t i = 0; i < ring.size(); ++i) word[i] = ring[i] != 0 ? 1 : 0;
     // With more empty boxes than balls every round finds a pair while a ball
     // is left, so the rounds end with no ball.
-    content.lengths = lengthsFromRounds(eliminationRounds(std::move(word), true));
+    content.lengths = lengthsFromRounds(eliminationRounds(std::move(word)));
     return content;
 }
 

@@ -13,7 +13,8 @@
 namespace lattirune {
 
 // The open row read as an infinite one, empty beyond both ends. Lengths in
-// ascending order; they add up to the number of balls.
+// ascending order; they add up to the number of balls. Counted in one pass
+// over the runs (SolitonCounter), with the elimination's result.
 std::vector<int> SolitonContent(std::span<const std::uint8_t> row);
 
 // The content of a ring (elimination across the seam too), or why it has

@@ -31,6 +31,7 @@ constexpr CommandSyntax kCommands[] = {
     {"export-tracks", Op::ExportTracks, 1, 1, "export-tracks FILE", true},
     {"export-spacetime", Op::ExportSpaceTime, 1, 1, "export-spacetime FILE", true},
     {"row", Op::Row, 1, 1, "row TEXT", false},
+    {"export-collisions", Op::ExportCollisions, 1, 1, "export-collisions FILE", true},
 };
 
 constexpr bool inOrderOfOp() {

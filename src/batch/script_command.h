@@ -40,8 +40,9 @@ enum class Op {
     PictureSize,  // checks a written picture
     Sweep,        // a parameter sweep on laboratories of its own
     ExportTracks,
-    ExportSpaceTime,  // the soliton tracks and the space-time matrix as CSV
-    Row,              // a box-ball row from text
+    ExportSpaceTime,   // the soliton tracks and the space-time matrix as CSV
+    Row,               // a box-ball row from text
+    ExportCollisions,  // the tracks' collisions as CSV
 };
 
 // One command of the language: its word, the arguments it takes and what

@@ -37,6 +37,8 @@ constexpr std::int64_t kIdentitySightings = 10;
 // The relative change of height within those sightings that shows a pulse
 // still exchanging mass with another: the comparison then starts again.
 constexpr double kSteadyHeight = 0.05;
+// Identity checks pending at most (a few kilobytes).
+constexpr std::size_t kMostChecks = 256;
 constexpr double kIdentityMargin = 0.1;
 
 // Below this many tracks every pair is tested; the sorted sweep only pays
@@ -516,8 +518,12 @@ void SolitonTracker::updatePairs() {
         if (pair.seen) return false;
         // Apart again: a collision of each with the other, filed under the
         // contact of each track that held their closest approach.
-        if (!balls())
+        if (!balls()) {
+            // Pulses that never part for long enough leave their checks
+            // pending; the oldest go first.
+            if (m_checks.size() >= kMostChecks) m_checks.erase(m_checks.begin());
             m_checks.push_back({a->id, b->id, a->referenceAmplitude, b->referenceAmplitude, m_lastStep});
+        }
         for (auto [self, other] : {std::pair{a, b}, std::pair{b, a}}) {
             std::size_t k = self->contacts.size();
             while (k > 0 && self->contacts[k - 1].firstStep > pair.closestStep) --k;

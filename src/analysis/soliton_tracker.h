@@ -74,13 +74,19 @@ inline constexpr SpuriousRule kDefaultSpuriousRule{0.0, 500};
 // tracks of the previous calls. Every track predicts its position at the new
 // step from its speed so far (a box-ball block starts at its length per step,
 // a lattice pulse at rest). A track on its own takes the nearest peak within
-// the gate of its prediction, nearest pairs first. Two tracks in contact with
-// each other only share the peaks near either of them by height: the taller
-// track (by its amplitude before the contact) takes the taller peak. So when
-// a tall pulse overtakes a small one, the tall track stays with the tall
-// pulse, whether the two swap places in a jump or stay put and trade heights
-// as KdV solitons of close heights do. Three or more tracks in contact go by
-// the nearest peak: their heights mix too much for an order to mean anything.
+// the gate of its prediction, nearest pairs first; on the lattice a peak of
+// another height than the track's counts as further off (a lone pulse keeps
+// its height within a fraction of a percent, so in a crowd of narrow pulses
+// the height tells whose a peak is). Two tracks in contact with each other
+// only share the peaks near either of them by height: the taller track (by
+// its amplitude before the contact) takes the taller peak when the heights
+// clearly say so, else each the nearer. So when a tall pulse overtakes a
+// small one, the tall track stays with the tall pulse, whether the two swap
+// places in a jump or stay put and trade heights as KdV solitons of close
+// heights do. Three or more tracks in contact go by the nearest peak. After
+// every collision on the lattice the two tracks' heights, once steady and
+// apart, are compared with those from before it: a pair that came out with
+// each other's soliton trades what it followed since (see checkIdentities).
 // Positions are unwrapped across the ring's seam: a track that passes site
 // N - 1 goes on at N, N + 1, ...
 //
@@ -103,9 +109,10 @@ inline constexpr SpuriousRule kDefaultSpuriousRule{0.0, 500};
 // in the other mode starts a new run: every track alive ends first.
 //
 // Memory: 24 bytes per kept sighting, at most maxPointsPerTrack (4096) per
-// track, so at most 96 KiB of points per track; besides about 250 bytes per
-// track and 100 per contact, of which at most about 2 x maxCollisionsPerTrack
-// are kept. At most maxEndedTracks ended tracks are kept.
+// track, so at most 96 KiB of points per track; besides about 300 bytes per
+// track and 250 per contact, of which at most about 2 x maxCollisionsPerTrack
+// are kept, and at most 256 pending identity checks of 80 bytes. At most
+// maxEndedTracks ended tracks are kept.
 // Instances share nothing: one per laboratory.
 class SolitonTracker {
 public:

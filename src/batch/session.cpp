@@ -24,6 +24,7 @@
 #include "window/lab_timer.h"
 #include "window/message_sink.h"
 #include "window/radio_group.h"
+#include "window/solitons_controls.h"
 #include "window/spacetime_controls.h"
 #include "window/up_down.h"
 

@@ -18,6 +18,7 @@
 #include <QValueAxis>
 #include <cmath>
 
+#include "analysis/soliton_peaks.h"
 #include "analysis/track_csv.h"
 #include "window/radio_group.h"
 #include "window/solitons_controls.h"
@@ -162,9 +163,11 @@ TEST_F(SolitonsWindowTest, CollisionsTableErrorBarsAndTheSmallAmplitudeLaw) {
     EXPECT_EQ(bars.size(), measured);
 
     // The law of "4) Make 6 solitons" (small-c form, a dropped, b = 1/n,
-    // c = exp(-k), s = 1, background 0): V = 2c + (2/3) b (A/3).
+    // c = exp(-k), s = 1) about its background y0: V = 2 (b y0 + c) + (2/3) b (A/3).
+    std::vector<double> sample;
+    const double y0 = ProfileBackground(std::span<const double>(model->profile, 50), sample);
     const double b = 1.0 / model->nDivisor;
-    const double c = std::exp(-double(model->kExponent));
+    const double c = b * y0 + std::exp(-double(model->kExponent));
     const QList<QPointF> law = pointsOf(window.lawSeries());
     ASSERT_GE(law.size(), 10);
     EXPECT_TRUE(window.lawSeries().isVisible());

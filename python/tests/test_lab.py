@@ -311,9 +311,10 @@ def test_box_ball_tracks_count_the_automatons_steps():
         steps = track.points["step"]
         assert steps[0] >= 1 and steps[-1] <= 6
         assert np.all(np.diff(steps) == 1), steps
-    free = [t for t in tracks if t.first_step == 1 and t.last_step == 6 and not t.collisions]
-    assert free, "a block that moved freely all along"
-    for track in free:
+    # The start-up row: a block of 2 catches up with a single ball and passes it.
+    whole = [t for t in tracks if t.first_step == 1 and t.last_step == 6]
+    assert len(whole) == 2
+    for track in whole:
         assert track.speed == pytest.approx(track.mean_amplitude)
         assert track.speed_error == pytest.approx(0.0, abs=1e-12)
 

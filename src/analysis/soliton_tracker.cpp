@@ -28,7 +28,7 @@ constexpr double kSwapMargin = 0.3;
 // costs on the lattice: a pulse keeps its height within a fraction of a
 // percent while it travels alone, so in a crowd of narrow pulses, where the
 // nearest peak may be a neighbour's, the height tells whose it is.
-constexpr double kHeightWeight = 4.0;
+constexpr double kHeightWeight = 8.0;
 
 // Isolated sightings of both tracks after a contact before their heights
 // are compared (see checkIdentities), and how much better, in summed

@@ -145,6 +145,26 @@ TEST(SixSolitonsAccuracy, TallPulsesAgreeWithAFitOfTheMatrixBetweenCollisions) {
     }
 }
 
+TEST(SixSolitonsAccuracy, EachTallSolitonKeepsItsTrackOverTenThousandTicks) {
+    // 50,000 steps, with pile-ups of four and five pulses after step 32,000:
+    // a track that took another's soliton would show that one's height for
+    // thousands of steps.
+    const auto lab = sixSolitonsRun(10000);
+    std::vector<Track> tall;
+    for (const Track& t : lab->tracker().tracks())
+        if (t.meanAmplitude > 0.9) tall.push_back(t);
+    ASSERT_EQ(tall.size(), 4u);
+    for (const Track& t : tall) {
+        EXPECT_EQ(t.firstStep, 5) << t.id;
+        EXPECT_EQ(t.lastStep, 50000) << t.id;
+        std::size_t own = 0;
+        for (const TrackPoint& p : t.points)
+            own += std::abs(p.amplitude / t.meanAmplitude - 1.0) < 0.15 ? 1 : 0;
+        EXPECT_GE(double(own), 0.95 * double(t.points.size()))
+            << "track " << t.id << " of " << t.meanAmplitude;
+    }
+}
+
 TEST(SixSolitonsAccuracy, RunsStoppedAtDifferentStepsAgree) {
     // Speed and amplitude of one soliton do not depend on the hop the run
     // stopped in: 20 ticks are half a hop of the tall pulses. (Further

@@ -17,6 +17,9 @@ void bindTracks(py::module_& module, LabClass& lab) {
         .def_readonly("phase_shift", &Collision::phaseShift,
                       "Sites the collision moved the track on beyond its free motion\n"
                       "(positive: towards higher sites); nan when it cannot be fitted.")
+        .def_readonly("phase_shift_error", &Collision::phaseShiftError,
+                      "The standard error of phase_shift in sites; nan when the stretches\n"
+                      "around the collision hold too few sightings to show a scatter.")
         .def("__repr__", [](const Collision& c) {
             return "<Collision with track " + std::to_string(c.otherId) + " at step " +
                    std::to_string(c.step) + ">";
@@ -29,7 +32,12 @@ void bindTracks(py::module_& module, LabClass& lab) {
         .def_readonly("mean_amplitude", &Track::meanAmplitude,
                       "The mean amplitude over the sightings where the track was isolated.")
         .def_readonly("speed", &Track::speed,
-                      "Sites per lattice step, positive towards higher sites; nan when unknown.")
+                      "Sites per lattice step, positive towards higher sites; nan when unknown.\n"
+                      "A lattice pulse's speed comes from the steps at which it passes each\n"
+                      "half site in its isolated stretches, so the wobble within a hop does\n"
+                      "not bias it.")
+        .def_readonly("speed_error", &Track::speedError,
+                      "The standard error of speed; nan when there are too few sightings.")
         .def_readonly("collisions", &Track::collisions, "The collisions, in the order they ended.")
         .def_readonly("alive", &Track::alive, "Still followed at the latest tick.")
         .def_property_readonly(
@@ -55,6 +63,28 @@ void bindTracks(py::module_& module, LabClass& lab) {
     lab.def(
         "tracks_csv", [](LabHandle& h) { return TracksCsv(ready(h).lab.tracker().tracks()); },
         "The tracks as CSV text: track,first_step,last_step,amplitude,speed,collisions.");
+    lab.def(
+        "collisions_csv", [](LabHandle& h) { return CollisionsCsv(ready(h).lab.tracker().tracks()); },
+        "The collisions of the tracks as CSV text, as the batch program's\n"
+        "export-collisions writes them: track,other_track,step,phase_shift,\n"
+        "phase_shift_error, one line per collision of each track.");
+    lab.def_property(
+        "noise_rule",
+        [](LabHandle& h) {
+            const SpuriousRule rule = ready(h).lab.tracker().spuriousRule();
+            return py::make_tuple(rule.spreadFactor, rule.minLifetime);
+        },
+        [](LabHandle& h, std::pair<double, long long> rule) {
+            if (!(rule.first >= 0.0) || rule.second < 0)
+                throw py::value_error("noise_rule needs a spread factor and a lifetime of 0 or more");
+            ready(h).lab.setSpuriousRule({rule.first, rule.second});
+        },
+        "(spread_factor, min_lifetime): what the tracker takes for noise. A peak\n"
+        "standing less than spread_factor times the background's spread (1.4826\n"
+        "times the median distance of the sites from the background) above the\n"
+        "background is no soliton, and a track followed for fewer than\n"
+        "min_lifetime steps is not reported. (0.0, 500) unless set; (0, 0) keeps\n"
+        "every peak and track.");
 
     lab.def_property_readonly(
         "spacetime",

@@ -357,6 +357,65 @@ def test_tracking_follows_the_six_solitons():
     assert points["step"][-1] == 15000  # five steps a tick; the copy outlives the tracker
 
 
+def test_box_ball_tracks_count_the_automatons_steps():
+    # In box-ball mode the tracker files sightings under the row's own step
+    # count (tick_count stays), so blocks get speeds: their lengths.
+    lab = lattirune.Lab()
+    lab.tracking = True
+    lab.box_ball_mode = True
+    lab.tick()
+    lab.go()
+    lab.tick(6)
+    tracks = lab.tracks
+    assert tracks
+    for track in tracks:
+        steps = track.points["step"]
+        assert steps[0] >= 1 and steps[-1] <= 6
+        assert np.all(np.diff(steps) == 1), steps
+    # The start-up row: a block of 2 catches up with a single ball and passes it.
+    whole = [t for t in tracks if t.first_step == 1 and t.last_step == 6]
+    assert len(whole) == 2
+    for track in whole:
+        assert track.speed == pytest.approx(track.mean_amplitude)
+        assert track.speed_error == pytest.approx(0.0, abs=1e-12)
+
+
+def test_collisions_carry_phase_shifts_with_errors_as_exported():
+    lab = solitons(1600)
+    lab.tracking = True
+    lab.go()
+    lab.tick(1600)
+    tracks = lab.tracks
+    lines = lab.collisions_csv().splitlines()
+    assert lines[0] == "track,other_track,step,phase_shift,phase_shift_error"
+    rows = [line.split(",") for line in lines[1:]]
+    expected = [(t.id, c.other_id, c.step, c.phase_shift, c.phase_shift_error) for t in tracks for c in t.collisions]
+    assert len(rows) == len(expected) > 6
+    for row, (track, other, step, shift, error) in zip(rows, expected):
+        assert (int(row[0]), int(row[1]), int(row[2])) == (track, other, step)
+        assert float(row[3]) == shift or (np.isnan(shift) and row[3] == "nan")
+        assert float(row[4]) == error or (np.isnan(error) and row[4] == "nan")
+    assert any(np.isfinite(c.phase_shift_error) and c.phase_shift_error > 0 for t in tracks for c in t.collisions)
+    assert all(np.isfinite(t.speed_error) for t in tracks if t.mean_amplitude > 0.9)
+
+
+def test_the_noise_rule_is_the_laboratorys():
+    lab = lattirune.Lab()
+    assert lab.noise_rule == (0.0, 500)
+    lab.noise_rule = (2.5, 100)
+    assert lab.noise_rule == (2.5, 100)
+    with pytest.raises(ValueError):
+        lab.noise_rule = (-1.0, 0)
+    lab.tracking = True
+    lab.select_example(6)
+    lab.tick()
+    lab.go()
+    lab.tick(30)  # 150 steps
+    assert len(lab.tracks) == 6
+    lab.noise_rule = (0.0, 200)
+    assert lab.tracks == []
+
+
 # --- The manual ---------------------------------------------------------------------
 
 

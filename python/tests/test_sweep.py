@@ -29,8 +29,9 @@ def test_a_grid_lists_the_second_parameter_inside_the_first():
 
 
 def test_the_array_holds_the_rows_and_their_measures():
-    rows = lattirune.sweep(6, "a", [1.0, 1.5], step_limit=500)
-    array = lattirune.sweep(6, "a", [1.0, 1.5], step_limit=500, as_array=True, track_speeds=True)
+    # 1000 steps: tracks are reported once they lived 500 (the default noise rule).
+    rows = lattirune.sweep(6, "a", [1.0, 1.5], step_limit=1000)
+    array = lattirune.sweep(6, "a", [1.0, 1.5], step_limit=1000, as_array=True, track_speeds=True)
     assert array.dtype.names == ("value", "steps", "end", "sum", "peaks", "speeds")
     assert [(row["value"], row["steps"], row["end"]) for row in array] == rows
     assert array["value"].dtype == np.float64 and array["peaks"].shape == (2, 6)
@@ -42,7 +43,7 @@ def test_the_array_holds_the_rows_and_their_measures():
     assert lab.drop_a
     lab.tick()
     lab.go()
-    lab.tick(100)  # five steps a tick: the step limit of 500
+    lab.tick(200)  # five steps a tick: the step limit of 1000
     assert_same_bits([array["sum"][1]], [sum(lab.profile.tolist())])  # summed in order, as the engine sums
     assert len(array["speeds"][1]) >= 6
 

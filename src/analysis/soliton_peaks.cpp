@@ -17,6 +17,17 @@ double ProfileBackground(std::span<const double> values, std::vector<double>& sa
     return *middle;
 }
 
+double ProfileSpread(std::span<const double> values, double background, std::vector<double>& sample) {
+    const std::size_t n = values.size();
+    if (n == 0) return 0.0;
+    const std::size_t count = std::min<std::size_t>(n, kBackgroundSampleSites);
+    sample.resize(count);
+    for (std::size_t k = 0; k < count; ++k) sample[k] = std::abs(values[(k * n) / count] - background);
+    const auto middle = sample.begin() + std::ptrdiff_t(count / 2);
+    std::nth_element(sample.begin(), middle, sample.end());
+    return 1.4826 * *middle;
+}
+
 void FindProfilePeaks(std::span<const double> profile, const PeakRule& rule, PeakScratch& scratch,
                       std::vector<SolitonPeak>& peaks) {
     peaks.clear();
@@ -72,7 +83,12 @@ void FindProfilePeaks(std::span<const double> profile, const PeakRule& rule, Pea
         peaks.push_back({position, amplitude});
     }
 
-    const double threshold = std::max(rule.absoluteFloor, rule.relativeFloor * largest);
+    double threshold = std::max(rule.absoluteFloor, rule.relativeFloor * largest);
+    if (rule.spreadFactor > 0.0)
+        threshold =
+            std::max(threshold,
+                     rule.spreadFactor * ProfileSpread(std::span<const double>(values.data(), std::size_t(n)),
+                                                       background, scratch.sample));
     std::erase_if(peaks, [threshold](const SolitonPeak& p) { return !(p.amplitude >= threshold); });
     // The scan began at the lowest site, not at site 0.
     std::sort(peaks.begin(), peaks.end(),

@@ -23,6 +23,10 @@ struct PeakRule {
     // largest one. Keeps the ripples that collisions shed out, and keeps in
     // the pulse of 0.26 that "4) Make 6 solitons" sets beside one of 2.25.
     double relativeFloor = 0.05;
+    // The smallest window excess as a multiple of the background's spread
+    // (see ProfileSpread); 0 switches the rule off. Keeps the ripples of a
+    // dispersing tail out, however tall the solitons beside them.
+    double spreadFactor = 0.0;
 };
 
 // Working rows of FindProfilePeaks, kept by the caller between calls so that
@@ -41,6 +45,12 @@ inline constexpr int kBackgroundSampleSites = 63;
 // whatever their heights. Empty values give 0.
 double ProfileBackground(std::span<const double> values, std::vector<double>& sample);
 
+// How far the sites of the profile scatter about its background: 1.4826
+// times the median of their distances from it (the standard deviation for
+// Gaussian noise), over the same sample as ProfileBackground. Solitons cover
+// a few sites, so they barely move it; a ring full of ripples raises it.
+double ProfileSpread(std::span<const double> values, double background, std::vector<double>& sample);
+
 // The solitons of a ring profile y(0 ... N-1), in increasing position.
 //
 // A peak is a site (or a run of equal sites, a plateau) higher than both of
@@ -49,8 +59,9 @@ double ProfileBackground(std::span<const double> values, std::vector<double>& sa
 // window's sum less three times the background. The lattice's pulses are one
 // or two sites wide and hop from site to site; the window sum stays near the
 // pulse's height throughout a hop, while the top value drops to about half.
-// A peak counts when its amplitude is at least both absoluteFloor and
-// relativeFloor times the largest amplitude of the profile.
+// A peak counts when its amplitude is at least absoluteFloor, relativeFloor
+// times the largest amplitude of the profile and spreadFactor times the
+// background's spread.
 //
 // Position: a single-site peak is refined by the vertex of the parabola
 // through it and its neighbours (at most half a site off the site); a plateau

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace lattirune {
 
@@ -10,8 +11,35 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// Weight of the newest isolated sighting in a track's reference amplitude.
-constexpr double kAmplitudeSmoothing = 0.25;
+// A track's reference amplitude is the mean of its isolated sightings up to
+// this many, then a running average over about as many: long enough to span
+// a few hops of a pulse (whose amplitude swings within each), short enough
+// to follow a pulse that is still settling into its shape.
+constexpr std::int64_t kAmplitudeMemory = 200;
+
+// Two tracks in contact trade peaks by height only when the heights say so
+// clearly: the summed |log| mismatch of the peaks' amplitudes against the
+// tracks' must be this much smaller than that of the pairing by position.
+// Two pulses of close heights swing past each other as they hop; without
+// the margin they would swap tracks across sites for nothing.
+constexpr double kSwapMargin = 0.3;
+
+// Sites of distance that a peak's height, off by a factor e from a track's,
+// costs on the lattice: a pulse keeps its height within a fraction of a
+// percent while it travels alone, so in a crowd of narrow pulses, where the
+// nearest peak may be a neighbour's, the height tells whose it is.
+constexpr double kHeightWeight = 8.0;
+
+// Isolated sightings of both tracks after a contact before their heights
+// are compared (see checkIdentities), and how much better, in summed
+// |log| of height ratios, the crossed pairing must fit to swap them.
+constexpr std::int64_t kIdentitySightings = 10;
+// The relative change of height within those sightings that shows a pulse
+// still exchanging mass with another: the comparison then starts again.
+constexpr double kSteadyHeight = 0.05;
+// Identity checks pending at most (a few kilobytes).
+constexpr std::size_t kMostChecks = 256;
+constexpr double kIdentityMargin = 0.1;
 
 // Below this many tracks every pair is tested; the sorted sweep only pays
 // for itself on crowded profiles.
@@ -50,6 +78,7 @@ void SolitonTracker::reset() {
     m_alive.clear();
     m_ended.clear();
     m_pairs.clear();
+    m_checks.clear();
 }
 
 bool SolitonTracker::repeatsLastCall(Geometry geometry, std::size_t sites, std::int64_t step) const {
@@ -67,6 +96,7 @@ void SolitonTracker::advance(Geometry geometry, int sites, std::int64_t step) {
     findContacts(step);
     updateContacts(step);
     updatePairs();
+    checkIdentities();
     retireEnded();
     for (Record& r : m_alive) {
         r.previousFramePosition = r.framePosition;
@@ -108,7 +138,7 @@ double SolitonTracker::priorSpeed(const Record& r) const {
 }
 
 double SolitonTracker::velocityOf(const Record& r) const {
-    const LineFit& current = r.stretches.back();
+    const LineFit& current = r.stretches.back().fit;
     const double spread = r.pastStepSpread + current.stepSpread;
     if (spread > 0.0) return (r.pastCoSpread + current.coSpread) / spread;
     // No isolated stretch yet (a track born in a crowd): its motion so far.
@@ -143,6 +173,32 @@ void SolitonTracker::findGroups() {
         if (a != b) m_group[std::max(a, b)] = std::min(a, b);
     }
     for (std::size_t i = 0; i < count; ++i) m_group[i] = root(i);
+}
+
+double SolitonTracker::costOf(const Record& r, const SolitonPeak& peak, double offset) const {
+    if (balls()) return std::abs(offset);
+    const double mismatch =
+        std::abs(std::log(std::max(peak.amplitude, 1e-300) / std::max(r.referenceAmplitude, 1e-300)));
+    return std::abs(offset) + kHeightWeight * mismatch;
+}
+
+bool SolitonTracker::heightsDecide(std::size_t tall, std::size_t small, std::size_t tallPeak,
+                                   std::size_t smallPeak) const {
+    const Record& t = m_alive[tall];
+    const Record& u = m_alive[small];
+    const auto mismatch = [](double seen, double expected) {
+        return std::abs(std::log(std::max(seen, 1e-300) / std::max(expected, 1e-300)));
+    };
+    const double byHeight = mismatch(m_peaks[tallPeak].amplitude, t.referenceAmplitude) +
+                            mismatch(m_peaks[smallPeak].amplitude, u.referenceAmplitude);
+    const double crossed = mismatch(m_peaks[smallPeak].amplitude, t.referenceAmplitude) +
+                           mismatch(m_peaks[tallPeak].amplitude, u.referenceAmplitude);
+    const auto distance = [this](std::size_t track, std::size_t peak) {
+        return std::abs(wrapOffset(m_peaks[peak].position - m_alive[track].predicted));
+    };
+    const bool heightsNearer = distance(tall, tallPeak) + distance(small, smallPeak) <=
+                               distance(tall, smallPeak) + distance(small, tallPeak);
+    return heightsNearer || crossed - byHeight >= kSwapMargin;
 }
 
 void SolitonTracker::takePeak(std::size_t track, std::size_t peak, double offset, std::int64_t step) {
@@ -214,13 +270,14 @@ void SolitonTracker::linkPeaks(std::int64_t step) {
     const auto inPair = [this](std::size_t t) { return m_groupSize[m_group[t]] == 2; };
 
     // Every track but those of a pair in contact takes the nearest peak
-    // within its gate, nearest first; ties go to the older track and the
-    // lower peak.
+    // within its gate, nearest first (on the lattice, a peak of another
+    // height counts as further off; see costOf); ties go to the older track
+    // and the lower peak.
     m_candidates.clear();
     for (std::size_t t = 0; t < trackCount; ++t) {
         if (inPair(t)) continue;
         forPeaksNear(m_alive[t].predicted, gateOf(m_alive[t]), [&](std::size_t p, double offset) {
-            m_candidates.push_back({std::abs(offset), t, p, offset});
+            m_candidates.push_back({costOf(m_alive[t], m_peaks[p], offset), t, p, offset});
         });
     }
     const auto cheaper = [this](const Candidate& a, const Candidate& b) {
@@ -236,8 +293,10 @@ void SolitonTracker::linkPeaks(std::int64_t step) {
     // by amplitude: the taller track (by its amplitude from before the
     // contact) takes the taller peak. Positions cannot tell who is who while
     // a tall pulse overtakes a small one: the two swap places in a jump, or
-    // stay put and trade heights. In a crowd of three or more, heights mix
-    // too much to go by and the nearest peak decides, as above.
+    // stay put and trade heights. Heights decide only when they clearly do
+    // (see heightsDecide); otherwise each keeps the peak nearer to it. In a
+    // crowd of three or more, heights mix too much to go by and the nearest
+    // peak decides, as above.
     for (std::size_t first = 0; first < trackCount;) {
         const std::size_t g = m_group[m_order[first]];
         const std::size_t end = first + m_groupSize[g];
@@ -269,6 +328,8 @@ void SolitonTracker::linkPeaks(std::int64_t step) {
                                                                 : a < b;
         });
         const std::size_t shared = std::min(m_members.size(), m_groupPeaks.size());
+        if (shared == 2 && !heightsDecide(m_members[0], m_members[1], m_groupPeaks[0], m_groupPeaks[1]))
+            std::swap(m_groupPeaks[0], m_groupPeaks[1]);
         for (std::size_t k = 0; k < shared; ++k) {
             const std::size_t t = m_members[k];
             const std::size_t p = m_groupPeaks[k];
@@ -426,14 +487,15 @@ void SolitonTracker::updateContacts(std::int64_t step) {
                 r.contacts.back().lastStep = step;
             } else {
                 r.contacts.push_back({step, step});
-                r.pastCoSpread += r.stretches.back().coSpread;
-                r.pastStepSpread += r.stretches.back().stepSpread;
+                r.pastCoSpread += r.stretches.back().fit.coSpread;
+                r.pastStepSpread += r.stretches.back().fit.stepSpread;
                 r.stretches.emplace_back();
                 dropOldContacts(r);
             }
         } else if (r.visible) {
-            r.stretches.back().add(step, r.position, r.amplitude);
-            r.referenceAmplitude += kAmplitudeSmoothing * (r.amplitude - r.referenceAmplitude);
+            r.stretches.back().add(step, r.position, r.amplitude, !balls());
+            r.isolatedSightings = std::min(r.isolatedSightings + 1, kAmplitudeMemory);
+            r.referenceAmplitude += (r.amplitude - r.referenceAmplitude) / double(r.isolatedSightings);
         }
         r.inContact = r.touching;
     }
@@ -456,6 +518,12 @@ void SolitonTracker::updatePairs() {
         if (pair.seen) return false;
         // Apart again: a collision of each with the other, filed under the
         // contact of each track that held their closest approach.
+        if (!balls()) {
+            // Pulses that never part for long enough leave their checks
+            // pending; the oldest go first.
+            if (m_checks.size() >= kMostChecks) m_checks.erase(m_checks.begin());
+            m_checks.push_back({a->id, b->id, a->referenceAmplitude, b->referenceAmplitude, m_lastStep});
+        }
         for (auto [self, other] : {std::pair{a, b}, std::pair{b, a}}) {
             std::size_t k = self->contacts.size();
             while (k > 0 && self->contacts[k - 1].firstStep > pair.closestStep) --k;
@@ -465,6 +533,78 @@ void SolitonTracker::updatePairs() {
         }
         return true;
     });
+}
+
+// A lattice pulse's height stays within a fraction of a percent while it is
+// on its own, and two solitons that collide differ in height (the taller
+// catches up), so after a contact the heights tell who is who, whatever
+// peaks the tracks followed through it: two pulses of close heights trade
+// them, and three at once mix them. Heights are compared over the first
+// sightings on their own after the contact (a mean, so that a hop caught
+// mid-way does not count) while the two stay apart, against the heights
+// from before it. Narrow pulses three sites apart do not touch, so the two
+// need not be isolated from everyone else, only from each other.
+void SolitonTracker::checkIdentities() {
+    const double apart = std::max(m_settings.collisionDistance, m_settings.releaseDistance);
+    std::erase_if(m_checks, [this, apart](IdentityCheck& check) {
+        Record* a = aliveRecord(check.a);
+        Record* b = aliveRecord(check.b);
+        if (a == nullptr || b == nullptr) return true;
+        if (!a->visible || !b->visible || std::abs(wrapOffset(a->position - b->position)) < apart)
+            return false;
+        const auto steady = [](double now, double first) {
+            return std::abs(now - first) <= kSteadyHeight * first;
+        };
+        if (check.seen == 0 || !steady(a->amplitude, check.firstA) || !steady(b->amplitude, check.firstB)) {
+            check.firstA = a->amplitude;
+            check.firstB = b->amplitude;
+            check.sumA = 0.0;
+            check.sumB = 0.0;
+            check.seen = 0;
+        }
+        check.sumA += a->amplitude;
+        check.sumB += b->amplitude;
+        if (++check.seen < kIdentitySightings) return false;
+        const double heightA = check.sumA / double(check.seen);
+        const double heightB = check.sumB / double(check.seen);
+        const auto mismatch = [](double seen, double expected) {
+            return std::abs(std::log(std::max(seen, 1e-300) / std::max(expected, 1e-300)));
+        };
+        const double kept = mismatch(heightA, check.heightA) + mismatch(heightB, check.heightB);
+        const double crossed = mismatch(heightA, check.heightB) + mismatch(heightB, check.heightA);
+        if (kept - crossed > kIdentityMargin) swapSolitons(*a, *b, check.since);
+        return true;
+    });
+}
+
+// The two tracks go on with each other's soliton: what each followed since
+// the contact ended becomes the other's.
+void SolitonTracker::swapSolitons(Record& a, Record& b, std::int64_t since) const {
+    std::swap(a.position, b.position);
+    std::swap(a.amplitude, b.amplitude);
+    std::swap(a.predicted, b.predicted);
+    std::swap(a.framePosition, b.framePosition);
+    std::swap(a.previousFramePosition, b.previousFramePosition);
+    std::swap(a.hasPrevious, b.hasPrevious);
+    std::swap(a.visible, b.visible);
+    std::swap(a.seenLastCall, b.seenLastCall);
+    std::swap(a.lastSeenStep, b.lastSeenStep);
+    std::swap(a.hiddenCalls, b.hiddenCalls);
+    std::swap(a.stretches.back(), b.stretches.back());
+    std::swap(a.referenceAmplitude, b.referenceAmplitude);
+    std::swap(a.isolatedSightings, b.isolatedSightings);
+    const auto tailOf = [since](const std::vector<TrackPoint>& points) {
+        return std::partition_point(points.begin(), points.end(),
+                                    [since](const TrackPoint& p) { return p.step <= since; }) -
+               points.begin();
+    };
+    const auto tailA = tailOf(a.points);
+    const auto tailB = tailOf(b.points);
+    std::vector<TrackPoint> movedA(a.points.begin() + tailA, a.points.end());
+    a.points.resize(std::size_t(tailA));
+    a.points.insert(a.points.end(), b.points.begin() + tailB, b.points.end());
+    b.points.resize(std::size_t(tailB));
+    b.points.insert(b.points.end(), movedA.begin(), movedA.end());
 }
 
 // Past the limit, the older half of the collisions goes, and with them the
@@ -482,11 +622,13 @@ void SolitonTracker::dropOldContacts(Record& r) const {
     for (const CollisionMark& mark : r.collisions) oldestUsed = std::min(oldestUsed, mark.contact);
     const std::size_t drop = oldestUsed - r.droppedContacts;
     for (std::size_t k = 0; k < drop; ++k) {
-        const LineFit& s = r.stretches[k];
-        r.droppedIsolated += s.count;
-        r.droppedAmplitudeSum += s.meanAmplitude * double(s.count);
-        r.droppedCoSpread += s.coSpread;
-        r.droppedStepSpread += s.stepSpread;
+        const Stretch& s = r.stretches[k];
+        r.droppedIsolated += s.fit.count;
+        r.droppedAmplitudeSum += s.fit.meanAmplitude * double(s.fit.count);
+        r.droppedWholeCount += s.wholeCount;
+        r.droppedWholeAmplitude += s.wholeAmplitude;
+        r.droppedFits.add(s.fit);
+        r.droppedHops.add(s.hops);
     }
     r.contacts.erase(r.contacts.begin(), r.contacts.begin() + std::ptrdiff_t(drop));
     r.stretches.erase(r.stretches.begin(), r.stretches.begin() + std::ptrdiff_t(drop));
@@ -511,6 +653,77 @@ void SolitonTracker::endAll() {
 
 // --- Reports -----------------------------------------------------------------
 
+namespace {
+
+// The speed of a track and its standard error: from the timed hops when
+// they leave a scatter to judge it by, else from the positions.
+std::pair<double, double> speedOf(const ParallelLines& fits, const ParallelLines& hops) {
+    const double stepsPerSite = hops.slope();
+    if (hops.count - hops.lines - 1 >= 1 && std::isfinite(stepsPerSite) && stepsPerSite != 0.0) {
+        // v = 1/T, so the error of v is that of T over T^2.
+        return {1.0 / stepsPerSite, hops.slopeError() / (stepsPerSite * stepsPerSite)};
+    }
+    return {fits.slope(), fits.slopeError()};
+}
+
+// Two parallel lines, one through each stretch, with the slope fitted to
+// both together: the shift is the offset between them, in the fit's
+// "position" per unit of its "step", and its standard error.
+std::pair<double, double> offsetBetween(const LineFit& before, const LineFit& after) {
+    ParallelLines both;
+    both.add(before);
+    both.add(after);
+    if (before.count == 0 || after.count == 0 || !(both.stepSpread > 0.0)) return {kNaN, kNaN};
+    const double slope = both.slope();
+    const double stepGap = after.meanStep - before.meanStep;
+    const double shift = (after.meanPosition - before.meanPosition) - slope * stepGap;
+    const double variance =
+        both.residualVariance() *
+        (1.0 / double(before.count) + 1.0 / double(after.count) + stepGap * stepGap / both.stepSpread);
+    return {shift, std::sqrt(variance)};
+}
+
+}  // namespace
+
+void SolitonTracker::Stretch::add(std::int64_t step, double position, double amplitude, bool timeHops) {
+    fit.add(step, position, amplitude);
+    if (timeHops && seen && position != lastPosition) {
+        // Every half site m + 0.5 passed since the last sighting, in the
+        // order passed. A pulse that wobbles back over the half site it just
+        // passed does not pass it again.
+        const bool up = position > lastPosition;
+        const double low = std::min(position, lastPosition);
+        const double high = std::max(position, lastPosition);
+        const auto first = static_cast<long long>(std::floor(low - 0.5)) + 1;
+        const auto last = static_cast<long long>(std::floor(high - 0.5));
+        for (long long k = 0; k <= last - first; ++k) {
+            const long long m = up ? first + k : last - k;
+            if (hopped && m == lastHop) continue;
+            const double fraction = (double(m) + 0.5 - lastPosition) / (position - lastPosition);
+            hops.add(m, double(lastStep) + fraction * double(step - lastStep), 0.0);
+            // The sightings between two hops make one whole hop.
+            if (hopped) {
+                wholeAmplitude += pendingAmplitude;
+                wholeCount += pendingCount;
+            }
+            pendingAmplitude = 0.0;
+            pendingCount = 0;
+            lastHop = m;
+            hopped = true;
+        }
+    }
+    pendingAmplitude += amplitude;
+    ++pendingCount;
+    seen = true;
+    lastStep = step;
+    lastPosition = position;
+}
+
+bool SolitonTracker::reported(const Record& r) const {
+    // A box-ball block is exact: no ripple ever makes one.
+    return balls() || r.lastSeenStep - r.firstStep >= m_settings.minLifetime;
+}
+
 Track SolitonTracker::toTrack(const Record& r) const {
     Track t;
     t.id = r.id;
@@ -521,29 +734,42 @@ Track SolitonTracker::toTrack(const Record& r) const {
 
     std::int64_t isolated = r.droppedIsolated;
     double amplitudeSum = r.droppedAmplitudeSum;
-    double coSpread = r.droppedCoSpread;
-    double stepSpread = r.droppedStepSpread;
-    for (const LineFit& s : r.stretches) {
-        isolated += s.count;
-        amplitudeSum += s.meanAmplitude * double(s.count);
-        coSpread += s.coSpread;
-        stepSpread += s.stepSpread;
+    std::int64_t wholeCount = r.droppedWholeCount;
+    double wholeAmplitude = r.droppedWholeAmplitude;
+    ParallelLines fits = r.droppedFits;
+    ParallelLines hops = r.droppedHops;
+    for (const Stretch& s : r.stretches) {
+        isolated += s.fit.count;
+        amplitudeSum += s.fit.meanAmplitude * double(s.fit.count);
+        wholeCount += s.wholeCount;
+        wholeAmplitude += s.wholeAmplitude;
+        fits.add(s.fit);
+        hops.add(s.hops);
     }
-    t.meanAmplitude = isolated > 0 ? amplitudeSum / double(isolated) : r.allSightings.meanAmplitude;
-    t.speed = stepSpread > 0.0 ? coSpread / stepSpread : kNaN;
+    t.meanAmplitude = wholeCount > 0 ? wholeAmplitude / double(wholeCount)
+                      : isolated > 0 ? amplitudeSum / double(isolated)
+                                     : r.allSightings.meanAmplitude;
+    std::tie(t.speed, t.speedError) = speedOf(fits, hops);
 
     for (const CollisionMark& mark : r.collisions) {
-        const LineFit& before = r.stretches[mark.contact - r.droppedContacts];
-        const LineFit& after = r.stretches[mark.contact - r.droppedContacts + 1];
-        // Two parallel lines, one through each stretch, with the slope fitted
-        // to both together: the shift is the offset between them.
-        const double spread = before.stepSpread + after.stepSpread;
-        double shift = kNaN;
-        if (before.count > 0 && after.count > 0 && spread > 0.0) {
-            const double slope = (before.coSpread + after.coSpread) / spread;
-            shift = (after.meanPosition - before.meanPosition) - slope * (after.meanStep - before.meanStep);
+        const Stretch& before = r.stretches[mark.contact - r.droppedContacts];
+        const Stretch& after = r.stretches[mark.contact - r.droppedContacts + 1];
+        // By the hops where both stretches have one: their lines are free of
+        // the wobble within a hop. Steps per site there, so the offset in
+        // steps over the steps per site is the shift in sites, against.
+        auto [shift, error] = offsetBetween(before.hops, after.hops);
+        ParallelLines both;
+        both.add(before.hops);
+        both.add(after.hops);
+        const double stepsPerSite = both.slope();
+        if (std::isfinite(shift) && std::isfinite(error) && std::isfinite(stepsPerSite) &&
+            stepsPerSite != 0.0) {
+            shift = -shift / stepsPerSite;
+            error = error / std::abs(stepsPerSite);
+        } else {
+            std::tie(shift, error) = offsetBetween(before.fit, after.fit);
         }
-        t.collisions.push_back({mark.otherId, mark.step, shift});
+        t.collisions.push_back({mark.otherId, mark.step, shift, error});
     }
     return t;
 }
@@ -551,9 +777,21 @@ Track SolitonTracker::toTrack(const Record& r) const {
 std::vector<Track> SolitonTracker::tracks() const {
     std::vector<Track> out;
     out.reserve(m_ended.size() + m_alive.size());
-    for (const Record& r : m_ended) out.push_back(toTrack(r));
-    for (const Record& r : m_alive) out.push_back(toTrack(r));
+    for (const Record& r : m_ended)
+        if (reported(r)) out.push_back(toTrack(r));
+    for (const Record& r : m_alive)
+        if (reported(r)) out.push_back(toTrack(r));
     std::sort(out.begin(), out.end(), [](const Track& a, const Track& b) { return a.id < b.id; });
+    // Collisions with a track too young to be reported are left out with it.
+    if (m_settings.minLifetime > 0) {
+        std::vector<int> ids;
+        ids.reserve(out.size());
+        for (const Track& t : out) ids.push_back(t.id);
+        for (Track& t : out)
+            std::erase_if(t.collisions, [&ids](const Collision& c) {
+                return !std::binary_search(ids.begin(), ids.end(), c.otherId);
+            });
+    }
     return out;
 }
 

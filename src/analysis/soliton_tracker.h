@@ -44,7 +44,29 @@ struct TrackerSettings {
     std::size_t maxEndedTracks = 1000;
     // Calls a track may stay hidden inside a neighbour's peak before it ends.
     int maxHiddenCalls = 1000;
+    // Steps from its first sighting to its last that a track needs before
+    // it is reported: a ripple that a collision throws up for a moment is no
+    // soliton. Younger tracks are followed all the same (they may grow old
+    // enough) but left out of tracks(), and so are the collisions with them.
+    // Box-ball blocks are always reported.
+    std::int64_t minLifetime = 0;
 };
+
+// What the laboratory's tracker takes for noise rather than a soliton: a
+// peak below spreadFactor times the background's spread (PeakRule), and a
+// track that lived fewer than minLifetime steps (TrackerSettings).
+struct SpuriousRule {
+    double spreadFactor = 0.0;
+    std::int64_t minLifetime = 0;
+};
+
+// The laboratory's rule unless the user sets another: a track must live 500
+// steps, a hundred ticks of five steps (a soliton of the examples lives for
+// thousands; a ripple that a collision or a dispersing tail throws up, for
+// tens). The spread rule is off: on a ring as crowded as that of "5)
+// Korteweg-de Vries eq." the tails raise the spread to the height of its
+// smaller solitons, which it would then lose.
+inline constexpr SpuriousRule kDefaultSpuriousRule{0.0, 500};
 
 // Follows the solitons of one run from tick to tick.
 //
@@ -52,13 +74,19 @@ struct TrackerSettings {
 // tracks of the previous calls. Every track predicts its position at the new
 // step from its speed so far (a box-ball block starts at its length per step,
 // a lattice pulse at rest). A track on its own takes the nearest peak within
-// the gate of its prediction, nearest pairs first. Two tracks in contact with
-// each other only share the peaks near either of them by height: the taller
-// track (by its amplitude before the contact) takes the taller peak. So when
-// a tall pulse overtakes a small one, the tall track stays with the tall
-// pulse, whether the two swap places in a jump or stay put and trade heights
-// as KdV solitons of close heights do. Three or more tracks in contact go by
-// the nearest peak: their heights mix too much for an order to mean anything.
+// the gate of its prediction, nearest pairs first; on the lattice a peak of
+// another height than the track's counts as further off (a lone pulse keeps
+// its height within a fraction of a percent, so in a crowd of narrow pulses
+// the height tells whose a peak is). Two tracks in contact with each other
+// only share the peaks near either of them by height: the taller track (by
+// its amplitude before the contact) takes the taller peak when the heights
+// clearly say so, else each the nearer. So when a tall pulse overtakes a
+// small one, the tall track stays with the tall pulse, whether the two swap
+// places in a jump or stay put and trade heights as KdV solitons of close
+// heights do. Three or more tracks in contact go by the nearest peak. After
+// every collision on the lattice the two tracks' heights, once steady and
+// apart, are compared with those from before it: a pair that came out with
+// each other's soliton trades what it followed since (see checkIdentities).
 // Positions are unwrapped across the ring's seam: a track that passes site
 // N - 1 goes on at N, N + 1, ...
 //
@@ -81,9 +109,10 @@ struct TrackerSettings {
 // in the other mode starts a new run: every track alive ends first.
 //
 // Memory: 24 bytes per kept sighting, at most maxPointsPerTrack (4096) per
-// track, so at most 96 KiB of points per track; besides about 250 bytes per
-// track and 100 per contact, of which at most about 2 x maxCollisionsPerTrack
-// are kept. At most maxEndedTracks ended tracks are kept.
+// track, so at most 96 KiB of points per track; besides about 300 bytes per
+// track and 250 per contact, of which at most about 2 x maxCollisionsPerTrack
+// are kept, and at most 256 pending identity checks of 80 bytes. At most
+// maxEndedTracks ended tracks are kept.
 // Instances share nothing: one per laboratory.
 class SolitonTracker {
 public:
@@ -104,6 +133,13 @@ public:
     void reset();
 
     const TrackerSettings& settings() const { return m_settings; }
+    // The rules for spurious peaks and tracks may change during a run: new
+    // peaks go by the new rule, and tracks() reports by the new lifetime.
+    void setSpuriousRule(const SpuriousRule& rule) {
+        m_settings.peaks.spreadFactor = rule.spreadFactor;
+        m_settings.minLifetime = rule.minLifetime;
+    }
+    SpuriousRule spuriousRule() const { return {m_settings.peaks.spreadFactor, m_settings.minLifetime}; }
 
 private:
     // The lattice's ring of sites, the box-ball row, or the row closed into a ring.
@@ -122,6 +158,24 @@ private:
         std::int64_t step;
         std::size_t contact;  // index of the track's contact it belongs to, counting dropped ones
     };
+    // One isolated stretch of a track: its sightings, and the hops timed in it.
+    struct Stretch {
+        LineFit fit;   // (step, position, amplitude) of each isolated sighting
+        LineFit hops;  // (half site passed, step it was passed at) of each hop
+        std::int64_t lastStep = 0;
+        double lastPosition = 0.0;
+        long long lastHop = 0;  // the half site passed last: lastHop + 0.5
+        bool seen = false;      // lastStep and lastPosition hold a sighting
+        bool hopped = false;    // lastHop holds a hop
+        // Amplitudes since the last hop, and those of the whole hops between
+        // the first hop and the last.
+        double pendingAmplitude = 0.0;
+        std::int64_t pendingCount = 0;
+        double wholeAmplitude = 0.0;
+        std::int64_t wholeCount = 0;
+
+        void add(std::int64_t step, double position, double amplitude, bool timeHops);
+    };
     struct Record {
         int id = 0;
         std::int64_t firstStep = 0;
@@ -132,7 +186,7 @@ private:
         std::vector<Contact> contacts;
         // Isolated stretches: stretches[k] lies before contacts[k], the last
         // one after the last contact (always contacts.size() + 1 of them).
-        std::vector<LineFit> stretches;
+        std::vector<Stretch> stretches;
         double pastCoSpread = 0.0;    // LineFit::coSpread of the stretches before the last
         double pastStepSpread = 0.0;  // LineFit::stepSpread of the stretches before the last
         // The oldest contacts and their stretches, dropped with the
@@ -141,8 +195,13 @@ private:
         std::size_t droppedContacts = 0;
         std::int64_t droppedIsolated = 0;
         double droppedAmplitudeSum = 0.0;
-        double droppedCoSpread = 0.0;
-        double droppedStepSpread = 0.0;
+        std::int64_t droppedWholeCount = 0;
+        double droppedWholeAmplitude = 0.0;
+        ParallelLines droppedFits;
+        ParallelLines droppedHops;
+        // Isolated sightings so far: their count gives the weight of the
+        // newest one in referenceAmplitude.
+        std::int64_t isolatedSightings = 0;
         LineFit allSightings;  // every sighting: the fallback of speed and amplitude
         std::vector<CollisionMark> collisions;
         bool alive = true;
@@ -150,7 +209,7 @@ private:
         // Following.
         double position = 0.0;            // unwrapped position at lastSeenStep
         double amplitude = 0.0;           // amplitude at lastSeenStep
-        double referenceAmplitude = 0.0;  // smoothed over isolated sightings; frozen in contact
+        double referenceAmplitude = 0.0;  // averaged over isolated sightings; frozen in contact
         double predicted = 0.0;           // unwrapped position expected at this call's step
         double framePosition = 0.0;       // this call's position: seen, or predicted while hidden
         double previousFramePosition = 0.0;
@@ -169,6 +228,23 @@ private:
         double closestDistance;
         bool seen;  // scratch: still in contact at this call
     };
+    // Two tracks whose contact ended: once each has been seen on its own a
+    // while, their heights tell whether they came out with each other's
+    // soliton.
+    struct IdentityCheck {
+        int a;
+        int b;
+        double heightA;  // reference amplitudes from before the contact
+        double heightB;
+        std::int64_t since;  // the step the contact ended
+        // Amplitudes of each seen since, apart by the release distance, as
+        // long as neither changed much (a third pulse may still be at work).
+        double sumA = 0.0;
+        double sumB = 0.0;
+        double firstA = 0.0;
+        double firstB = 0.0;
+        std::int64_t seen = 0;
+    };
     struct Candidate {
         double cost;
         std::size_t track;
@@ -180,6 +256,12 @@ private:
     void advance(Geometry geometry, int sites, std::int64_t step);
     void linkPeaks(std::int64_t step);
     void findGroups();
+    // Whether the taller track of a pair in contact takes the taller of two
+    // peaks: when that is also the nearer pairing, or the heights fit it
+    // clearly better than the crossed one.
+    double costOf(const Record& r, const SolitonPeak& peak, double offset) const;
+    bool heightsDecide(std::size_t tall, std::size_t small, std::size_t tallPeak,
+                       std::size_t smallPeak) const;
     void takePeak(std::size_t track, std::size_t peak, double offset, std::int64_t step);
     template <typename Visit>
     void forPeaksNear(double predicted, double gate, Visit&& visit) const;
@@ -187,6 +269,8 @@ private:
     void testPair(Record& a, Record& b, std::int64_t step);
     void updateContacts(std::int64_t step);
     void updatePairs();
+    void checkIdentities();
+    void swapSolitons(Record& a, Record& b, std::int64_t since) const;
     void retireEnded();
     void endAll();
     Record* aliveRecord(int id);
@@ -199,6 +283,7 @@ private:
     void keepPoint(Record& r, const TrackPoint& point) const;
     void dropOldContacts(Record& r) const;
     Track toTrack(const Record& r) const;
+    bool reported(const Record& r) const;
 
     TrackerSettings m_settings;
     Geometry m_geometry = Geometry::None;
@@ -208,6 +293,7 @@ private:
     std::vector<Record> m_alive;
     std::deque<Record> m_ended;
     std::vector<PairContact> m_pairs;
+    std::vector<IdentityCheck> m_checks;
 
     // Working rows, kept between calls so that calls do not allocate.
     PeakScratch m_scratch;

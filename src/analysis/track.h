@@ -30,6 +30,10 @@ struct Collision {
     // Collisions whose contacts overlap (three or more solitons at once)
     // share their stretches, so each shows the shift of the whole event.
     double phaseShift = 0.0;
+    // Sites: the least-squares standard error of phaseShift, from the
+    // scatter of the two stretches about their parallel lines. NaN when the
+    // stretches hold too few sightings to show a scatter.
+    double phaseShiftError = 0.0;
 };
 
 struct Track {
@@ -37,13 +41,28 @@ struct Track {
     std::int64_t firstStep = 0;  // step of the first sighting
     std::int64_t lastStep = 0;   // step of the latest sighting
     // Mean amplitude over the sightings where the track was isolated (no other
-    // track within the collision distance), or over all of them when it never was.
+    // track within the collision distance), or over all of them when it never
+    // was. A lattice pulse's amplitude swings as it hops from site to site:
+    // once it has hopped twice in one isolated stretch, only the sightings of
+    // whole hops count, so the mean does not depend on where a run stopped.
     double meanAmplitude = 0.0;
-    // Sites per lattice step, positive towards higher sites: the least-squares
-    // slope of the unwrapped position over the step, fitted to the isolated
-    // stretches together, each with its own offset (so that the phase shifts
-    // between them do not tilt it). NaN without two isolated sightings in a stretch.
+    // Sites per lattice step, positive towards higher sites. A lattice pulse
+    // moves in hops of one site; its position runs ahead and falls behind
+    // its steady motion within each hop. So the tracker times the hops: the
+    // step at which the position passes each half site (interpolated between
+    // two sightings) lies on a straight line over the sites passed, exactly
+    // for a pulse of steady shape, whatever the wobble within a hop. The
+    // line's slope (steps per site, one offset per isolated stretch so that
+    // the phase shifts between them do not tilt it) gives the speed as its
+    // inverse. A track with too few hops for a scatter, and every box-ball
+    // block, is fitted instead by the least-squares slope of its position
+    // over the step in the same isolated stretches. NaN without two isolated
+    // sightings in a stretch.
     double speed = 0.0;
+    // The standard error of speed from the scatter about the fitted lines;
+    // NaN when there are too few points to show one (and 0 for a motion that
+    // fits exactly, as a free box-ball block's does).
+    double speedError = 0.0;
     // In the order they ended: the latest ones, between half of the
     // tracker's collision limit and all of it once a track passed it (a ring
     // run of millions of steps), as its points are thinned. Speed and

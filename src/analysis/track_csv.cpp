@@ -23,4 +23,23 @@ std::string TracksCsv(std::span<const Track> tracks) {
     return out;
 }
 
+std::string CollisionsCsv(std::span<const Track> tracks) {
+    std::string out = "track,other_track,step,phase_shift,phase_shift_error\n";
+    for (const Track& t : tracks) {
+        for (const Collision& c : t.collisions) {
+            out += std::to_string(t.id);
+            out += ',';
+            out += std::to_string(c.otherId);
+            out += ',';
+            out += std::to_string(c.step);
+            out += ',';
+            out += formatRoundTrip(c.phaseShift);
+            out += ',';
+            out += formatRoundTrip(c.phaseShiftError);
+            out += '\n';
+        }
+    }
+    return out;
+}
+
 }  // namespace lattirune

@@ -178,6 +178,7 @@ std::optional<std::string> checkCommand(Command& command, const ControlCatalog& 
         case Op::Sweep:
         case Op::ExportTracks:
         case Op::ExportSpaceTime:
+        case Op::ExportCollisions:
         case Op::Row:
         case Op::Capacity:
         case Op::Periodic:

@@ -35,6 +35,7 @@ constexpr CommandSyntax kCommands[] = {
     {"periodic", Op::Periodic, 1, 1, "periodic on|off", false},
     {"content", Op::Content, 1, 1, "content runs:A,B,...", true},
     {"content-file", Op::ContentFile, 1, 1, "content-file FILE", true},
+    {"export-collisions", Op::ExportCollisions, 1, 1, "export-collisions FILE", true},
 };
 
 constexpr bool inOrderOfOp() {

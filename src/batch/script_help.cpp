@@ -45,6 +45,14 @@ An argument in double quotes may hold blanks; \" and \\ are its escapes.
                        then one line per track (speed in sites per step,
                        nan when unknown; in box-ball mode the amplitude is
                        the block's length)
+  export-collisions FILE
+                       write the collisions of the soliton tracks as CSV:
+                       "track,other_track,step,phase_shift,phase_shift_error",
+                       then one line per collision of each track (a collision
+                       of two tracks is a line of each): the step of their
+                       closest approach, the track's phase shift in sites
+                       (positive: pushed towards higher sites) and its
+                       standard error, nan when unknown
   export-spacetime FILE
                        write the space-time matrix as CSV: "step,0,1,...",
                        then one line per recorded tick since "Go": its step
@@ -89,6 +97,9 @@ modal window such as "About" prints "window: CAPTION" and is closed at once;
 a file dialog prints "dialog: CAPTION" and is cancelled.
 Numbers in the CSV files are the shortest text that reads back to the same
 double, so numpy.loadtxt(FILE, delimiter=",", skiprows=1) gets them exactly.
+While "Parameters line in CSV exports" (CsvParameters1) is checked, the
+tables of export-profile, export-sums, export-tracks and export-collisions
+start with a comment line of the parameters, as the window's exports do.
 )";
 }
 

@@ -123,6 +123,7 @@ std::optional<std::string> parseArguments(Command& command, const std::vector<st
         case Op::PictureSize:
         case Op::ExportTracks:
         case Op::ExportSpaceTime:
+        case Op::ExportCollisions:
             command.name = args[0];
             if (command.name.empty()) return "empty FILE";
             break;

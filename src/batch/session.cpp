@@ -26,6 +26,7 @@
 #include "window/lab_timer.h"
 #include "window/message_sink.h"
 #include "window/radio_group.h"
+#include "window/solitons_controls.h"
 #include "window/spacetime_controls.h"
 #include "window/up_down.h"
 
@@ -255,12 +256,14 @@ std::optional<ScriptError> Session::execute(const Command& command) {
         case Op::ContentFile:
             return runContentCommand(command, m_out);
         case Op::ExportTracks:
+        case Op::ExportCollisions:
         case Op::ExportSpaceTime: {
             QString reason;
             const bool written =
-                command.op == Op::ExportTracks
-                    ? writeText(command.name, TracksCsv(m_form->lab().tracker().tracks()), &reason)
-                    : m_form->spaceTime().writeCsv(QString::fromStdString(command.name), &reason);
+                command.op == Op::ExportSpaceTime
+                    ? m_form->spaceTime().writeCsv(QString::fromStdString(command.name), &reason)
+                    : writeText(command.name, m_form->solitons().csv(command.op == Op::ExportTracks),
+                                &reason);
             if (!written) return writeFailed(command, reason);
             break;
         }

@@ -269,6 +269,9 @@ public:
     void setTracking(bool on);
     bool tracking() const { return m_tracking.on; }
     const SolitonTracker& tracker() const { return m_tracking.tracker; }
+    // Which peaks and tracks are noise (kDefaultSpuriousRule unless set):
+    // new peaks go by the new rule at once, and the tracks reported too.
+    void setSpuriousRule(const SpuriousRule& rule) { m_tracking.tracker.setSpuriousRule(rule); }
     // The space-time history: one row per tick that stepped, with the step
     // count of that tick (runStep()). Off by default; "Go" clears it, and so
     // does a switch between lattice rows and box-ball rows. It holds at most

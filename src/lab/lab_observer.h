@@ -37,6 +37,8 @@ public:
 // watches pays nothing for it. "Go" starts its tracks afresh.
 class TrackingObserver final : public LabObserver {
 public:
+    TrackingObserver() { tracker.setSpuriousRule(kDefaultSpuriousRule); }
+
     bool on = false;
     SolitonTracker tracker;
 

@@ -42,6 +42,8 @@ public:
     // A line put before the header of every CSV table (a comment of the
     // parameters); none while it is empty or unset.
     void setCommentLine(std::function<std::string()> line) { m_commentLine = std::move(line); }
+    // That line with its line end, or nothing while it is off.
+    std::string commentLine() const;
     // The failure box of every export: "CAPTION: WHAT could not be written to FILE: REASON."
     void reportFailure(const QString& caption, const QString& what, const QString& file,
                        const QString& reason);
@@ -55,8 +57,6 @@ private:
     using Writer = bool (ExportControls::*)(const QString&, QString*);
     void exportWith(const QString& caption, const QString& filter, const QString& suggestedName,
                     const QString& what, Writer writer);
-
-    std::string commentLine() const;
 
     TForm1& m_form;
     QString m_lastFolder;

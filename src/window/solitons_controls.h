@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QTimer>
 #include <memory>
+#include <string>
 
 namespace lattirune {
 
@@ -17,7 +18,9 @@ class SolitonsWindow;
 // tick), so the window opened late, and the batch program's export-tracks,
 // see every track of the run so far. The window is shown the tracks at most
 // four times a second while the run goes, and at once after anything else
-// (the run's end, "Go").
+// (the run's end, "Go"). The window's noise rule goes to the laboratory's
+// tracker, and its exports go through the laboratory's export folder and
+// parameters line.
 class SolitonsControls : public QObject {
     Q_OBJECT
 public:
@@ -31,8 +34,15 @@ public:
     // Shows the tracks as they are now, if the window is open.
     void refreshNow();
 
+    // The tracks (or their collisions) of the laboratory's tracker as the
+    // window's and the batch program's exports write them: the parameters
+    // line first while it is switched on.
+    std::string csv(bool tracks) const;
+
 private:
     void applied();
+    void exportCsv(bool tracks);
+    void exportPlot(bool svg);
 
     TForm1& m_form;
     std::unique_ptr<SolitonsWindow> m_window;

@@ -65,6 +65,37 @@ TEST(LatticeTracking, SinglePulseSpeedAgreesWithTheMeasuredTravelTime) {
     EXPECT_NEAR(pulse.speed, measured, 0.02 * measured);
 }
 
+TEST(LatticeTracking, ALonePulseAgreesWithItsHopTimes) {
+    // The reference: the steps at which the pulse's top moves on to a new
+    // site. A pulse of steady shape takes the same time for every hop, so
+    // sites hopped over the steps between the first hop and the last is its
+    // speed, to a step in thousands. Runs stopped anywhere within a hop agree.
+    for (const int last : {6000, 6100, 6200, 7000}) {
+        TrackedRun run;
+        startTravelTime(*run.state);
+        std::vector<std::int64_t> hopSteps;
+        int top = 0;
+        run.tracker.observe(run.profile(), 0);
+        while (run.state->tickCount < last) {
+            ASSERT_EQ(LatticeStep(*run.state), StepFault::None);
+            run.tracker.observe(run.profile(), run.state->tickCount);
+            const auto profile = run.profile();
+            const int now = int(std::max_element(profile.begin(), profile.end()) - profile.begin());
+            if (now == (top + 1) % int(profile.size())) {
+                hopSteps.push_back(run.state->tickCount);
+                top = now;
+            }
+        }
+        ASSERT_GE(hopSteps.size(), 20u);
+        const double reference = double(hopSteps.size() - 1) / double(hopSteps.back() - hopSteps.front());
+        const auto tracks = run.tracker.tracks();
+        ASSERT_EQ(tracks.size(), 1u);
+        EXPECT_NEAR(tracks[0].speed, reference, 0.0005 * reference) << "stopped at " << last;
+        EXPECT_LT(tracks[0].speedError, 0.0005 * reference) << "stopped at " << last;
+        EXPECT_NEAR(tracks[0].meanAmplitude, 1.95, 0.002) << "stopped at " << last;
+    }
+}
+
 TEST(LatticeTracking, PositionKeepsGrowingPastTheSeam) {
     TrackedRun run;
     startTravelTime(*run.state);
@@ -137,11 +168,11 @@ TEST(LatticeTracking, MakeSixSolitonsKeepsOneTrackEach) {
     for (const Track& t : tracks) {
         EXPECT_TRUE(t.alive) << t.id;
         EXPECT_EQ(t.firstStep, 0) << t.id;
-        // The pulses of 2.0 and 1.5 start two sites apart and are still
-        // tangled with the 1.0 at step 4400: no isolated stretch yet.
+        // The pulses of 2.0 and 1.5 start two sites apart and are tangled
+        // with the 1.0 until about step 3000; each is alone for a while after.
         if (std::isfinite(t.speed)) measured.push_back(t);
     }
-    EXPECT_EQ(measured.size(), 4u);
+    EXPECT_EQ(measured.size(), 6u);
     expectSpeedsRiseWithAmplitude(measured);
 }
 

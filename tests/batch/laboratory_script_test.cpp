@@ -33,22 +33,23 @@ TEST_P(LaboratoryCommands, ParseIntoTheirArgument) {
     EXPECT_EQ(parsed.commands[0].text, c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, LaboratoryCommands,
-                         ::testing::Values(ParsedCase{"export-tracks tracks.csv", Op::ExportTracks,
-                                                      "tracks.csv", ""},
-                                           ParsedCase{"export-spacetime \"out/the matrix.csv\"",
-                                                      Op::ExportSpaceTime, "out/the matrix.csv", ""},
-                                           ParsedCase{"row 0011010", Op::Row, "", "0011010"},
-                                           ParsedCase{"row ..oo.o", Op::Row, "", "..oo.o"},
-                                           ParsedCase{"row runs:2,2,2,1,2", Op::Row, "", "runs:2,2,2,1,2"},
-                                           ParsedCase{"row \"2 2 2 1 2\"", Op::Row, "", "2 2 2 1 2"}),
-                         [](const auto& info) { return caseName(info.index, info.param.line); });
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LaboratoryCommands,
+    ::testing::Values(
+        ParsedCase{"export-tracks tracks.csv", Op::ExportTracks, "tracks.csv", ""},
+        ParsedCase{"export-spacetime \"out/the matrix.csv\"", Op::ExportSpaceTime, "out/the matrix.csv", ""},
+        ParsedCase{"export-collisions collisions.csv", Op::ExportCollisions, "collisions.csv", ""},
+        ParsedCase{"row 0011010", Op::Row, "", "0011010"}, ParsedCase{"row ..oo.o", Op::Row, "", "..oo.o"},
+        ParsedCase{"row runs:2,2,2,1,2", Op::Row, "", "runs:2,2,2,1,2"},
+        ParsedCase{"row \"2 2 2 1 2\"", Op::Row, "", "2 2 2 1 2"}),
+    [](const auto& info) { return caseName(info.index, info.param.line); });
 
 INSTANTIATE_TEST_SUITE_P(
     Laboratory, RefusedLines,
     ::testing::Values(
         RefusedLine{"export-tracks", "missing argument; usage: export-tracks FILE"},
         RefusedLine{"export-spacetime \"\"", "empty FILE"},
+        RefusedLine{"export-collisions", "missing argument; usage: export-collisions FILE"},
         RefusedLine{"row", "missing argument; usage: row TEXT"},
         // Runs with blanks are one argument only in quotes.
         RefusedLine{"row 2 2 1", "too many arguments; usage: row TEXT"},
@@ -124,7 +125,8 @@ TEST(LaboratoryPrintItems, HelpDocumentsEveryNewCommand) {
     const std::string_view help = commandTable();
     for (const char* usage :
          {"export-tracks FILE", "export-spacetime FILE", "row TEXT", "capacity M|none", "periodic on|off",
-          "track,first_step,last_step,amplitude,speed,collisions", "balls", "solitons"}) {
+          "export-collisions FILE", "track,first_step,last_step,amplitude,speed,collisions",
+          "track,other_track,step,phase_shift,phase_shift_error", "balls", "solitons"}) {
         EXPECT_NE(help.find(usage), std::string_view::npos) << usage;
     }
 }

@@ -14,6 +14,9 @@ namespace {
 std::unique_ptr<Lab> sixSolitons(bool tracking, int ticks) {
     auto lab = std::make_unique<Lab>();
     lab->setTracking(tracking);
+    // These runs look at the first ticks, younger than the default lifetime
+    // of a track that is reported.
+    lab->setSpuriousRule({0.0, 0});
     (void)lab->selectExample(6);
     (void)lab->tick();
     (void)lab->go();

@@ -107,16 +107,17 @@ TEST(SweepRunTest, ExamplesRunAsTheWindowRunsThem) {
 
     // "4) Make 6 solitons" watches nothing: its preview, "Go", and ticks to the limit.
     SweepRequest six = request(SweepBase{SweepBaseKind::Example, 6}, SweepParameter::StepsPerTick, {5});
-    six.stepLimit = 500;
+    // 1000 steps: tracks are reported once they lived 500 (the default noise rule).
+    six.stepLimit = 1000;
     six.trackSpeeds = true;
     const SweepRow row = runSweepPoint(six, 5);
     EXPECT_EQ(row.end, SweepEnd::Limit);
-    EXPECT_EQ(row.steps, 500);
+    EXPECT_EQ(row.steps, 1000);
     Lab lab;
     (void)lab.selectExample(6);
     (void)lab.tick();
     (void)lab.go();
-    for (int i = 0; i < 100; ++i) (void)lab.tick();
+    for (int i = 0; i < 200; ++i) (void)lab.tick();
     EXPECT_EQ(row.finalSum, std::accumulate(lab.model().profile, lab.model().profile + 50, 0.0));
     EXPECT_GE(row.trackSpeeds.size(), 2u);
 }

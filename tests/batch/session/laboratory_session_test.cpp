@@ -62,6 +62,31 @@ TEST_F(LaboratorySessionTest, TracksOfTheRunSoFarAreWrittenAsTheyStand) {
     EXPECT_NE(rows[1].find(",1000,"), std::string::npos) << rows[1];
 }
 
+TEST_F(LaboratorySessionTest, CollisionsAreWrittenOneLineForEachTrack) {
+    ASSERT_EQ(run("export-collisions none.csv"), "");
+    EXPECT_EQ(readFile("none.csv"), "track,other_track,step,phase_shift,phase_shift_error\n");
+
+    // 1,600 ticks: every pulse of "4) Make 6 solitons" has met another.
+    ASSERT_EQ(run("select RadioGroup5 6\ntick\nclick Button7\ntick 1600\nexport-collisions collisions.csv"),
+              "");
+    const std::vector<Track> tracks = lab().tracker().tracks();
+    const std::string csv = readFile("collisions.csv");
+    EXPECT_EQ(csv, CollisionsCsv(tracks));
+    std::size_t collisions = 0;
+    for (const Track& t : tracks) collisions += t.collisions.size();
+    EXPECT_GT(collisions, 6u);
+    EXPECT_EQ(lines(csv).size(), collisions + 1);
+
+    // With the parameters line on, it comes first, as in the window's exports.
+    ASSERT_EQ(
+        run("click CsvParameters1\nexport-collisions with-line.csv\nexport-tracks tracks-with-line.csv"), "");
+    const std::string withLine = readFile("with-line.csv");
+    ASSERT_EQ(withLine.substr(0, 11), "# Lattirune");
+    EXPECT_EQ(withLine.substr(withLine.find('\n') + 1), CollisionsCsv(lab().tracker().tracks()));
+    const std::string tracksWithLine = readFile("tracks-with-line.csv");
+    EXPECT_EQ(tracksWithLine.substr(tracksWithLine.find('\n') + 1), TracksCsv(lab().tracker().tracks()));
+}
+
 TEST_F(LaboratorySessionTest, MatrixHoldsEveryTickSinceGoWithItsStep) {
     ASSERT_EQ(run("select RadioGroup5 6\ntick\nclick Button7\ntick 700\nexport-spacetime matrix.csv"), "");
     const std::string csv = readFile("matrix.csv");
@@ -131,7 +156,7 @@ TEST_F(LaboratorySessionTest, CapacityAndRingCommandsSetWhatTheMenuSets) {
 }
 
 TEST_F(LaboratorySessionTest, AWriteThatFailsEndsTheScriptWithStatusTwo) {
-    for (const char* command : {"export-tracks", "export-spacetime"}) {
+    for (const char* command : {"export-tracks", "export-spacetime", "export-collisions"}) {
         const std::string result =
             run(std::string("print balls\n") + command + " missing/file.csv\nprint balls");
         EXPECT_EQ(result, "balls = 0\nfailed 2: cannot write \"missing/file.csv\": No such file or directory")

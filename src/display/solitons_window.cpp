@@ -339,7 +339,7 @@ SolitonsWindow::SolitonsWindow(QWidget* parent) : QMainWindow(parent, Qt::Tool) 
     m_chartView = new QChartView(m_chart);
     m_chartView->setObjectName(QStringLiteral("SolitonsChart1"));
     m_chartView->setRenderHint(QPainter::Antialiasing);
-    m_chartView->setMinimumHeight(200);
+    m_chartView->setMinimumHeight(120);
 
     auto* split = new QSplitter(Qt::Vertical);
     split->addWidget(m_view);

@@ -20,13 +20,16 @@ constexpr int kKdV = 11;         // "5) Korteweg–de Vries eq."
 
 // "4) Make 6 solitons" run for a while and stopped: tracks, space-time rows,
 // sums and a plotted chart, all of that run.
+// Long enough for the tracks to outlive the noise rule's shortest track.
+constexpr int kTicks = 120;
+
 void measureARun(Lab& lab) {
     lab.setTracking(true);
     lab.setSpaceTimeRecording(true);
     (void)lab.selectExample(kSixSolitons);
     (void)lab.tick();
     (void)lab.go();
-    for (int i = 0; i < 60; ++i) (void)lab.tick();
+    for (int i = 0; i < kTicks; ++i) (void)lab.tick();
     (void)lab.stop();
 }
 
@@ -73,9 +76,9 @@ TEST(LabFreshPanelsTest, ANewExperimentClearsWhatTheLastOneMeasured) {
         const std::size_t rows = lab->spaceTime().size();
         const std::size_t sums = std::size_t(lab->model().sumHistoryCount);
         ASSERT_GT(tracks, 0u);
-        ASSERT_EQ(rows, 60u);
-        ASSERT_EQ(sums, 60u);  // one a tick since "Go"
-        ASSERT_EQ(lab->controls().chart.values.size(), 60u);
+        ASSERT_EQ(rows, std::size_t(kTicks));
+        ASSERT_EQ(sums, std::size_t(kTicks));  // one a tick since "Go"
+        ASSERT_EQ(lab->controls().chart.values.size(), std::size_t(kTicks));
 
         const Outcome outcome = action.run(*lab);
         EXPECT_EQ(outcome.experimentBegan, action.newExperiment);

@@ -191,11 +191,13 @@ protected:
         widget<RadioGroup>("RadioGroup5")->button(kSixSolitons)->click();
         tick();
         click("Button7");
-        tick(60);
+        // Long enough for the tracks to outlive the noise rule's shortest track.
+        constexpr int kTicks = 120;
+        tick(kTicks);
         click("Button2");
         ASSERT_GT(form->solitons().window()->table().rowCount(), 0);
-        ASSERT_EQ(form->chart().series()->count(), 60);
-        ASSERT_EQ(form->spaceTime().record().rowCount(), 60);
+        ASSERT_EQ(form->chart().series()->count(), kTicks);
+        ASSERT_EQ(form->spaceTime().record().rowCount(), kTicks);
     }
     std::string status() { return form->newcomer().statusText().toStdString(); }
 };

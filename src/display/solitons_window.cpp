@@ -28,66 +28,92 @@
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "analysis/track_csv.h"
 #include "display/tool_window.h"
 
 namespace lattirune {
 
-// One row per track; the sort role gives the numbers themselves.
-class TrackTableModel : public QAbstractTableModel {
+// A table of numbers, a row per item: each column shows its numbers in its
+// own format, a missing number (nan) reads "—", and the sort role gives the
+// number itself, so that sorting is by value.
+class NumberTableModel : public QAbstractTableModel {
 public:
-    enum Column { Id, Amplitude, Speed, SpeedError, FirstStep, LastStep, Collisions, ColumnCount };
+    struct Format {
+        char style;  // 'd' whole numbers, else QString::number's format
+        int precision = 0;
+    };
 
-    using QAbstractTableModel::QAbstractTableModel;
-
-    void setTracks(std::span<const Track> tracks, bool boxBall) {
-        beginResetModel();
-        m_rows.clear();
-        m_rows.reserve(tracks.size());
-        for (const Track& t : tracks)
-            m_rows.push_back({t.id, t.meanAmplitude, t.speed, t.speedError, t.firstStep, t.lastStep,
-                              int(t.collisions.size()), t.alive});
-        const bool headersChange = boxBall != m_boxBall;
-        m_boxBall = boxBall;
-        endResetModel();
-        if (headersChange) emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
-    }
+    NumberTableModel(std::vector<Format> formats, QObject* parent)
+        : QAbstractTableModel(parent), m_formats(std::move(formats)) {}
 
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : int(m_rows.size());
     }
     int columnCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : ColumnCount;
+        return parent.isValid() ? 0 : int(m_formats.size());
     }
 
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid() || index.row() >= int(m_rows.size())) return {};
-        const Row& row = m_rows[std::size_t(index.row())];
-        const double number = numberAt(row, index.column());
+        const double number = m_rows[std::size_t(index.row())][std::size_t(index.column())];
         switch (role) {
-            case Qt::DisplayRole:
+            case Qt::DisplayRole: {
                 if (std::isnan(number)) return QStringLiteral("—");
-                if (index.column() == Amplitude) return QString::number(number, 'g', 4);
-                if (index.column() == Speed) return QString::number(number, 'g', 5);
-                if (index.column() == SpeedError) return QString::number(number, 'g', 2);
-                return QString::number(static_cast<qlonglong>(number));
+                const Format& format = m_formats[std::size_t(index.column())];
+                if (format.style == 'd') return QString::number(static_cast<qlonglong>(number));
+                return QString::number(number, format.style, format.precision);
+            }
             case Qt::UserRole:
                 return std::isnan(number) ? QVariant() : QVariant(number);
             case Qt::TextAlignmentRole:
                 return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-            case Qt::FontRole:
-                if (row.alive) {
-                    QFont bold;
-                    bold.setBold(true);
-                    return bold;
-                }
-                return {};
-            case Qt::ToolTipRole:
-                return row.alive ? tr("still followed") : tr("ended");
             default:
-                return {};
+                return rowData(index.row(), role);
         }
+    }
+
+protected:
+    void setRows(std::vector<std::vector<double>> rows) {
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+    }
+    // What a model adds to a whole row beyond its numbers (fonts, tips).
+    virtual QVariant rowData(int row, int role) const {
+        (void)row;
+        (void)role;
+        return {};
+    }
+
+private:
+    std::vector<Format> m_formats;
+    std::vector<std::vector<double>> m_rows;
+};
+
+// One row per track; a track still followed is bold.
+class TrackTableModel : public NumberTableModel {
+public:
+    enum Column { Id, Amplitude, Speed, SpeedError, FirstStep, LastStep, Collisions, ColumnCount };
+
+    explicit TrackTableModel(QObject* parent)
+        : NumberTableModel({{'d'}, {'g', 4}, {'g', 5}, {'g', 2}, {'d'}, {'d'}, {'d'}}, parent) {}
+
+    void setTracks(std::span<const Track> tracks, bool boxBall) {
+        std::vector<std::vector<double>> rows;
+        rows.reserve(tracks.size());
+        m_alive.clear();
+        for (const Track& t : tracks) {
+            rows.push_back({double(t.id), t.meanAmplitude, t.speed, t.speedError, double(t.firstStep),
+                            double(t.lastStep), double(t.collisions.size())});
+            m_alive.push_back(t.alive);
+        }
+        const bool headersChange = boxBall != m_boxBall;
+        m_boxBall = boxBall;
+        setRows(std::move(rows));
+        if (headersChange) emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
@@ -114,83 +140,38 @@ public:
         }
     }
 
-private:
-    struct Row {
-        int id;
-        double amplitude;
-        double speed;
-        double speedError;
-        std::int64_t firstStep;
-        std::int64_t lastStep;
-        int collisions;
-        bool alive;
-    };
-    static double numberAt(const Row& row, int column) {
-        switch (column) {
-            case Id:
-                return row.id;
-            case Amplitude:
-                return row.amplitude;
-            case Speed:
-                return row.speed;
-            case SpeedError:
-                return row.speedError;
-            case FirstStep:
-                return double(row.firstStep);
-            case LastStep:
-                return double(row.lastStep);
-            case Collisions:
-                return row.collisions;
-            default:
-                return 0.0;
+protected:
+    QVariant rowData(int row, int role) const override {
+        const bool alive = m_alive[std::size_t(row)];
+        if (role == Qt::FontRole && alive) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
         }
+        if (role == Qt::ToolTipRole) return alive ? tr("still followed") : tr("ended");
+        return {};
     }
 
-    std::vector<Row> m_rows;
+private:
+    std::vector<bool> m_alive;
     bool m_boxBall = false;
 };
 
-// One row per collision of each track, in the order of CollisionsCsv; the
-// sort role gives the numbers themselves.
-class CollisionTableModel : public QAbstractTableModel {
+// One row per collision of each track, in the order of CollisionsCsv.
+class CollisionTableModel : public NumberTableModel {
 public:
     enum Column { Track, Other, Step, Shift, ShiftError, ColumnCount };
 
-    using QAbstractTableModel::QAbstractTableModel;
+    explicit CollisionTableModel(QObject* parent)
+        : NumberTableModel({{'d'}, {'d'}, {'d'}, {'f', 3}, {'g', 2}}, parent) {}
 
     void setTracks(std::span<const lattirune::Track> tracks) {
-        beginResetModel();
-        m_rows.clear();
+        std::vector<std::vector<double>> rows;
         for (const lattirune::Track& t : tracks)
             for (const Collision& c : t.collisions)
-                m_rows.push_back({t.id, c.otherId, c.step, c.phaseShift, c.phaseShiftError});
-        endResetModel();
-    }
-
-    int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : int(m_rows.size());
-    }
-    int columnCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : ColumnCount;
-    }
-
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || index.row() >= int(m_rows.size())) return {};
-        const Row& row = m_rows[std::size_t(index.row())];
-        const double number = numberAt(row, index.column());
-        switch (role) {
-            case Qt::DisplayRole:
-                if (std::isnan(number)) return QStringLiteral("—");
-                if (index.column() == Shift) return QString::number(number, 'f', 3);
-                if (index.column() == ShiftError) return QString::number(number, 'g', 2);
-                return QString::number(static_cast<qlonglong>(number));
-            case Qt::UserRole:
-                return std::isnan(number) ? QVariant() : QVariant(number);
-            case Qt::TextAlignmentRole:
-                return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-            default:
-                return {};
-        }
+                rows.push_back(
+                    {double(t.id), double(c.otherId), double(c.step), c.phaseShift, c.phaseShiftError});
+        setRows(std::move(rows));
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
@@ -211,33 +192,6 @@ public:
                 return {};
         }
     }
-
-private:
-    struct Row {
-        int track;
-        int other;
-        std::int64_t step;
-        double shift;
-        double shiftError;
-    };
-    static double numberAt(const Row& row, int column) {
-        switch (column) {
-            case Track:
-                return row.track;
-            case Other:
-                return row.other;
-            case Step:
-                return double(row.step);
-            case Shift:
-                return row.shift;
-            case ShiftError:
-                return row.shiftError;
-            default:
-                return 0.0;
-        }
-    }
-
-    std::vector<Row> m_rows;
 };
 
 namespace {

@@ -22,6 +22,15 @@ SweepRequest detTimeHeights() {
     return request;
 }
 
+// The same at every height 50, 51, ... 300: 1,680,435 steps in all, the
+// sweep "dettime height1 50 300 1" of the command line.
+SweepRequest detTimeAllHeights() {
+    SweepRequest request;
+    std::string error;
+    request.first = {SweepParameter::Height1, *sweepRange(50, 300, 1, error)};
+    return request;
+}
+
 // "4) Make 6 solitons" (50 sites, five steps a tick, the peak finder every
 // tick) at n = 15 ... 30, each for 20,000 steps.
 SweepRequest sixSolitons() {
@@ -71,6 +80,7 @@ void runSweepBench(benchmark::State& bench, const SweepRequest& request) {
 }
 
 void BM_SweepDetTimeHeights(benchmark::State& bench) { runSweepBench(bench, detTimeHeights()); }
+void BM_SweepDetTimeAllHeights(benchmark::State& bench) { runSweepBench(bench, detTimeAllHeights()); }
 void BM_SweepSixSolitons(benchmark::State& bench) { runSweepBench(bench, sixSolitons()); }
 
 // The pool's threads do the work: wall-clock time is the measure.
@@ -80,6 +90,7 @@ BENCHMARK(BM_SweepDetTimeHeights)
     ->Arg(2)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SweepDetTimeAllHeights)->ArgName("jobs")->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SweepSixSolitons)->ArgName("jobs")->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -25,6 +25,10 @@ namespace {
 // zero) and inexact results are ordinary arithmetic and never count.
 constexpr int kFaultFlags = FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID;
 
+// The scopes alive on this thread, and the flags the outermost one found.
+thread_local int t_flagScopes = 0;
+thread_local std::fexcept_t t_scopeCallerFlags;
+
 // Two rows for the kernels, each with its ghost cells (see KernelJob). Site 0
 // of a row sits on a 64-byte boundary; the ghost cell before it is the last
 // double of the lead. They live on the stack of one call (16 KB), so that
@@ -165,10 +169,17 @@ StepFault LatticeStepsAt(ModelState& state, std::int32_t steps, LatticeLevel lev
     const LatticeKernel kernel = latticeKernel(level);
 
     // The caller's exception flags are put back afterwards: the flags raised in
-    // here (inexact, underflow) are nobody else's business.
+    // here (inexact, underflow) are nobody else's business. Inside a scope the
+    // scope puts them back; only the faults must start clear, and the caller's
+    // code seldom raises one between two calls, so a look is all it costs.
+    const bool scoped = t_flagScopes > 0;
     std::fexcept_t callerFlags;
-    std::fegetexceptflag(&callerFlags, FE_ALL_EXCEPT);
-    std::feclearexcept(FE_ALL_EXCEPT);
+    if (scoped) {
+        if (std::fetestexcept(kFaultFlags)) std::feclearexcept(kFaultFlags);
+    } else {
+        std::fegetexceptflag(&callerFlags, FE_ALL_EXCEPT);
+        std::feclearexcept(FE_ALL_EXCEPT);
+    }
 
     // Faults are rare and end a run, so the steps are first run without
     // looking; only when the flags show that some step may have faulted are
@@ -184,8 +195,19 @@ StepFault LatticeStepsAt(ModelState& state, std::int32_t steps, LatticeLevel lev
         fault = replayStepwise(state, jobFor(state, n, rows), kernel, steps);
     }
 
-    std::fesetexceptflag(&callerFlags, FE_ALL_EXCEPT);
+    if (!scoped) std::fesetexceptflag(&callerFlags, FE_ALL_EXCEPT);
     return fault;
+}
+
+StepFlagScope::StepFlagScope() {
+    if (t_flagScopes++ > 0) return;
+    std::fegetexceptflag(&t_scopeCallerFlags, FE_ALL_EXCEPT);
+    std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+StepFlagScope::~StepFlagScope() {
+    if (--t_flagScopes > 0) return;
+    std::fesetexceptflag(&t_scopeCallerFlags, FE_ALL_EXCEPT);
 }
 
 }  // namespace lattirune

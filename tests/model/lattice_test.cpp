@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -395,6 +396,24 @@ TEST(LatticeFaultTest, NegativeKOverflowsTheConstantTerm) {
     // exp(-1000) merely underflows to 0, which is no fault.
     state->kExponent = 1000;
     EXPECT_EQ(LatticeStep(*state), StepFault::None);
+}
+
+TEST(LatticeFaultTest, EveryStepWithAnOverflowingConstantTermFaults) {
+    // k alternating between a usable and an overflowing value, in and out of a
+    // flag scope: the fault comes with the k, not with what ran before.
+    auto state = makeState(30);
+    state->smallCMode = true;
+    state->profile[10] = 0.5;
+    const int ks[] = {30, -1000, -1000, 30, 0, -1000, 30};
+    for (const bool scoped : {false, true}) {
+        std::optional<StepFlagScope> flags;
+        if (scoped) flags.emplace();
+        for (const int k : ks) {
+            state->kExponent = k;
+            EXPECT_EQ(LatticeStep(*state), k == -1000 ? StepFault::Overflow : StepFault::None)
+                << "k = " << k << (scoped ? " in a scope" : "");
+        }
+    }
 }
 
 TEST(LatticeFaultTest, GrowingProfileKeepsTheLastCompleteStep) {

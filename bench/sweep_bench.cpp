@@ -42,6 +42,17 @@ SweepRequest sixSolitons() {
     return request;
 }
 
+// The same example at 250, 500 and 1000 steps a tick, each for 100,000
+// steps: the ticks' own work is spread over many steps, so the figure is to
+// be set against LatticeStep at 50 sites (model_bench.cpp), the bare kernel.
+SweepRequest sixSolitonsManySteps() {
+    SweepRequest request;
+    request.base = {SweepBaseKind::Example, 6};
+    request.first = {SweepParameter::StepsPerTick, {250, 500, 1000}};
+    request.stepLimit = 100000;
+    return request;
+}
+
 // CPU seconds of every thread of the process: on a shared machine the wall
 // clock of several threads says little, their CPU time per site-step does.
 double processSeconds() {
@@ -82,6 +93,7 @@ void runSweepBench(benchmark::State& bench, const SweepRequest& request) {
 void BM_SweepDetTimeHeights(benchmark::State& bench) { runSweepBench(bench, detTimeHeights()); }
 void BM_SweepDetTimeAllHeights(benchmark::State& bench) { runSweepBench(bench, detTimeAllHeights()); }
 void BM_SweepSixSolitons(benchmark::State& bench) { runSweepBench(bench, sixSolitons()); }
+void BM_SweepSixSolitonsManySteps(benchmark::State& bench) { runSweepBench(bench, sixSolitonsManySteps()); }
 
 // The pool's threads do the work: wall-clock time is the measure.
 BENCHMARK(BM_SweepDetTimeHeights)
@@ -92,6 +104,11 @@ BENCHMARK(BM_SweepDetTimeHeights)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SweepDetTimeAllHeights)->ArgName("jobs")->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SweepSixSolitons)->ArgName("jobs")->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SweepSixSolitonsManySteps)
+    ->ArgName("jobs")
+    ->Arg(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lattirune

@@ -189,7 +189,10 @@ void registerBenchmarks() {
         for (const Profile& profile : profiles) {
             const std::string name =
                 std::string("LatticeStep/") + lattirune::latticeLevelName(level) + "/" + profile.name;
+            // 30 and 50 sites: the rings of "det. time" and of the examples.
             withMinimum(benchmark::RegisterBenchmark(name.c_str(), BM_LatticeStep, level, profile.setup))
+                ->Arg(30)
+                ->Arg(50)
                 ->Arg(199)
                 ->Arg(1024);
         }

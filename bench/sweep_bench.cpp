@@ -22,6 +22,15 @@ SweepRequest detTimeHeights() {
     return request;
 }
 
+// The same at every height 50, 51, ... 300: 1,680,435 steps in all, the
+// sweep "dettime height1 50 300 1" of the command line.
+SweepRequest detTimeAllHeights() {
+    SweepRequest request;
+    std::string error;
+    request.first = {SweepParameter::Height1, *sweepRange(50, 300, 1, error)};
+    return request;
+}
+
 // "4) Make 6 solitons" (50 sites, five steps a tick, the peak finder every
 // tick) at n = 15 ... 30, each for 20,000 steps.
 SweepRequest sixSolitons() {
@@ -30,6 +39,17 @@ SweepRequest sixSolitons() {
     std::string error;
     request.first = {SweepParameter::NDivisor, *sweepRange(15, 30, 1, error)};
     request.stepLimit = 20000;
+    return request;
+}
+
+// The same example at 250, 500 and 1000 steps a tick, each for 100,000
+// steps: the ticks' own work is spread over many steps, so the figure is to
+// be set against LatticeStep at 50 sites (model_bench.cpp), the bare kernel.
+SweepRequest sixSolitonsManySteps() {
+    SweepRequest request;
+    request.base = {SweepBaseKind::Example, 6};
+    request.first = {SweepParameter::StepsPerTick, {250, 500, 1000}};
+    request.stepLimit = 100000;
     return request;
 }
 
@@ -71,7 +91,9 @@ void runSweepBench(benchmark::State& bench, const SweepRequest& request) {
 }
 
 void BM_SweepDetTimeHeights(benchmark::State& bench) { runSweepBench(bench, detTimeHeights()); }
+void BM_SweepDetTimeAllHeights(benchmark::State& bench) { runSweepBench(bench, detTimeAllHeights()); }
 void BM_SweepSixSolitons(benchmark::State& bench) { runSweepBench(bench, sixSolitons()); }
+void BM_SweepSixSolitonsManySteps(benchmark::State& bench) { runSweepBench(bench, sixSolitonsManySteps()); }
 
 // The pool's threads do the work: wall-clock time is the measure.
 BENCHMARK(BM_SweepDetTimeHeights)
@@ -80,7 +102,13 @@ BENCHMARK(BM_SweepDetTimeHeights)
     ->Arg(2)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SweepDetTimeAllHeights)->ArgName("jobs")->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SweepSixSolitons)->ArgName("jobs")->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SweepSixSolitonsManySteps)
+    ->ArgName("jobs")
+    ->Arg(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lattirune

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "lab/slice_size.h"
+#include "model/lattice.h"
 
 namespace py = pybind11;
 
@@ -65,6 +66,8 @@ std::int64_t deliverTicks(LabHandle& handle, std::int64_t count) {
     // where 4096 ticks of 100000 steps each took minutes. The slices end
     // every tick bit for bit as tick() would.
     std::int64_t work = 0;
+    // Python reads no flags between the ticks: they are kept once for all.
+    const StepFlagScope flags;
     // A tick whose start ended the run (an arrival) still makes its steps.
     while (lab.stepsPending() || (delivered < count && lab.controls().running)) {
         const std::int32_t maxSteps = sliceSteps(lab.model());

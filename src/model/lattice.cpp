@@ -15,8 +15,27 @@ double linearCoefficientUsed(const ModelState& state) {
     return state.smallCMode ? 1.0 / static_cast<double>(state.nDivisor) : state.coefB;
 }
 
+namespace {
+
+// exp(-k), remembered for the last k on this thread, as a run asks for the same
+// k call after call. Only a finite value is kept, so that an exp that
+// overflows is worked out, and raises its flag, every time. exp(-0) is 1.
+double expOfMinus(std::int32_t k) {
+    thread_local std::int32_t lastK = 0;
+    thread_local double lastValue = 1.0;
+    if (k == lastK) return lastValue;
+    const double value = std::exp(-static_cast<double>(k));
+    if (std::isfinite(value)) {
+        lastK = k;
+        lastValue = value;
+    }
+    return value;
+}
+
+}  // namespace
+
 double constantCoefficientUsed(const ModelState& state) {
-    return state.smallCMode ? std::exp(-static_cast<double>(state.kExponent)) : state.coefC;
+    return state.smallCMode ? expOfMinus(state.kExponent) : state.coefC;
 }
 
 namespace {
@@ -24,6 +43,10 @@ namespace {
 // The faults that end a step. Underflow (values sinking into subnormals or to
 // zero) and inexact results are ordinary arithmetic and never count.
 constexpr int kFaultFlags = FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID;
+
+// The scopes alive on this thread, and the flags the outermost one found.
+thread_local int t_flagScopes = 0;
+thread_local std::fexcept_t t_scopeCallerFlags;
 
 // Two rows for the kernels, each with its ghost cells (see KernelJob). Site 0
 // of a row sits on a 64-byte boundary; the ghost cell before it is the last
@@ -165,27 +188,45 @@ StepFault LatticeStepsAt(ModelState& state, std::int32_t steps, LatticeLevel lev
     const LatticeKernel kernel = latticeKernel(level);
 
     // The caller's exception flags are put back afterwards: the flags raised in
-    // here (inexact, underflow) are nobody else's business.
+    // here (inexact, underflow) are nobody else's business. Inside a scope the
+    // scope puts them back, and the faults need not start clear either: a
+    // fault the caller raised looks like one of the steps, and the replay
+    // below, which starts clear, tells them apart.
+    const bool scoped = t_flagScopes > 0;
     std::fexcept_t callerFlags;
-    std::fegetexceptflag(&callerFlags, FE_ALL_EXCEPT);
-    std::feclearexcept(FE_ALL_EXCEPT);
+    if (!scoped) {
+        std::fegetexceptflag(&callerFlags, FE_ALL_EXCEPT);
+        std::feclearexcept(FE_ALL_EXCEPT);
+    }
 
     // Faults are rare and end a run, so the steps are first run without
     // looking; only when the flags show that some step may have faulted are
     // they run again, one by one, to find which. The arithmetic is the same
-    // both times, and so are the flags it raises.
+    // both times, and so are the flags it raises. A coefficient at fault
+    // abandons the first step of the replay: no use running the rest first.
     StepRows rows;
-    // A coefficient at fault abandons the first step: nothing to run in one go.
     const KernelJob job = jobFor(state, n, rows);
-    const bool complete = pendingFault() == StepFault::None && runAllSteps(state, job, kernel, steps);
+    const bool complete =
+        std::isfinite(job.linear) && std::isfinite(job.constant) && runAllSteps(state, job, kernel, steps);
     StepFault fault = StepFault::None;
     if (!complete) {
         std::feclearexcept(FE_ALL_EXCEPT);
         fault = replayStepwise(state, jobFor(state, n, rows), kernel, steps);
     }
 
-    std::fesetexceptflag(&callerFlags, FE_ALL_EXCEPT);
+    if (!scoped) std::fesetexceptflag(&callerFlags, FE_ALL_EXCEPT);
     return fault;
+}
+
+StepFlagScope::StepFlagScope() {
+    if (t_flagScopes++ > 0) return;
+    std::fegetexceptflag(&t_scopeCallerFlags, FE_ALL_EXCEPT);
+    std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+StepFlagScope::~StepFlagScope() {
+    if (--t_flagScopes > 0) return;
+    std::fesetexceptflag(&t_scopeCallerFlags, FE_ALL_EXCEPT);
 }
 
 }  // namespace lattirune

@@ -35,4 +35,19 @@ StepFault LatticeStep(ModelState& state);
 // the one call would, fault and tickCount included.
 StepFault LatticeSteps(ModelState& state, std::int32_t steps);
 
+// Holds the floating-point exception flags of this thread for a run of many
+// step calls: saving, clearing and restoring them costs far more than a step
+// of a small ring, so while a scope is alive that is done once, here, instead
+// of in every call. The calls inside report exactly the faults they report
+// outside. When the outermost scope ends, the flags are as they were when it
+// began; flags raised in between by the caller's own arithmetic are dropped
+// with those of the steps. Scopes nest; each belongs to the thread that made it.
+class StepFlagScope {
+public:
+    StepFlagScope();
+    ~StepFlagScope();
+    StepFlagScope(const StepFlagScope&) = delete;
+    StepFlagScope& operator=(const StepFlagScope&) = delete;
+};
+
 }  // namespace lattirune

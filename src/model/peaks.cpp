@@ -15,6 +15,25 @@ std::array<double, kPeakPasses> ReportedPeaks(const std::array<double, kPeakPass
     return reported;
 }
 
+namespace {
+
+// The largest of values[0 ... n) that is above 0, or 0 if none is. The maximum
+// is the same in any order, so four running maxima stand side by side rather
+// than one waiting on the last comparison at every value. NaN is never larger.
+double largestAboveZero(const double* values, int n) {
+    double lanes[4] = {0.0, 0.0, 0.0, 0.0};
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        for (int k = 0; k < 4; ++k) lanes[k] = values[i + k] > lanes[k] ? values[i + k] : lanes[k];
+    }
+    for (; i < n; ++i) lanes[0] = values[i] > lanes[0] ? values[i] : lanes[0];
+    double largest = 0.0;
+    for (const double lane : lanes) largest = lane > largest ? lane : largest;
+    return largest;
+}
+
+}  // namespace
+
 std::array<double, kPeakPasses> FindPeaks(ModelState& state) {
     // pointCount is held within 1 ... 1024 by its writers; the clamp only keeps
     // a bad value from reaching past the arrays.
@@ -29,34 +48,43 @@ std::array<double, kPeakPasses> FindPeaks(ModelState& state) {
 
     for (int i = 0; i < n; ++i) available[i] = 1;
 
+    // The sum of each site's window among the sites still available. A pass
+    // takes three sites, which changes only the five windows that hold one of
+    // them, so those alone are summed again; the rest keep the sum the
+    // formula would give them anew. The first pass adds the centre first; on
+    // its full windows the later formula gives the same sum but for the sign
+    // of a zero, and a zero never wins.
+    double window[kSiteCapacity];
+    for (int i = 0; i < n; ++i) window[i] = (y[i] + y[ring(i - 1)]) + y[ring(i + 1)];
+    const auto sumAvailable = [&](int i) {
+        const int left = ring(i - 1);
+        const int right = ring(i + 1);
+        double w = 0.0;
+        if (available[left] == 1) w += y[left];
+        if (available[i] == 1) w += y[i];
+        if (available[right] == 1) w += y[right];
+        return w;
+    };
+
     for (int pass = 0; pass < kPeakPasses; ++pass) {
-        // A pass that finds no positive window keeps site 0 and reports 0.
-        double best = 0.0;
+        // The largest positive window; of equal windows the earliest wins, and
+        // a NaN never does. A pass that finds no positive window keeps site 0
+        // and reports 0.
+        const double best = largestAboveZero(window, n);
         int bestSite = 0;
-        for (int i = 0; i < n; ++i) {
-            const int left = ring(i - 1);
-            const int right = ring(i + 1);
-            double w;
-            if (pass == 0) {
-                // Every site is still available, and the centre is added first.
-                w = (y[i] + y[left]) + y[right];
-            } else {
-                w = 0.0;
-                if (available[left] == 1) w += y[left];
-                if (available[i] == 1) w += y[i];
-                if (available[right] == 1) w += y[right];
-            }
-            // Strictly greater: of equal windows the earliest wins, and a NaN
-            // never does.
-            if (w > best) {
-                best = w;
-                bestSite = i;
-            }
+        if (best > 0.0) {
+            while (window[bestSite] != best) ++bestSite;
         }
         peaks[std::size_t(pass)] = best;
         available[ring(bestSite - 1)] = 0;
         available[bestSite] = 0;
         available[ring(bestSite + 1)] = 0;
+        if (pass + 1 == kPeakPasses) break;
+        // Two sites either way, wrapped as often as a ring shorter than five needs.
+        for (int d = -2; d <= 2; ++d) {
+            const int i = ((bestSite + d) % n + n) % n;
+            window[i] = sumAvailable(i);
+        }
     }
     return peaks;
 }

@@ -8,6 +8,7 @@
 
 #include "analysis/soliton_tracker.h"
 #include "initial/presets.h"
+#include "model/lattice.h"
 #include "model/peaks.h"
 #include "sweep/sweep_internal.h"
 
@@ -155,6 +156,9 @@ public:
         const ModelState& m = m_lab.model();
         (void)m_lab.go();
         m_started = true;
+        // Nobody reads the flags between the ticks of a run: they are kept
+        // once for the whole run instead of around every step.
+        const StepFlagScope flags;
         for (;;) {
             if (cancel && cancel->load(std::memory_order_relaxed)) return std::nullopt;
             if (m.tickCount >= m_limit) return RunEnd{SweepEnd::Limit, m.tickCount};

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -397,6 +398,24 @@ TEST(LatticeFaultTest, NegativeKOverflowsTheConstantTerm) {
     EXPECT_EQ(LatticeStep(*state), StepFault::None);
 }
 
+TEST(LatticeFaultTest, EveryStepWithAnOverflowingConstantTermFaults) {
+    // k alternating between a usable and an overflowing value, in and out of a
+    // flag scope: the fault comes with the k, not with what ran before.
+    auto state = makeState(30);
+    state->smallCMode = true;
+    state->profile[10] = 0.5;
+    const int ks[] = {30, -1000, -1000, 30, 0, -1000, 30};
+    for (const bool scoped : {false, true}) {
+        std::optional<StepFlagScope> flags;
+        if (scoped) flags.emplace();
+        for (const int k : ks) {
+            state->kExponent = k;
+            EXPECT_EQ(LatticeStep(*state), k == -1000 ? StepFault::Overflow : StepFault::None)
+                << "k = " << k << (scoped ? " in a scope" : "");
+        }
+    }
+}
+
 TEST(LatticeFaultTest, GrowingProfileKeepsTheLastCompleteStep) {
     // N = 3, a = 1, c = 1, b off, values 1e100: the first two steps grow a
     // site to about 1e300, the third squares it past the range of a double.
@@ -451,6 +470,74 @@ TEST(LatticeFaultTest, CallersFloatingPointFlagsAreLeftAsTheyWere) {
     state->nDivisor = 0;
     ASSERT_EQ(LatticeStep(*state), StepFault::DivisionByZero);
     EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
+}
+
+TEST(LatticeFaultTest, StepsInsideAFlagScopeReportWhatTheyReportOutside) {
+    // Each set-up is stepped tick by tick twice, once inside a scope and once
+    // without; inside, the caller raises every fault flag between the ticks,
+    // which must not pass for a fault of the next step.
+    struct Row {
+        const char* name;
+        void (*setUp)(ModelState&);
+    };
+    const Row rows[] = {
+        {"no fault", [](ModelState& s) { s.profile[10] = 1e-310; }},
+        {"division by zero",
+         [](ModelState& s) {
+             s.smallCMode = true;
+             s.nDivisor = 0;
+             s.profile[10] = 0.5;
+         }},
+        {"overflow on the third of five steps",
+         [](ModelState& s) {
+             s.pointCount = 3;
+             s.coefA = 1.0;
+             s.coefC = 1.0;
+             s.dropB = true;
+             s.stepsPerTick = 5;
+             s.profile[0] = 1e100;
+         }},
+        {"infinity minus infinity",
+         [](ModelState& s) {
+             s.pointCount = 3;
+             s.allowNegative = true;
+             s.coefA = 1.0;
+             s.coefC = 1.0;
+             s.dropB = true;
+             s.profile[0] = std::numeric_limits<double>::infinity();
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto plain = makeState(30);
+        auto scoped = makeState(30);
+        row.setUp(*plain);
+        row.setUp(*scoped);
+        std::vector<StepFault> plainFaults;
+        for (int tick = 0; tick < 4; ++tick) plainFaults.push_back(LatticeStep(*plain));
+
+        std::feclearexcept(FE_ALL_EXCEPT);
+        std::feraiseexcept(FE_INVALID);
+        std::vector<StepFault> scopedFaults;
+        {
+            const StepFlagScope flags;
+            EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
+            { const StepFlagScope nested; }
+            // An inner scope puts back nothing: the outer one does that.
+            EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
+            for (int tick = 0; tick < 4; ++tick) {
+                scopedFaults.push_back(LatticeStep(*scoped));
+                std::feraiseexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID);
+            }
+        }
+        // The flags from before the scope, and only those.
+        EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), FE_INVALID);
+        std::feclearexcept(FE_ALL_EXCEPT);
+
+        EXPECT_EQ(scopedFaults, plainFaults);
+        EXPECT_EQ(scoped->tickCount, plain->tickCount);
+        EXPECT_EQ(bitsOf(*scoped), bitsOf(*plain));
+    }
 }
 
 TEST(LatticeFaultTest, DescriptionsNameTheFaultInPlainWords) {

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -105,6 +109,73 @@ TEST(FindPeaksTest, MarksEverySiteOfALongRingAndNothingBeyond) {
     EXPECT_EQ(peaks[0], 1.0);
     EXPECT_EQ(takenSites(*state), (std::vector<int>{0, 1, 148, 149, 150, 198}));
     EXPECT_EQ(state->siteAvailable[199], 7);
+}
+
+// The six greedy passes as the definition states them: every pass sums every
+// window afresh over the sites still available.
+Peaks greedyPeaks(const ModelState& state, std::vector<int>& taken) {
+    const int n = state.pointCount;
+    std::vector<bool> available(std::size_t(n), true);
+    const auto ring = [n](int i) { return ((i % n) + n) % n; };
+    Peaks peaks{};
+    for (int pass = 0; pass < kPeakPasses; ++pass) {
+        double best = 0.0;
+        int bestSite = 0;
+        for (int i = 0; i < n; ++i) {
+            const int sites[3] = {ring(i - 1), i, ring(i + 1)};
+            double w = 0.0;
+            if (pass == 0) {
+                w = (state.profile[i] + state.profile[sites[0]]) + state.profile[sites[2]];
+            } else {
+                for (const int site : sites)
+                    if (available[std::size_t(site)]) w += state.profile[site];
+            }
+            if (w > best) {
+                best = w;
+                bestSite = i;
+            }
+        }
+        peaks[std::size_t(pass)] = best;
+        for (const int site : {ring(bestSite - 1), bestSite, ring(bestSite + 1)})
+            available[std::size_t(site)] = false;
+    }
+    taken.clear();
+    for (int i = 0; i < n; ++i)
+        if (!available[std::size_t(i)]) taken.push_back(i);
+    return peaks;
+}
+
+TEST(FindPeaksTest, AgreesWithTheGreedyPassesOnRandomRings) {
+    // Small whole numbers make ties, and with zeros of both signs, negative
+    // values, infinities and NaNs they try every comparison the passes make.
+    const double specials[] = {0.0,
+                               -0.0,
+                               -1.0,
+                               std::numeric_limits<double>::infinity(),
+                               -std::numeric_limits<double>::infinity(),
+                               std::numeric_limits<double>::quiet_NaN(),
+                               1e-310};
+    std::mt19937 random(24);
+    for (const int n : {1, 2, 3, 4, 5, 6, 7, 11, 30, 50, 199, 1024}) {
+        for (int trial = 0; trial < 200; ++trial) {
+            auto state = makeProfile(n, {});
+            for (int i = 0; i < n; ++i) {
+                const unsigned pick = random() % 16;
+                state->profile[i] =
+                    pick < 7 ? specials[pick] : double(random() % 5) * (trial % 3 == 0 ? 0.25 : 1.0);
+                if (trial % 2 == 0 && !std::isfinite(state->profile[i])) state->profile[i] = 2.0;
+            }
+            std::vector<int> expectedTaken;
+            const Peaks expected = greedyPeaks(*state, expectedTaken);
+            const Peaks peaks = FindPeaks(*state);
+            for (int pass = 0; pass < kPeakPasses; ++pass) {
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(peaks[std::size_t(pass)]),
+                          std::bit_cast<std::uint64_t>(expected[std::size_t(pass)]))
+                    << "N = " << n << ", trial " << trial << ", pass " << pass;
+            }
+            ASSERT_EQ(takenSites(*state), expectedTaken) << "N = " << n << ", trial " << trial;
+        }
+    }
 }
 
 }  // namespace

@@ -3,13 +3,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <span>
 #include <vector>
 
 #include "analysis/soliton_tracker.h"
 #include "model/box_ball.h"
+#include "model/box_ball_ring.h"
 #include "model/lattice.h"
 #include "model/model_state.h"
 
@@ -98,6 +101,45 @@ void BM_ObserveCells(benchmark::State& bench) {
     }
 }
 BENCHMARK(BM_ObserveCells)->Name("Tracker/observeCells 1024 boxes, 6 blocks")->Unit(benchmark::kMicrosecond);
+
+// The tracker alone on the laboratory's periodic row of 1000 boxes with 300
+// balls at random places (about 200 blocks, nearly all in contact with a
+// neighbour at any step): the frames of 1000 ring steps are made once and
+// fed in a loop, restarting the tracker after the last. To be compared with
+// "RingStep/1000 boxes, 300 balls", the step that makes one such frame.
+void BM_ObserveCellsRandomRing(benchmark::State& bench) {
+    constexpr std::size_t kBoxes = 1000;
+    constexpr int kSteps = 1000;
+    static const std::vector<std::uint8_t> frames = [] {
+        std::vector<std::uint8_t> ring(kBoxes, 0);
+        std::fill_n(ring.begin(), 300, std::uint8_t{1});
+        std::mt19937 random(300);
+        std::shuffle(ring.begin(), ring.end(), random);
+        std::vector<std::uint8_t> out(kBoxes * kSteps);
+        for (int s = 0; s < kSteps; ++s) {
+            std::copy(ring.begin(), ring.end(), out.begin() + std::ptrdiff_t(s) * std::ptrdiff_t(kBoxes));
+            (void)lattirune::RingStep(ring);
+        }
+        return out;
+    }();
+    SolitonTracker tracker;
+    int step = 0;
+    std::size_t alive = 0;
+    for (auto _ : bench) {
+        if (step == kSteps) {
+            step = 0;
+            tracker.reset();
+        }
+        tracker.observeCells(
+            std::span<const std::uint8_t>(frames.data() + std::size_t(step) * kBoxes, kBoxes), step, true);
+        ++step;
+    }
+    for (const auto& t : tracker.tracks()) alive += t.alive ? 1 : 0;
+    bench.counters["tracks alive"] = double(alive);
+}
+BENCHMARK(BM_ObserveCellsRandomRing)
+    ->Name("Tracker/observeCells 1000-box ring, 300 random balls")
+    ->Unit(benchmark::kMicrosecond);
 
 // The report after a run of 512 ticks: six tracks of 512 points each.
 void BM_TracksReport(benchmark::State& bench) {

@@ -5,6 +5,8 @@
 #include <limits>
 #include <tuple>
 
+#include "analysis/ring_remainder.h"
+
 namespace lattirune {
 
 namespace {
@@ -109,7 +111,7 @@ void SolitonTracker::advance(Geometry geometry, int sites, std::int64_t step) {
 double SolitonTracker::wrapOffset(double d) const {
     if (!wraps() || m_sites <= 0) return d;
     const double n = m_sites;
-    d = std::fmod(d, n);
+    d = RingRemainder(d, n);
     if (d >= 0.5 * n)
         d -= n;
     else if (d < -0.5 * n)
@@ -120,7 +122,7 @@ double SolitonTracker::wrapOffset(double d) const {
 double SolitonTracker::ringPosition(double u) const {
     if (!wraps() || m_sites <= 0) return u;
     const double n = m_sites;
-    double p = std::fmod(u, n);
+    double p = RingRemainder(u, n);
     if (p < 0.0) p += n;
     return p >= n ? p - n : p;
 }
@@ -411,18 +413,21 @@ void SolitonTracker::findContacts(std::int64_t step) {
         for (std::size_t i = 0; i < count; ++i)
             for (std::size_t j = i + 1; j < count; ++j) testPair(m_alive[i], m_alive[j], step);
     } else {
+        // Each track's place on the ring once, not once per comparison.
+        m_ringPositions.resize(count);
+        for (std::size_t i = 0; i < count; ++i) m_ringPositions[i] = ringPosition(m_alive[i].framePosition);
         m_order.resize(count);
         for (std::size_t i = 0; i < count; ++i) m_order[i] = i;
-        std::sort(m_order.begin(), m_order.end(), [this](std::size_t a, std::size_t b) {
-            return ringPosition(m_alive[a].framePosition) < ringPosition(m_alive[b].framePosition);
-        });
+        std::sort(m_order.begin(), m_order.end(),
+                  [this](std::size_t a, std::size_t b) { return m_ringPositions[a] < m_ringPositions[b]; });
         for (std::size_t i = 0; i < count; ++i) {
             Record& a = m_alive[m_order[i]];
-            const double from = ringPosition(a.framePosition);
+            const double from = m_ringPositions[m_order[i]];
             const std::size_t ahead = ring ? count - 1 : count - 1 - i;
             for (std::size_t k = 1; k <= ahead; ++k) {
-                Record& b = m_alive[m_order[(i + k) % count]];
-                double distance = ringPosition(b.framePosition) - from;
+                const std::size_t j = m_order[(i + k) % count];
+                Record& b = m_alive[j];
+                double distance = m_ringPositions[j] - from;
                 if (ring && distance < 0.0) distance += n;
                 if (distance > reach) break;
                 testPair(a, b, step);
@@ -437,10 +442,19 @@ void SolitonTracker::findContacts(std::int64_t step) {
 }
 
 void SolitonTracker::testPair(Record& a, Record& b, std::int64_t step) {
+    // The pair's entry is looked up only when it matters: most pairs a
+    // sweep meets are neither in contact nor near enough to be.
     const std::uint64_t key = pairKey(a.id, b.id);
-    const auto it = std::lower_bound(m_pairs.begin(), m_pairs.end(), key,
-                                     [](const PairContact& p, std::uint64_t k) { return p.key < k; });
-    const bool wasInContact = it != m_pairs.end() && it->key == key;
+    auto it = m_pairs.end();
+    bool lookedUp = false;
+    const auto wasInContact = [&] {
+        if (!lookedUp) {
+            it = std::lower_bound(m_pairs.begin(), m_pairs.end(), key,
+                                  [](const PairContact& p, std::uint64_t k) { return p.key < k; });
+            lookedUp = true;
+        }
+        return it != m_pairs.end() && it->key == key;
+    };
 
     const double offset = wrapOffset(a.framePosition - b.framePosition);
     const double distance = std::abs(offset);
@@ -451,9 +465,9 @@ void SolitonTracker::testPair(Record& a, Record& b, std::int64_t step) {
         const double gap = distance - 0.5 * (lengthA + lengthB);
         contact = gap < (offset < 0.0 ? lengthA : lengthB);
     } else {
-        const double limit = wasInContact ? std::max(m_settings.collisionDistance, m_settings.releaseDistance)
-                                          : m_settings.collisionDistance;
-        contact = distance < limit;
+        contact =
+            distance < m_settings.collisionDistance ||
+            (wasInContact() && distance < std::max(m_settings.collisionDistance, m_settings.releaseDistance));
     }
     if (!contact && a.hasPrevious && b.hasPrevious) {
         // Passed each other since the last call: the offset went through 0.
@@ -468,7 +482,7 @@ void SolitonTracker::testPair(Record& a, Record& b, std::int64_t step) {
     b.touching = true;
     a.touchesVisible = a.touchesVisible || b.visible;
     b.touchesVisible = b.touchesVisible || a.visible;
-    if (wasInContact) {
+    if (wasInContact()) {
         it->seen = true;
         if (distance < it->closestDistance) {
             it->closestDistance = distance;
@@ -502,9 +516,12 @@ void SolitonTracker::updateContacts(std::int64_t step) {
 }
 
 SolitonTracker::Record* SolitonTracker::aliveRecord(int id) {
-    for (Record& r : m_alive)
-        if (r.id == id) return r.alive ? &r : nullptr;
-    return nullptr;
+    // m_alive stays in order of id: new tracks get rising ids and go at the
+    // back, and ended ones leave by a stable partition.
+    const auto it = std::lower_bound(m_alive.begin(), m_alive.end(), id,
+                                     [](const Record& r, int value) { return r.id < value; });
+    if (it == m_alive.end() || it->id != id) return nullptr;
+    return it->alive ? &*it : nullptr;
 }
 
 void SolitonTracker::updatePairs() {

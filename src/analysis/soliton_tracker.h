@@ -302,6 +302,7 @@ private:
     std::vector<std::uint8_t> m_peakTaken;
     std::vector<std::uint8_t> m_trackTaken;
     std::vector<std::size_t> m_order;
+    std::vector<double> m_ringPositions;              // per track, by index in m_alive
     std::vector<std::size_t> m_group;                 // union-find parent, then group root, per track
     std::vector<std::pair<int, std::size_t>> m_byId;  // (id, index in m_alive), sorted
     std::vector<std::size_t> m_groupSize;             // tracks per group root

@@ -40,11 +40,11 @@ enum class Op {
     PictureSize,  // checks a written picture
     Sweep,        // a parameter sweep on laboratories of its own
     ExportTracks,
-    ExportSpaceTime,   // the soliton tracks and the space-time matrix as CSV
-    Row,               // a box-ball row from text
-    Capacity,          // the box-ball carrier's capacity
-    Periodic,          // the box-ball row read as a ring
-    Content,           // the soliton content of run lengths, outside the window
+    ExportSpaceTime,  // the soliton tracks and the space-time matrix as CSV
+    Row,              // a box-ball row from text
+    Capacity,         // the box-ball carrier's capacity
+    Periodic,         // the box-ball row read as a ring
+    Content,          // the soliton content of run lengths, outside the window
     ContentFile,
     ExportCollisions,  // the tracks' collisions as CSV
 };

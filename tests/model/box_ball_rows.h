@@ -27,6 +27,16 @@ inline Row RowOf(std::string_view text) {
     return reading.cells;
 }
 
+// The row of `boxes` boxes whose box i holds a ball where bit i of `bits` is
+// set: counting `bits` up walks through every short row. (Appended box by
+// box: GCC 12 at -O3 misreads writes into a vector made at size `boxes`.)
+inline Row RowOfBits(unsigned bits, std::size_t boxes) {
+    Row row;
+    row.reserve(boxes);
+    for (std::size_t i = 0; i < boxes; ++i) row.push_back(std::uint8_t((bits >> i) & 1u));
+    return row;
+}
+
 // `boxes` boxes of which exactly `balls`, chosen at random, hold a ball.
 inline Row RandomRow(std::mt19937& random, std::size_t boxes, std::size_t balls) {
     Row row(boxes, 0);

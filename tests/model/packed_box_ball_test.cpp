@@ -92,8 +92,7 @@ TEST(PackedBoxBallTest, UnboundedOpenRowIsTheBoxBallStep) {
 TEST(PackedBoxBallTest, EveryShortRowAndRing) {
     for (std::size_t boxes = 1; boxes <= 12; ++boxes) {
         for (unsigned bits = 0; bits < (1u << boxes); ++bits) {
-            Row row(boxes);
-            for (std::size_t i = 0; i < boxes; ++i) row[i] = (bits >> i) & 1;
+            const Row row = rows::RowOfBits(bits, boxes);
             for (const int capacity : {1, 2, 3, 4, 5, 7, 8, kUnboundedCapacity}) {
                 Row stepped = row;
                 const int out = CarrierStep(stepped, capacity).ballsCarriedOut;

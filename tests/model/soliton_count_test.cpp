@@ -82,8 +82,7 @@ void ExpectContent(const Row& row, const std::string& what) {
 TEST(SolitonCountTest, EveryRowUpToFourteenBoxes) {
     for (std::size_t boxes = 0; boxes <= 14; ++boxes) {
         for (unsigned bits = 0; bits < (1u << boxes); ++bits) {
-            Row row(boxes);
-            for (std::size_t i = 0; i < boxes; ++i) row[i] = (bits >> i) & 1;
+            const Row row = rows::RowOfBits(bits, boxes);
             ExpectContent(row, "every row");
         }
     }

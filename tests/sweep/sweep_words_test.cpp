@@ -68,7 +68,9 @@ TEST(SweepWordsTest, EveryParameterHasATitleInWords) {
     std::vector<std::string> titles;
     for (const SweepParameter parameter : sweepParameters()) {
         const std::string title = sweepParameterTitle(parameter);
-        const std::string word = "(" + std::string(sweepParameterWord(parameter)) + ")";
+        // Built by appending: GCC 12 at -O3 misreads "(" + std::string(...) as an overflow.
+        std::string word = "(";
+        word.append(sweepParameterWord(parameter)).append(")");
         EXPECT_TRUE(title.ends_with(word)) << title;
         EXPECT_GT(title.size(), word.size() + 10) << "words, not just the name: " << title;
         EXPECT_EQ(std::count(titles.begin(), titles.end(), title), 0) << title;

@@ -57,7 +57,7 @@ TEST_F(BoxBallPanelTest, OpensWithBoxBallModeAndClosesWithIt) {
 }
 
 TEST_F(BoxBallPanelTest, ShowsCountContentDiagramAndLoadEachStep) {
-    startRow("111001101" + std::string(20, '0'));
+    startRow(std::string("111001101").append(20, '0'));
     ASSERT_NE(panel(), nullptr);
     EXPECT_EQ(panel()->countsText(), "6 balls in the open row of 29 boxes · step 0 · carrier unbounded");
     EXPECT_EQ(panel()->contentText(), "Soliton content: 1 2 3");

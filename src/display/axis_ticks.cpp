@@ -14,13 +14,8 @@ namespace {
 constexpr double kLargestFixed = 1e7;
 constexpr double kSmallestFixed = 1e-4;
 
-struct NiceStep {
-    double mantissa;  // 1, 2, 2.5, 5
-    int exponent;
-    double value() const { return mantissa * std::pow(10.0, exponent); }
-    // Decimal places that show every multiple of this step.
-    int decimals() const { return std::max(0, -exponent + (mantissa == 2.5 ? 1 : 0)); }
-};
+// Decimal places that show every multiple of the step.
+int decimals(const NiceStep& step) { return std::max(0, -step.exponent + (step.mantissa == 2.5 ? 1 : 0)); }
 
 std::string format(const char* pattern, int digits, double value) {
     char buffer[64];
@@ -42,7 +37,7 @@ std::vector<std::string> labelsFor(const std::vector<double>& values, const Nice
             const int digits = std::max(0, magnitude - step.exponent + (step.mantissa == 2.5 ? 1 : 0));
             labels.push_back(format("%.*e", digits, shown));
         } else {
-            labels.push_back(format("%.*f", step.decimals(), shown));
+            labels.push_back(format("%.*f", decimals(step), shown));
         }
     }
     return labels;
@@ -78,9 +73,8 @@ AxisTicks niceTicks(double lo, double hi, int maxTicks, bool wholeNumbers) {
         return std::ceil(hi / s.value() - kSlack) - std::floor(lo / s.value() + kSlack) + 1;
     };
     for (int attempt = 0;; ++attempt) {
-        static constexpr std::array<double, 4> kMantissas = {1.0, 2.0, 2.5, 5.0};
         bool found = false;
-        for (const double m : kMantissas) {
+        for (const double m : kNiceMantissas) {
             const NiceStep candidate{m, step.exponent};
             if (candidate.value() >= raw * (1 - kSlack) && marks(candidate) <= maxTicks) {
                 step = candidate;

@@ -1,9 +1,19 @@
 #pragma once
 
+#include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
 namespace lattirune {
+
+// A "nice" step between marks: 1, 2, 2.5 or 5 times a power of ten.
+inline constexpr std::array<double, 4> kNiceMantissas = {1.0, 2.0, 2.5, 5.0};
+struct NiceStep {
+    double mantissa = 1.0;  // one of kNiceMantissas
+    int exponent = 0;
+    double value() const { return mantissa * std::pow(10.0, exponent); }
+};
 
 // Tick marks for a chart axis at "nice" places: multiples of 1, 2, 2.5 or 5
 // times a power of ten, labelled with just enough digits to tell neighbours

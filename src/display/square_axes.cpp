@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "display/axis_ticks.h"
+
 namespace lattirune {
 
 namespace {
@@ -14,29 +16,23 @@ constexpr double kRulerSpacing = 25.0;
 // More marks than a ruler of any length here can hold: a guard, not a rule.
 constexpr int kMostRulerMarks = 200;
 
-struct RulerStep {
-    double mantissa = 1.0;  // 1, 2, 2.5 or 5
-    int exponent = 0;
-    double value() const { return mantissa * std::pow(10.0, exponent); }
-};
-
 // The smallest nice step at least kRulerSpacing pixels long.
-RulerStep rulerStep(int pixelsPerUnit) {
+NiceStep rulerStep(int pixelsPerUnit) {
     const double raw = kRulerSpacing / pixelsPerUnit;
-    RulerStep step{1.0, int(std::floor(std::log10(raw)))};
+    NiceStep step{1.0, int(std::floor(std::log10(raw)))};
     for (int attempt = 0; attempt < 2; ++attempt) {
-        for (const double mantissa : {1.0, 2.0, 2.5, 5.0}) {
-            const RulerStep candidate{mantissa, step.exponent};
+        for (const double mantissa : kNiceMantissas) {
+            const NiceStep candidate{mantissa, step.exponent};
             // The slack absorbs the rounding of the logarithm and the power.
             if (candidate.value() * pixelsPerUnit >= kRulerSpacing * (1 - 1e-9)) return candidate;
         }
-        step = RulerStep{1.0, step.exponent + 1};
+        step = NiceStep{1.0, step.exponent + 1};
     }
     return step;
 }
 
 // Decimal places that show every even multiple of step.
-int numberDecimals(const RulerStep& step) {
+int numberDecimals(const NiceStep& step) {
     // Twice 1, 2, 2.5 and 5 is 2, 4, 5 and 10: only 10 moves a power up.
     const int exponent = step.exponent + (step.mantissa == 5.0 ? 1 : 0);
     return exponent < 0 ? -exponent : 0;
@@ -58,7 +54,7 @@ int siteAtPixel(int x, int extent, int pointCount) {
 std::vector<RulerMark> heightRuler(int pixelsPerUnit, double baseline, int length) {
     std::vector<RulerMark> marks;
     if (pixelsPerUnit <= 0 || !std::isfinite(baseline) || length < 0) return marks;
-    const RulerStep step = rulerStep(pixelsPerUnit);
+    const NiceStep step = rulerStep(pixelsPerUnit);
     const double size = step.value();
     // The first multiple of the step at or below the top edge's level.
     const double first = std::ceil(baseline / size - 1e-9);

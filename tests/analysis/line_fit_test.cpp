@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace lattirune {
@@ -20,14 +21,18 @@ struct Reference {
     double slopeError;
 };
 
+// The mean step and the mean position of one line.
+std::pair<double, double> means(const std::vector<Point>& line) {
+    double mx = 0.0, my = 0.0;
+    for (const Point& p : line) mx += double(p.step), my += p.position;
+    return {mx / double(line.size()), my / double(line.size())};
+}
+
 Reference referenceFit(const std::vector<std::vector<Point>>& lines) {
     double sxx = 0.0, sxy = 0.0;
     std::size_t count = 0;
     for (const auto& line : lines) {
-        double mx = 0.0, my = 0.0;
-        for (const Point& p : line) mx += double(p.step), my += p.position;
-        mx /= double(line.size());
-        my /= double(line.size());
+        const auto [mx, my] = means(line);
         for (const Point& p : line) {
             sxx += (double(p.step) - mx) * (double(p.step) - mx);
             sxy += (double(p.step) - mx) * (p.position - my);
@@ -37,10 +42,7 @@ Reference referenceFit(const std::vector<std::vector<Point>>& lines) {
     const double slope = sxy / sxx;
     double residuals = 0.0;
     for (const auto& line : lines) {
-        double mx = 0.0, my = 0.0;
-        for (const Point& p : line) mx += double(p.step), my += p.position;
-        mx /= double(line.size());
-        my /= double(line.size());
+        const auto [mx, my] = means(line);
         for (const Point& p : line) {
             const double r = (p.position - my) - slope * (double(p.step) - mx);
             residuals += r * r;

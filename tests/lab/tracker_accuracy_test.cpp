@@ -11,17 +11,22 @@
 namespace lattirune {
 namespace {
 
-// "4) Make 6 solitons" as the window runs it, with the space-time matrix kept.
-std::unique_ptr<Lab> sixSolitonsRun(int ticks) {
+// An example as the window runs it, tracked under the given noise rule,
+// with the space-time matrix kept.
+std::unique_ptr<Lab> trackedRun(int example, int ticks, const SpuriousRule& rule = kDefaultSpuriousRule) {
     auto lab = std::make_unique<Lab>();
     lab->setTracking(true);
+    lab->setSpuriousRule(rule);
     lab->setSpaceTimeRecording(true);
-    (void)lab->selectExample(6);
+    (void)lab->selectExample(example);
     (void)lab->tick();
     (void)lab->go();
     for (int i = 0; i < ticks && lab->controls().running; ++i) (void)lab->tick();
     return lab;
 }
+
+// "4) Make 6 solitons".
+std::unique_ptr<Lab> sixSolitonsRun(int ticks) { return trackedRun(6, ticks); }
 
 // A stretch of rows in which one pulse stood alone: no other maximum within
 // kAlone sites. Positions unwrapped, amplitudes the three-site excess.
@@ -187,16 +192,7 @@ TEST(TrackerNoiseRule, KortewegDeVriesShowsItsSolitonsNotItsRipples) {
     // "5) Korteweg-de Vries eq." sheds ripples of about 0.01 that stand out
     // as peaks for a few ticks each; its solitons stand 0.02 ... 0.3 high
     // for thousands of steps.
-    const auto run = [](const SpuriousRule& rule) {
-        auto lab = std::make_unique<Lab>();
-        lab->setTracking(true);
-        lab->setSpuriousRule(rule);
-        (void)lab->selectExample(11);
-        (void)lab->tick();
-        (void)lab->go();
-        for (int i = 0; i < 3000 && lab->controls().running; ++i) (void)lab->tick();
-        return lab->tracker().tracks();
-    };
+    const auto run = [](const SpuriousRule& rule) { return trackedRun(11, 3000, rule)->tracker().tracks(); };
     const std::vector<Track> all = run({0.0, 0});
     const std::vector<Track> shown = run(kDefaultSpuriousRule);
     std::size_t ripples = 0;

@@ -4,8 +4,11 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # Warnings as errors: ON in CI and the developer targets below.
 WERROR ?= OFF
+# Debian's interpreter: Selenium and pytest are its packages.
+PYTHON ?= $(if $(wildcard /usr/bin/python3),/usr/bin/python3,python3)
+WEB_PORT ?= 8000
 
-.PHONY: deps configure build run test sanitize bench fuzz install clean
+.PHONY: deps configure build run test test-web web web-build serve-web sanitize bench fuzz install clean
 
 deps:
 	./scripts/install-deps
@@ -21,8 +24,29 @@ run: configure
 	cmake --build $(BUILD) -j $(JOBS) --target lattirune
 	cd "$(CURDIR)" && ./$(BUILD)/app/lattirune
 
+# The browser tests follow when Emscripten and Chromium are there.
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@if command -v emcc >/dev/null && command -v chromium >/dev/null; then \
+		$(MAKE) --no-print-directory test-web; \
+	else echo "Skipping the browser tests: they need emcc and chromium (make web installs them)."; fi
+
+# The browser edition: the engine as WebAssembly and its page, in build-web/.
+web:
+	./scripts/install-deps --web
+	$(MAKE) --no-print-directory web-build
+
+web-build:
+	emcmake cmake -S web -B build-web -DCMAKE_BUILD_TYPE=Release
+	cmake --build build-web -j $(JOBS)
+
+serve-web: web
+	@echo "The laboratory is at http://127.0.0.1:$(WEB_PORT)/"
+	cd build-web && $(PYTHON) -m http.server --bind 127.0.0.1 $(WEB_PORT)
+
+# The page in headless Chromium, against this build's batch program.
+test-web: web-build
+	$(PYTHON) -m pytest -q web/tests --site build-web --batch $(BUILD)/app/lattirune-batch
 
 sanitize: deps
 	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DLATTIRUNE_SANITIZE=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
@@ -55,4 +79,4 @@ install: build
 	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
 
 clean:
-	rm -rf $(BUILD) build-sanitize build-bench build-fuzz
+	rm -rf $(BUILD) build-sanitize build-bench build-fuzz build-web

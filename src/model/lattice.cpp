@@ -9,6 +9,15 @@
 #include "model/lattice_kernel.h"
 #include "model/lattice_level.h"
 
+// WebAssembly keeps no floating-point exception flags and Emscripten's
+// <cfenv> names none: there a step never reports a fault, and a run that
+// overflows is stopped by the blow-up of its sum instead.
+#if defined(__EMSCRIPTEN__) && !defined(FE_INVALID)
+#define FE_INVALID 0
+#define FE_DIVBYZERO 0
+#define FE_OVERFLOW 0
+#endif
+
 namespace lattirune {
 
 double linearCoefficientUsed(const ModelState& state) {

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "model/real_charconv.h"
+
 namespace lattirune {
 
 namespace {
@@ -104,8 +106,7 @@ double parseReal(std::string_view text) {
         if (!text.empty() && text[0] == '-') return 0.0;
     }
     double value = 0.0;
-    const auto [end, error] =
-        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    const auto [end, error] = readReal(text.data(), text.data() + text.size(), value);
     if (error == std::errc::result_out_of_range)
         return outOfRangeValue(text.substr(0, std::size_t(end - text.data())));
     if (error != std::errc{}) return 0.0;
@@ -120,8 +121,7 @@ std::string formatReal(double value) {
     // Round to 15 significant digits first; the layout depends on the
     // rounded number (999999999999999.9 rounds to 1E15 and is shown so).
     std::array<char, 40> buffer{};
-    const auto result =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::scientific, 14);
+    const auto result = writeScientific(buffer.data(), buffer.data() + buffer.size(), value, 14);
     const std::string_view text(buffer.data(), std::size_t(result.ptr - buffer.data()));
     const std::size_t e = text.find('e');
     const bool negative = text[0] == '-';
@@ -172,7 +172,7 @@ std::string formatRoundTrip(double value) {
     // meaning, so every NaN reads the same.
     if (std::isnan(value)) return "nan";
     std::array<char, 40> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    const auto result = writeShortest(buffer.data(), buffer.data() + buffer.size(), value);
     return std::string(buffer.data(), result.ptr);
 }
 

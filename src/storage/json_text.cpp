@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <unordered_set>
 
+#include "model/real_charconv.h"
+
 namespace lattirune::json {
 
 const Value* Value::find(std::string_view key) const {
@@ -197,7 +199,7 @@ private:
         double value = 0.0;
         const char* first = m_text.data() + start;
         const char* last = m_text.data() + m_at;
-        const auto [end, error] = std::from_chars(first, last, value);
+        const auto [end, error] = readReal(first, last, value);
         if (error == std::errc::result_out_of_range) {
             // Too small for a double reads as 0, as C's strtod has it;
             // only too large is refused.
@@ -431,7 +433,7 @@ std::string quote(std::string_view s) {
 
 std::string number(double value) {
     char buffer[40];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto result = writeShortest(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
 }
 

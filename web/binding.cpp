@@ -90,6 +90,10 @@ public:
     }
 
     // --- Readings
+    bool running() const { return m_lab.controls().running; }
+    // The Solitons table's tracker, on from the start; off saves its work per tick.
+    void setTracking(bool on) { m_lab.setTracking(on); }
+    bool tracking() const { return m_lab.tracking(); }
     // Views into the engine's memory: the page copies them before the next call.
     val profileView() const { return val(emscripten::typed_memory_view(sites(), m_lab.model().profile)); }
     val cellsView() const { return val(emscripten::typed_memory_view(sites(), m_lab.model().cells)); }
@@ -233,6 +237,9 @@ EMSCRIPTEN_BINDINGS(lattirune) {
         .function("setPoints", &WebLab::setPoints)
         .function("typeInput", &WebLab::typeInput)
         .function("tick", &WebLab::tick)
+        .function("running", &WebLab::running)
+        .function("setTracking", &WebLab::setTracking)
+        .function("tracking", &WebLab::tracking)
         .function("profileView", &WebLab::profileView)
         .function("cellsView", &WebLab::cellsView)
         .function("tickCount", &WebLab::tickCount)

@@ -92,6 +92,10 @@
     });
     box.querySelector(".on").addEventListener("change", (e) => act(() => lab.setTermDropped(term, !e.target.checked)));
   }
+  $("tracking").addEventListener("change", (e) => {
+    lab.setTracking(e.target.checked);
+    view.dirty = true;
+  });
   $("smallC").addEventListener("change", (e) => act(() => lab.setSmallCMode(e.target.checked)));
   $("nDivisor").addEventListener("change", (e) => act(() => lab.typeInput(engine.Input.NDivisor, e.target.value)));
   $("kExponent").addEventListener("change", (e) => act(() => lab.typeInput(engine.Input.KExponent, e.target.value)));
@@ -110,8 +114,7 @@
   function setIfIdle(input, value) {
     if (document.activeElement !== input) input.value = value;
   }
-  function refreshControls() {
-    const s = lab.state();
+  function refreshControls(s = lab.state()) {
     for (const [name, t] of Object.entries(terms)) {
       const value = s[t.key];
       setIfIdle(t.text, String(value));
@@ -309,7 +312,7 @@
     view.record.add(rows);
   }
 
-  const scratch = document.createElement("canvas");
+  const ringRows = document.createElement("canvas");
   function drawSpaceTime() {
     const canvas = $("spacetime");
     const g = fit(canvas);
@@ -317,14 +320,11 @@
     const rec = view.record;
     g.fillStyle = "#fff";
     g.fillRect(0, 0, w, h);
-    scratch.width = rec.sites;
-    scratch.height = rec.capacity;
-    scratch.getContext("2d").putImageData(rec.image, 0, 0);
     const ratio = window.devicePixelRatio || 1;
     const left = 8 * ratio, top = 8 * ratio, right = 48 * ratio, bottom = 8 * ratio;
     const mw = w - left - right, mh = h - top - bottom;
     g.imageSmoothingEnabled = false;
-    g.drawImage(scratch, left, top, mw, mh);
+    rec.draw(g, ringRows, left, top, mw, mh);
     // The colour scale with its ends.
     const sx = w - right + 8 * ratio, sw = 10 * ratio;
     for (let i = 0; i < 256; ++i) {
@@ -403,7 +403,7 @@
     drawRing(s);
     drawSpaceTime();
     drawReadout(s);
-    refreshControls();
+    refreshControls(s);
     const now = performance.now();
     if (now - view.tracksShownAt > 250 || !s.running) {
       view.tracksShownAt = now;
@@ -412,8 +412,19 @@
   }
 
   // --- The run: several ticks a frame -----------------------------------------
+  // What the frames cost, for a script that measures the page.
+  const frameStats = { frames: 0, workMs: 0, longestMs: 0 };
   function frame() {
-    if (lab.state().running) {
+    const started = performance.now();
+    frameWork();
+    const spent = performance.now() - started;
+    frameStats.frames += 1;
+    frameStats.workMs += spent;
+    frameStats.longestMs = Math.max(frameStats.longestMs, spent);
+    requestAnimationFrame(frame);
+  }
+  function frameWork() {
+    if (lab.running()) {
       lab.tick(view.ticksPerFrame);
       showEngineMessages();
       view.dirty = true;
@@ -422,7 +433,6 @@
       view.dirty = false;
       draw();
     }
-    requestAnimationFrame(frame);
   }
 
   // --- For scripts and the console ----------------------------------------------
@@ -448,6 +458,12 @@
     share: shareLink,
     setTicksPerFrame: (n) => { view.ticksPerFrame = n; $("rate").value = n; },
     message: () => ($("message").hidden ? "" : $("message").textContent),
+    // Frames drawn, milliseconds of work in them and the longest, since the last call.
+    frameStats: () => {
+      const out = { ...frameStats };
+      frameStats.frames = frameStats.workMs = frameStats.longestMs = 0;
+      return out;
+    },
   };
 
   openLink();
@@ -455,5 +471,6 @@
   refreshControls();
   $("loading").remove();
   document.body.dataset.ready = "1";
+  performance.mark("lattirune-ready");
   requestAnimationFrame(frame);
 })();

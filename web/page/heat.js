@@ -44,7 +44,9 @@ const Heat = (() => {
     return value;
   }
 
-  // Rows of the newest `capacity` ticks and their pixels, `sites` wide.
+  // Rows of the newest `capacity` ticks and their pixels, `sites` wide, in
+  // a ring of picture rows: a new row paints its own pixels only, and the
+  // picture scrolls by moving the ring's start.
   class Record {
     constructor(capacity) {
       this.capacity = capacity;
@@ -54,6 +56,7 @@ const Heat = (() => {
     reset(sites) {
       this.sites = sites;
       this.rows = [];  // oldest first
+      this.next = 0;   // the ring row the next row goes to
       this.hasRange = false;
       this.low = 0;
       this.high = 1;
@@ -61,6 +64,8 @@ const Heat = (() => {
       this.image = new ImageData(sites, this.capacity);
       this.pixels = new Uint32Array(this.image.data.buffer);
       this.pixels.fill(empty);
+      this.dirtyFrom = 0;  // ring rows repainted since the picture last took them
+      this.dirtyCount = this.capacity;
     }
 
     colour(value) {
@@ -95,7 +100,12 @@ const Heat = (() => {
       return changed;
     }
 
-    // Adds rows (oldest first); the picture's newest row is at the bottom.
+    paintRow(slot, row) {
+      const line = slot * this.sites;
+      for (let s = 0; s < this.sites; ++s) this.pixels[line + s] = this.colour(row[s]);
+    }
+
+    // Adds rows, oldest first.
     add(newRows) {
       let widened = false;
       for (const row of newRows) {
@@ -104,22 +114,44 @@ const Heat = (() => {
         this.rows.push(row);
       }
       if (this.rows.length > this.capacity) this.rows.splice(0, this.rows.length - this.capacity);
-      this.paint(widened ? this.rows.length : Math.min(newRows.length, this.rows.length));
+      const fresh = Math.min(newRows.length, this.capacity);
+      const first = (this.next + newRows.length - fresh) % this.capacity;
+      this.next = (this.next + newRows.length) % this.capacity;
+      if (widened) {
+        const oldest = (this.next - this.rows.length + this.capacity) % this.capacity;
+        this.rows.forEach((row, k) => this.paintRow((oldest + k) % this.capacity, row));
+        this.dirtyFrom = 0;
+        this.dirtyCount = this.capacity;
+        return;
+      }
+      for (let k = 0; k < fresh; ++k) this.paintRow((first + k) % this.capacity, this.rows[this.rows.length - fresh + k]);
+      if (this.dirtyCount === 0) this.dirtyFrom = first;
+      this.dirtyCount = Math.min(this.capacity, this.dirtyCount + fresh);
     }
 
-    // Shifts the picture up and paints its newest `fresh` rows.
-    paint(fresh) {
-      const w = this.sites;
-      const h = this.capacity;
-      const keep = h - fresh;
-      if (keep > 0) this.pixels.copyWithin(0, fresh * w, h * w);
-      const first = this.rows.length - fresh;
-      for (let k = 0; k < fresh; ++k) {
-        const row = this.rows[first + k];
-        const line = (keep + k) * w;
-        for (let s = 0; s < w; ++s) this.pixels[line + s] = this.colour(row[s]);
+    // Brings a canvas of sites x capacity up to date with the ring.
+    sync(canvas) {
+      if (canvas.width !== this.sites || canvas.height !== this.capacity) {
+        canvas.width = this.sites;
+        canvas.height = this.capacity;
+        this.dirtyFrom = 0;
+        this.dirtyCount = this.capacity;
       }
-      if (fresh === this.rows.length && keep > 0) this.pixels.fill(empty, 0, keep * w);
+      if (this.dirtyCount === 0) return;
+      const g = canvas.getContext("2d");
+      const end = this.dirtyFrom + this.dirtyCount;
+      g.putImageData(this.image, 0, 0, 0, this.dirtyFrom, this.sites, Math.min(end, this.capacity) - this.dirtyFrom);
+      if (end > this.capacity) g.putImageData(this.image, 0, 0, 0, 0, this.sites, end - this.capacity);
+      this.dirtyCount = 0;
+    }
+
+    // Draws the ring into (x, y, w, h), the oldest row at the top.
+    draw(g, canvas, x, y, w, h) {
+      this.sync(canvas);
+      const top = this.capacity - this.next;  // ring rows next ... capacity-1 come first
+      const scale = h / this.capacity;
+      if (top > 0) g.drawImage(canvas, 0, this.next, this.sites, top, x, y, w, top * scale);
+      if (this.next > 0) g.drawImage(canvas, 0, 0, this.sites, this.next, x, y + top * scale, w, this.next * scale);
     }
   }
 

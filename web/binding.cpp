@@ -206,6 +206,13 @@ val patternNames() {
     return names(out);
 }
 
+// The patterns' menu items by their designer names, as scripts name them.
+val patternActions() {
+    std::vector<std::string> out;
+    for (const BoxBallPattern& p : boxBallPatterns()) out.push_back(p.action);
+    return names(out);
+}
+
 }  // namespace
 }  // namespace lattirune
 
@@ -220,6 +227,7 @@ EMSCRIPTEN_BINDINGS(lattirune) {
         .value("NDivisor", Input::NDivisor);
     emscripten::function("exampleNames", &exampleNames);
     emscripten::function("patternNames", &patternNames);
+    emscripten::function("patternActions", &patternActions);
     emscripten::function("readReal", &readReal);
     emscripten::function("writeReal", &writeReal);
     emscripten::class_<WebLab>("Lab")

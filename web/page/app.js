@@ -56,9 +56,14 @@
     act(() => lab.selectExample(item));
     view.stickTop = 0;
   });
+  // The patterns belong to the automaton, as on the desktop's menu: choosing
+  // one switches to it first.
+  function runPattern(index) {
+    return act(() => (lab.state().boxBallMode || lab.setBoxBallMode(true)) && lab.runPattern(index));
+  }
   $("patterns").addEventListener("change", (e) => {
     const item = Number(e.target.value);
-    if (item > 0) act(() => lab.runPattern(item - 1));
+    if (item > 0) runPattern(item - 1);
     e.target.value = 0;
   });
   $("boxBall").addEventListener("change", (e) => act(() => lab.setBoxBallMode(e.target.checked)));
@@ -442,7 +447,7 @@
     examples: exampleNames,
     patterns: patternNames,
     selectExample: (i) => act(() => lab.selectExample(i)),
-    runPattern: (i) => act(() => lab.runPattern(i)),
+    runPattern,
     // As the buttons: a disabled one does nothing.
     go: () => lab.state().goEnabled && act(() => lab.go()),
     stop: () => lab.state().stopEnabled && act(() => lab.stop()),

@@ -47,6 +47,22 @@ def test_example_runs_bit_for_bit_as_on_the_desktop(item, open_page, batch):
     assert not differing, f"sites (site, page, desktop) differ: {differing[:5]}"
 
 
+PATTERN_COUNT = 7
+BOX_BALL_STEPS = 15
+
+
+@pytest.mark.parametrize("pattern", range(PATTERN_COUNT))
+def test_box_ball_pattern_runs_as_on_the_desktop(pattern, open_page, batch):
+    page = open_page()
+    action = page.driver.execute_script(f"return window.lattirune.engine.patternActions()[{pattern}];")
+    web_steps, web_cells = page.driver.execute_script(
+        f"const l = window.lattirune; l.runPattern({pattern}); l.tick(1); l.go(); l.tick({BOX_BALL_STEPS});"
+        "return [l.state().boxBallSteps, l.cells().join(' ')];")
+    desktop = batch_fields(batch(f"click BoxBall\nclick {action}\ntick\nclick Go\ntick {BOX_BALL_STEPS}\nprint cells\n"))
+    assert web_steps > 0 and "1" in web_cells, "the balls left the row: nothing was compared"
+    assert web_cells == desktop["cells"]
+
+
 def number_texts():
     """Typed numbers whose reading and shortest text are easy to get wrong:
     the ends of the double range, subnormals, whole numbers past 2**53, ties

@@ -10,6 +10,7 @@
 
 #include "initial/box_ball_patterns.h"
 #include "initial/presets.h"
+#include "lab/experiment_name.h"
 #include "lab/lab.h"
 #include "model/number_text.h"
 #include "storage/experiment_file.h"
@@ -158,6 +159,9 @@ public:
         return val(emscripten::typed_memory_view(row.size(), row.data()));
     }
 
+    // What runs, in words for the page's title; empty when nothing is chosen.
+    std::string experimentName() const { return ExperimentName(m_lab); }
+
     // --- Experiment files
     std::string experimentText() const { return writeExperiment(m_lab.experiment()); }
     // The same text without the blanks between its tokens: for a link.
@@ -258,6 +262,7 @@ EMSCRIPTEN_BINDINGS(lattirune) {
         .function("spaceTimeSize", &WebLab::spaceTimeSize)
         .function("spaceTimeCells", &WebLab::spaceTimeCells)
         .function("spaceTimeRow", &WebLab::spaceTimeRow)
+        .function("experimentName", &WebLab::experimentName)
         .function("experimentText", &WebLab::experimentText)
         .function("compactExperimentText", &WebLab::compactExperimentText)
         .function("loadExperimentText", &WebLab::loadExperimentText)

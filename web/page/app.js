@@ -137,6 +137,9 @@
     $("boxBall").checked = s.boxBallMode;
     $("go").disabled = !s.goEnabled;
     $("stop").disabled = !s.stopEnabled;
+    const name = lab.experimentName();
+    const title = name ? `Lattirune — ${name}` : "Lattirune";
+    if (document.title !== title) document.title = title;
     const item = s.exampleIndex > 0 ? s.exampleIndex : 0;
     if ($("examples").value !== String(item)) $("examples").value = item;
   }
@@ -384,10 +387,12 @@
     g.font = `${10 * ratio}px sans-serif`;
     g.fillText("amplitude", w - right - 60 * ratio, h - 8 * ratio);
     g.fillText(String(maxA), px(maxA) - 20 * ratio, h - bottom + 14 * ratio);
-    g.fillText("0", left - 4 * ratio, h - bottom + 14 * ratio);
-    g.fillText("speed", 4 * ratio, top + 4 * ratio);
-    g.fillText(String(maxV), 4 * ratio, py(maxV) + 14 * ratio);
-    g.fillText(String(minV), 4 * ratio, py(minV));
+    g.fillText("0", left - 3 * ratio, h - bottom + 14 * ratio);
+    g.fillText("speed", left + 6 * ratio, top + 4 * ratio);
+    g.textAlign = "right";
+    g.fillText(String(maxV), left - 4 * ratio, py(maxV) + 4 * ratio);
+    g.fillText(String(minV), left - 4 * ratio, py(minV));
+    g.textAlign = "left";
     g.fillStyle = "#c22";
     for (const t of points) {
       g.beginPath();

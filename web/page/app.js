@@ -433,9 +433,16 @@
     frameStats.longestMs = Math.max(frameStats.longestMs, spent);
     requestAnimationFrame(frame);
   }
+  // A frame's ticks stop early once they took this long, so that a run of
+  // many steps per tick still leaves the page free to answer the user.
+  const TICK_BUDGET_MS = 40;
   function frameWork() {
     if (lab.running()) {
-      lab.tick(view.ticksPerFrame);
+      const started = performance.now();
+      for (let made = 0; made < view.ticksPerFrame && lab.running(); ++made) {
+        lab.tick(1);
+        if (performance.now() - started > TICK_BUDGET_MS) break;
+      }
       showEngineMessages();
       view.dirty = true;
     }

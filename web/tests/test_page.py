@@ -3,7 +3,9 @@ program, its links, its files and its drawing."""
 
 import json
 import math
+import pathlib
 import random
+import re
 import struct
 
 import pytest
@@ -219,3 +221,35 @@ def test_six_solitons_screenshot_shows_the_run(open_page, shots):
     assert len(tracks) > 0
     rows = page.driver.execute_script("return document.querySelectorAll('#solitons tbody tr').length")
     assert rows == len(tracks)
+
+
+def desktop_heat_table():
+    """The desktop's colour scale, worked out here from its own coefficients:
+    a polynomial in t = i / 255 per channel, rounded half away from zero."""
+    source = (pathlib.Path(__file__).resolve().parents[2] / "src/display/spacetime_record.cpp").read_text()
+    block = source[source.index("c[7][3]"):source.index("HeatTable out")]
+    numbers = [float(x) for x in re.findall(r"-?\d+\.\d+(?:e-?\d+)?", block)]
+    assert len(numbers) == 21
+    fit = [numbers[3 * p:3 * p + 3] for p in range(7)]
+    table = []
+    for i in range(256):
+        t = i / 255.0
+        colour = []
+        for k in range(3):
+            v = 0.0
+            for p in range(6, -1, -1):
+                v = v * t + fit[p][k]
+            scaled = v * 255.0
+            rounded = math.copysign(math.floor(abs(scaled) + 0.5), scaled)
+            colour.append(int(min(255, max(0, rounded))))
+        table.append(colour)
+    return table
+
+
+def test_colour_scale_is_the_desktops_and_ranges_end_on_nice_numbers(open_page):
+    page = open_page()
+    assert page.driver.execute_script("return Heat.rgb;") == desktop_heat_table()
+    # The smallest of 1, 2, 2.5 and 5 times a power of ten at or above the value.
+    cases = [(0.3, 0.5), (2.271, 2.5), (7, 10), (1, 1), (0.011, 0.02), (1.9, 2), (3e-9, 5e-9), (250, 250)]
+    got = page.driver.execute_script("return arguments[0].map((v) => Heat.niceCeiling(v));", [v for v, _ in cases])
+    assert got == pytest.approx([nice for _, nice in cases], rel=1e-12)

@@ -159,7 +159,9 @@
   }
 
   function shareLink() {
-    const hash = "#" + HASH_KEY + encodeURIComponent(lab.compactExperimentText());
+    // Commas and colons may stand in an address's fragment as they are.
+    const text = encodeURIComponent(lab.compactExperimentText()).replace(/%2C/g, ",").replace(/%3A/g, ":");
+    const hash = "#" + HASH_KEY + text;
     if (hash.length > LONGEST_LINK) {
       showMessage("This experiment is too long for a link: save it as a file instead.");
       return null;
@@ -170,13 +172,12 @@
   }
   $("share").addEventListener("click", async () => {
     const link = shareLink();
-    if (link && navigator.clipboard) {
-      try {
-        await navigator.clipboard.writeText(link);
-        showMessage("The link to this experiment is in the address bar and on the clipboard.");
-      } catch (_) {
-        showMessage("The link to this experiment is in the address bar.");
-      }
+    if (!link) return;
+    try {
+      await navigator.clipboard.writeText(link);
+      showMessage("The link to this experiment is in the address bar and on the clipboard.");
+    } catch (_) {
+      showMessage("The link to this experiment is in the address bar.");
     }
   });
 

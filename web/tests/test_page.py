@@ -102,9 +102,12 @@ def profile_bits(page):
     return [bits(t) for t in page.driver.execute_script("return " + JS_TEXTS)]
 
 
-def test_shared_link_restores_the_experiment_exactly(open_page):
+@pytest.mark.parametrize("points", [None, 1024])
+def test_shared_link_restores_the_experiment_exactly(points, open_page):
     page = open_page()
     page.call("selectExample(6)")
+    if points:
+        page.driver.execute_script(f"window.lattirune.lab.setPoints({points});")
     # Values no example sets, whose texts need all seventeen digits.
     page.driver.execute_script(
         "const l = window.lattirune; l.lab.setCoefficient(l.engine.Term.A, 1/3);"
@@ -123,6 +126,7 @@ def test_shared_link_restores_the_experiment_exactly(open_page):
     assert profile_bits(restored) == original_profile
     state = restored.call("state()")
     assert (state["coefA"], state["coefB"], state["dropC"]) == (1 / 3, -0.1 - 0.2, True)
+    assert state["pointCount"] == (points or 50)
 
 
 @pytest.mark.parametrize("hash_part", [

@@ -112,9 +112,8 @@ def test_shared_link_restores_the_experiment_exactly(points, open_page):
     page.driver.execute_script(
         "const l = window.lattirune; l.lab.setCoefficient(l.engine.Term.A, 1/3);"
         "l.lab.setCoefficient(l.engine.Term.B, -0.1 - 0.2); l.lab.setTermDropped(l.engine.Term.C, true);")
-    page.call("go()")
-    page.call("tick(137)")
-    page.call("stop()")
+    page.driver.execute_script("const l = window.lattirune; l.tick(1); l.go(); l.tick(137); l.stop();")
+    assert page.call("tickCount()") == 137 * 5
     original = experiment_of(page)
     original_profile = profile_bits(page)
     link = page.call("share()")
@@ -187,9 +186,8 @@ def test_dropped_experiment_file_opens(open_page):
 
 def test_slider_changes_the_running_experiment_at_once(open_page):
     page = open_page()
-    page.call("selectExample(6)")
-    page.call("go()")
-    page.call("tick(5)")
+    # One script: an animation frame's tick in between could not end the run.
+    page.driver.execute_script("const l = window.lattirune; l.selectExample(6); l.tick(1); l.go(); l.tick(5);")
     position = page.driver.execute_script(
         "const s = document.querySelector('.coef[data-term=A] .slider');"
         "s.value = String(Math.log10(2)); s.dispatchEvent(new Event('input')); return Number(s.value);")

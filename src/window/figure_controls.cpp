@@ -17,6 +17,13 @@
 
 namespace lattirune {
 
+void insertAfter(QMenu& menu, QAction& after, const QList<QAction*>& actions) {
+    const QList<QAction*> items = menu.actions();
+    const qsizetype at = items.indexOf(&after);
+    QAction* before = at >= 0 && at + 1 < items.size() ? items[at + 1] : nullptr;
+    menu.insertActions(before, actions);
+}
+
 FigureControls::FigureControls(TForm1& form) : QObject(&form), m_form(form) {
     QMenu& file = *form.ui().File1;
     // After "Save window picture (PNG)…", the other picture of the window.
@@ -24,8 +31,7 @@ FigureControls::FigureControls(TForm1& form) : QObject(&form), m_form(form) {
     m_chart->setObjectName(QStringLiteral("ExportChartFigure1"));
     m_square = new QAction(tr("Export drawing square (PNG, SVG, PDF)\u2026"), &form);
     m_square->setObjectName(QStringLiteral("ExportSquareFigure1"));
-    file.addAction(m_chart);
-    file.addAction(m_square);
+    insertAfter(file, *form.ui().SaveWindowPicture1, {m_chart, m_square});
     connect(m_chart, &QAction::triggered, this, [this] { exportAsked(FigureWindow::Chart); });
     connect(m_square, &QAction::triggered, this, [this] { exportAsked(FigureWindow::Square); });
     SumChart& chart = form.chart();

@@ -1,15 +1,21 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QRect>
 #include <QString>
 
 class QAction;
+class QMenu;
 class QWidget;
 
 namespace lattirune {
 
 class TForm1;
+
+// Puts actions into menu right after the item after (at the end when it is
+// not there): the later items of a menu keep their places below.
+void insertAfter(QMenu& menu, QAction& after, const QList<QAction*>& actions);
 
 // The pictures of the laboratory that can be exported as figures.
 enum class FigureWindow {

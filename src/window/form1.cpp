@@ -177,9 +177,9 @@ TForm1::TForm1(Lab& lab, QWidget* parent)
     m_boxBall = std::make_unique<BoxBallControls>(*this);
     m_form2 = std::make_unique<TForm2>(this);
     m_form3 = std::make_unique<TForm3>(this);
-    m_newcomer = std::make_unique<NewcomerControls>(*this);
-    // After the status bar's own line, which the newcomer's controls put there.
+    // Before the newcomer's controls, which give every menu item its tooltip.
     m_video = new VideoControls(*this);
+    m_newcomer = std::make_unique<NewcomerControls>(*this);
 
     render(std::bitset<kInputCount>().set());
 }

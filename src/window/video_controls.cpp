@@ -18,6 +18,7 @@
 #include "ui_form1.h"
 #include "video/video_writer.h"
 #include "window/export_controls.h"
+#include "window/figure_controls.h"
 #include "window/form1.h"
 #include "window/message_sink.h"
 #include "window/spacetime_controls.h"
@@ -31,12 +32,12 @@ QString captionOfRecording() { return QObject::tr("Record video"); }
 }  // namespace
 
 VideoControls::VideoControls(TForm1& form) : QObject(&form), m_form(form) {
-    QMenu& file = *form.ui().File1;
-    file.addSeparator();
-    m_record = file.addAction(tr("Record video\u2026"));
+    // Below the pictures of the window, the film of it.
+    m_record = new QAction(tr("Record video\u2026"), &form);
     m_record->setObjectName(QStringLiteral("RecordVideo1"));
-    m_stop = file.addAction(tr("Stop recording video"));
+    m_stop = new QAction(tr("Stop recording video"), &form);
     m_stop->setObjectName(QStringLiteral("StopVideo1"));
+    insertAfter(*form.ui().File1, form.figures().squareAction(), {m_record, m_stop});
     m_stop->setEnabled(false);
     connect(m_record, &QAction::triggered, this, &VideoControls::RecordVideo1Click);
     connect(m_stop, &QAction::triggered, this, &VideoControls::StopVideo1Click);

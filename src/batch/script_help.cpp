@@ -102,8 +102,8 @@ An argument in double quotes may hold blanks; \" and \\ are its escapes.
                        film the drawing square, a frame every EVERY ticks
                        (default 1), at 25 frames a second; the format follows
                        FILE's extension: .mp4 (H.264), .webm (VP9), .gif.
-                       A write that fails stops the film with a message and
-                       removes the file; the run goes on
+                       A film that cannot start or whose write fails stops
+                       with a message and removes its file; the run goes on
   stop-video           end the film: the file is complete and playable
 
 A NAME is a control's designer name (Button7, Edit21) or one of the

@@ -311,11 +311,11 @@ std::optional<ScriptError> Session::execute(const Command& command) {
             break;
         }
         case Op::RecordVideo: {
-            QString reason;
+            // A film that cannot start is told as the window tells it, and
+            // the script goes on: the run matters more than its film.
             VideoControls::Request request;
             request.every = static_cast<int>(command.count);
-            if (!m_form->video().start(QString::fromStdString(command.name), request, &reason))
-                return writeFailed(command, reason);
+            m_form->video().startOrTell(QString::fromStdString(command.name), request);
             break;
         }
         case Op::StopVideo:

@@ -183,10 +183,14 @@ void VideoControls::RecordVideo1Click() {
                                .arg(QString::fromLatin1(videoEncoderName(*format).data())));
         return;
     }
-    const Request request{VideoSource(source->currentIndex()), every->value(), rate->value()};
+    startOrTell(file, Request{VideoSource(source->currentIndex()), every->value(), rate->value()});
+}
+
+bool VideoControls::startOrTell(const QString& file, const Request& request) {
     QString error;
-    if (!start(file, request, &error))
-        m_form.exports().reportFailure(captionOfRecording(), tr("The video"), file, error);
+    if (start(file, request, &error)) return true;
+    m_form.exports().reportFailure(captionOfRecording(), tr("The video"), file, error);
+    return false;
 }
 
 void VideoControls::StopVideo1Click() {

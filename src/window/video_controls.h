@@ -40,6 +40,9 @@ public:
     // Starts a film into file (the format from its extension); false with the
     // reason in *error. A film being made is finished first.
     bool start(const QString& file, const Request& request, QString* error);
+    // The same with a failure told in a message, as the menu item tells it;
+    // the run goes on either way.
+    bool startOrTell(const QString& file, const Request& request);
     // Finishes the film; false with the reason in *error when its end could
     // not be written (the file is then removed). Nothing to do is success.
     bool stop(QString* error);

@@ -203,5 +203,19 @@ TEST_F(SessionInFolderTest, RecordVideoFilmsEveryKthTick) {
     EXPECT_EQ(film.frames, 10);
 }
 
+// A film that cannot start is told; the script and the run go on.
+TEST_F(SessionInFolderTest, RecordVideoIntoAMissingFolderIsToldAndTheRunGoesOn) {
+    ParsedScript parsed = parseScript(
+        "select RadioGroup5 6\ntick\nclick Button7\nrecord-video missing/film.mp4\ntick 3\nstop-video\n"
+        "print Timer1.enabled");
+    ASSERT_FALSE(parsed.error.has_value());
+    ASSERT_FALSE(session->check(parsed.commands).has_value());
+    ASSERT_FALSE(session->run(parsed.commands).has_value()) << out.str();
+    const std::string text = out.str();
+    EXPECT_TRUE(text.starts_with("message: Record video: The video could not be written to ")) << text;
+    EXPECT_TRUE(text.ends_with("\nTimer1.enabled = 1\n")) << text;
+    EXPECT_FALSE(QFile::exists(QStringLiteral("missing/film.mp4")));
+}
+
 }  // namespace
 }  // namespace lattirune::batch

@@ -8,7 +8,11 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <span>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "storage/file_io.h"
 
@@ -31,12 +35,69 @@ struct FormatFacts {
     AVPixelFormat pixels;
 };
 
-// In the order of VideoFormat. GIF takes 3-3-2 bit colour: swscale
-// dithers the frame into it.
+// In the order of VideoFormat. A GIF holds 256 colours of a palette.
 const FormatFacts kFormats[] = {
     {".mp4", "mp4", "libx264", AV_PIX_FMT_YUV420P},
     {".webm", "webm", "libvpx-vp9", AV_PIX_FMT_YUV420P},
-    {".gif", "gif", "gif", AV_PIX_FMT_RGB8},
+    {".gif", "gif", "gif", AV_PIX_FMT_PAL8},
+};
+
+// The colours of a GIF. The laboratory's pictures are flat: a few greys,
+// the sticks' maroon, the text's edges, at most the 256 colours of a colour
+// scale. The palette is the first frame's most frequent 256 colours; a
+// colour of a later frame that is not in it takes the nearest one. Exact
+// colours stay exact, so a film of the square shows no dithering noise.
+class GifPalette {
+public:
+    std::uint8_t indexOf(std::uint32_t rgb) {
+        if (const auto found = m_lookup.find(rgb); found != m_lookup.end()) return found->second;
+        std::size_t best = 0;
+        long bestDistance = std::numeric_limits<long>::max();
+        for (std::size_t i = 0; i < m_colours.size(); ++i) {
+            const long d = distance(rgb, m_colours[i]);
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = i;
+            }
+        }
+        const auto index = static_cast<std::uint8_t>(best);
+        m_lookup.emplace(rgb, index);
+        return index;
+    }
+    bool empty() const { return m_colours.empty(); }
+    void chooseFrom(std::span<const std::uint32_t> pixels) {
+        std::unordered_map<std::uint32_t, std::size_t> counts;
+        for (const std::uint32_t rgb : pixels) ++counts[rgb];
+        std::vector<std::pair<std::size_t, std::uint32_t>> byCount;
+        for (const auto& [rgb, count] : counts) byCount.emplace_back(count, rgb);
+        const std::size_t kept = std::min<std::size_t>(byCount.size(), 256);
+        std::partial_sort(byCount.begin(), byCount.begin() + std::ptrdiff_t(kept), byCount.end(),
+                          [](const auto& a, const auto& b) {
+                              return a.first > b.first || (a.first == b.first && a.second < b.second);
+                          });
+        for (std::size_t i = 0; i < kept; ++i) {
+            m_colours.push_back(byCount[i].second);
+            m_lookup.emplace(byCount[i].second, static_cast<std::uint8_t>(i));
+        }
+    }
+    // As AVFrame's palette plane holds it: 0xAARRGGBB words.
+    void writeTo(std::uint8_t* plane) const {
+        auto* words = reinterpret_cast<std::uint32_t*>(plane);
+        for (std::size_t i = 0; i < 256; ++i)
+            words[i] = 0xff000000u | (i < m_colours.size() ? m_colours[i] : 0u);
+    }
+
+private:
+    static long distance(std::uint32_t a, std::uint32_t b) {
+        long sum = 0;
+        for (int shift : {0, 8, 16}) {
+            const long d = long((a >> shift) & 0xff) - long((b >> shift) & 0xff);
+            sum += d * d;
+        }
+        return sum;
+    }
+    std::vector<std::uint32_t> m_colours;
+    std::unordered_map<std::uint32_t, std::uint8_t> m_lookup;
 };
 
 const FormatFacts& factsOf(VideoFormat format) { return kFormats[std::size_t(format)]; }
@@ -63,6 +124,9 @@ struct VideoWriter::Parts {
     AVPacket* packet = nullptr;
     SwsContext* scaler = nullptr;
     std::int64_t frames = 0;
+    GifPalette palette;                // GIF only
+    std::vector<std::uint8_t> rgb;     // GIF only: the frame at the film's size
+    std::vector<std::uint32_t> words;  // the same as 0xRRGGBB words
 
     ~Parts() {
         sws_freeContext(scaler);
@@ -261,11 +325,14 @@ bool VideoWriter::add(const VideoFrame& frame, std::string& error) {
         error = "an empty frame";
         return false;
     }
-    // A dithered GIF looks better than one of bands of colour; the others
-    // take the picture as it is.
-    const int flags = p.format == VideoFormat::Gif ? SWS_POINT | SWS_ERROR_DIFFUSION : SWS_BICUBIC;
-    p.scaler = sws_getCachedContext(p.scaler, frame.width, frame.height, AV_PIX_FMT_RGB24, p.codec->width,
-                                    p.codec->height, p.codec->pix_fmt, flags, nullptr, nullptr, nullptr);
+    const bool gif = p.format == VideoFormat::Gif;
+    const int width = p.codec->width;
+    const int height = p.codec->height;
+    // A GIF's frame is brought to the film's size as it is and then given
+    // palette colours; the others are converted to 4:2:0 colour.
+    p.scaler = sws_getCachedContext(p.scaler, frame.width, frame.height, AV_PIX_FMT_RGB24, width, height,
+                                    gif ? AV_PIX_FMT_RGB24 : p.codec->pix_fmt, gif ? SWS_POINT : SWS_BICUBIC,
+                                    nullptr, nullptr, nullptr);
     int code = av_frame_make_writable(p.frame);
     if (!p.scaler || code < 0) {
         error = code < 0 ? ffmpegError(code) : "no conversion of the frame";
@@ -273,7 +340,28 @@ bool VideoWriter::add(const VideoFrame& frame, std::string& error) {
     }
     const std::uint8_t* planes[] = {frame.rgb};
     const int strides[] = {static_cast<int>(frame.stride)};
-    sws_scale(p.scaler, planes, strides, 0, frame.height, p.frame->data, p.frame->linesize);
+    if (gif) {
+        // swscale may write a little past the last row: room for it.
+        const int rowBytes = 3 * width;
+        p.rgb.resize(std::size_t(rowBytes) * std::size_t(height) + 64);
+        std::uint8_t* to[] = {p.rgb.data()};
+        const int toStrides[] = {rowBytes};
+        sws_scale(p.scaler, planes, strides, 0, frame.height, to, toStrides);
+        p.words.resize(std::size_t(width) * std::size_t(height));
+        for (std::size_t i = 0; i < p.words.size(); ++i) {
+            const std::uint8_t* c = p.rgb.data() + 3 * i;
+            p.words[i] = std::uint32_t(c[0]) << 16 | std::uint32_t(c[1]) << 8 | c[2];
+        }
+        if (p.palette.empty()) p.palette.chooseFrom(p.words);
+        for (int y = 0; y < height; ++y) {
+            std::uint8_t* row = p.frame->data[0] + std::ptrdiff_t(y) * p.frame->linesize[0];
+            for (int x = 0; x < width; ++x)
+                row[x] = p.palette.indexOf(p.words[std::size_t(y) * std::size_t(width) + std::size_t(x)]);
+        }
+        p.palette.writeTo(p.frame->data[1]);
+    } else {
+        sws_scale(p.scaler, planes, strides, 0, frame.height, p.frame->data, p.frame->linesize);
+    }
     p.frame->pts = p.frames;
     if (!p.encode(p.frame, error)) return false;
     ++p.frames;

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QSpinBox>
+#include <QTemporaryDir>
+#include <cstdlib>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -90,6 +92,59 @@ Decoded decode(const QString& file) {
     avcodec_free_context(&codec);
     avformat_close_input(&input);
     return out;
+}
+
+// Pictures of flat colours: blocks of 8 x 10 pixels that move a column a
+// frame (unmoved, their edges fall between the 2 x 2 squares of 4:2:0 colour).
+QImage stripes(int width, int height, int shift) {
+    QImage image(width, height, QImage::Format_RGB888);
+    const QRgb colours[] = {qRgb(192, 192, 192), qRgb(128, 0, 0), qRgb(68, 1, 84), qRgb(253, 231, 37)};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) image.setPixel(x, y, colours[((x + shift) / 8 + y / 10) % 4]);
+    return image;
+}
+
+// The writer alone: the frames read back are the frames given, exactly
+// for a GIF of few colours, within the loss of H.264 for an MP4; a frame of
+// another size is scaled to the film's.
+TEST(VideoWriterTest, FramesReadBackAsWritten) {
+    QTemporaryDir folder;
+    for (const char* name : {"stripes.gif", "stripes.mp4"}) {
+        SCOPED_TRACE(name);
+        const VideoFormat format = *videoFormatOf(name);
+        const std::string file = QDir(folder.path()).filePath(QString::fromLatin1(name)).toStdString();
+        std::string error;
+        auto writer = VideoWriter::open(file, format, 40, 30, 10, error);
+        ASSERT_TRUE(writer) << error;
+        for (int k = 0; k < 5; ++k) {
+            const QImage picture = stripes(40, 30, k);
+            ASSERT_TRUE(writer->add({picture.constBits(), 40, 30, picture.bytesPerLine()}, error)) << error;
+        }
+        const QImage larger = stripes(80, 60, 0);
+        ASSERT_TRUE(writer->add({larger.constBits(), 80, 60, larger.bytesPerLine()}, error)) << error;
+        ASSERT_TRUE(writer->finish(error)) << error;
+
+        const Decoded film = decode(QString::fromStdString(file));
+        EXPECT_EQ(film.error, "");
+        EXPECT_EQ(film.frames, 6);
+        EXPECT_EQ(film.size, QSize(40, 30));
+        EXPECT_TRUE(film.sizesAgree);
+        const QImage first = stripes(40, 30, 0);
+        double difference = 0.0;
+        for (int y = 0; y < 30; ++y) {
+            for (int x = 0; x < 40; ++x) {
+                const QRgb a = first.pixel(x, y), b = film.first.pixel(x, y);
+                difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                              std::abs(qBlue(a) - qBlue(b));
+            }
+        }
+        difference /= 3.0 * 40 * 30;
+        if (format == VideoFormat::Gif) {
+            EXPECT_EQ(difference, 0.0);
+        } else {
+            EXPECT_LT(difference, 3.0) << "mean difference per colour channel";
+        }
+    }
 }
 
 class VideoTest : public FolderWindowTest {

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -214,6 +215,45 @@ TEST_F(FigureExportTest, AFigureThatDoesNotFitLeavesTheOldFile) {
     QFile old(file);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("older"));
+}
+
+}  // namespace
+}  // namespace lattirune::testing
+
+namespace lattirune::testing {
+namespace {
+
+// The "Colours" items of the space-time window set the diagram's colours; a
+// fixed range asks its numbers, and a closed box leaves the range as it was.
+TEST_F(FigureExportTest, ColoursMenuSetsTheDiagramsColours) {
+    form->spaceTime().SpaceTime1Click();
+    SpaceTimeWindow& window = *form->spaceTime().window();
+    auto item = [&](const char* name) { return window.findChild<QAction*>(QString::fromLatin1(name)); };
+    item("MapGrey1")->trigger();
+    EXPECT_EQ(form->spaceTime().colouring().map, ColourMap::Grey);
+    EXPECT_TRUE(item("MapGrey1")->isChecked());
+    EXPECT_FALSE(item("MapViridis1")->isChecked());
+
+    item("RangeFixed1")->trigger();  // closed at once
+    EXPECT_EQ(form->spaceTime().colouring().range, ColourRange::Automatic);
+    EXPECT_TRUE(item("RangeAutomatic1")->isChecked());
+    EXPECT_FALSE(item("RangeFixed1")->isChecked());
+
+    sink.modalAnswer = [](QDialog& dialog) {
+        dialog.findChild<QDoubleSpinBox*>(QStringLiteral("RangeFrom"))->setValue(0.5);
+        dialog.findChild<QDoubleSpinBox*>(QStringLiteral("RangeTo"))->setValue(1.5);
+        dialog.accept();
+    };
+    item("RangeFixed1")->trigger();
+    const ColourSettings settings = form->spaceTime().colouring();
+    EXPECT_EQ(settings.range, ColourRange::Fixed);
+    EXPECT_EQ(settings.from, 0.5);
+    EXPECT_EQ(settings.to, 1.5);
+    EXPECT_EQ(form->spaceTime().record().colour(1.5), colourTable(ColourMap::Grey)[255]);
+
+    item("LogScale1")->trigger();
+    EXPECT_TRUE(form->spaceTime().colouring().logarithmic);
+    EXPECT_EQ(sink.modals, (QStringList{"Fixed range", "Fixed range"}));
 }
 
 }  // namespace

@@ -49,7 +49,12 @@ VideoControls::VideoControls(TForm1& form) : QObject(&form), m_form(form) {
     form.statusBar()->addPermanentWidget(m_progress);
 }
 
-VideoControls::~VideoControls() = default;
+VideoControls::~VideoControls() {
+    // A window closed while it films keeps the film made so far. The
+    // window's widgets may be gone already: only the writer is touched.
+    std::string ignored;
+    if (m_writer) m_writer->finish(ignored);
+}
 
 qint64 VideoControls::frames() const { return m_writer ? m_writer->frames() : 0; }
 

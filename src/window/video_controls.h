@@ -24,7 +24,8 @@ enum class VideoSource {
 // a frame at the end of every k-th tick that drew, as MP4, WebM or an
 // animated GIF (see VideoWriter). While it records, a line in the status bar
 // counts the frames. A write that fails stops the film with a message and
-// removes its file; the run goes on. The frame recorder of "Video" (BMP
+// removes its file; the run goes on. Closing the window finishes the film.
+// The frame recorder of "Video" (BMP
 // pictures) is a different thing and stays as it is.
 class VideoControls : public QObject {
     Q_OBJECT

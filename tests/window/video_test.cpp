@@ -192,6 +192,18 @@ TEST_F(VideoTest, FiftyTicksAreFiftyFrames) {
     }
 }
 
+// A window that closes while it films leaves the film made so far, whole.
+TEST_F(VideoTest, ClosingTheWindowFinishesTheFilm) {
+    startRun();
+    QString error;
+    ASSERT_TRUE(video().start(path("closed.webm"), {}, &error)) << error.toStdString();
+    tick(7);
+    form.reset();
+    const Decoded film = decode(path("closed.webm"));
+    EXPECT_EQ(film.error, "");
+    EXPECT_EQ(film.frames, 7);
+}
+
 // Every k-th tick, from the dialog: its choices reach the film.
 TEST_F(VideoTest, TheDialogChoosesSourceAndEveryKthTick) {
     startRun();

@@ -353,10 +353,20 @@ bool VideoWriter::add(const VideoFrame& frame, std::string& error) {
             p.words[i] = std::uint32_t(c[0]) << 16 | std::uint32_t(c[1]) << 8 | c[2];
         }
         if (p.palette.empty()) p.palette.chooseFrom(p.words);
+        // Flat pictures repeat a colour along a row: the last one found is
+        // asked first.
+        std::uint32_t last = p.words.front();
+        std::uint8_t lastIndex = p.palette.indexOf(last);
         for (int y = 0; y < height; ++y) {
             std::uint8_t* row = p.frame->data[0] + std::ptrdiff_t(y) * p.frame->linesize[0];
-            for (int x = 0; x < width; ++x)
-                row[x] = p.palette.indexOf(p.words[std::size_t(y) * std::size_t(width) + std::size_t(x)]);
+            const std::uint32_t* words = p.words.data() + std::size_t(y) * std::size_t(width);
+            for (int x = 0; x < width; ++x) {
+                if (words[x] != last) {
+                    last = words[x];
+                    lastIndex = p.palette.indexOf(last);
+                }
+                row[x] = lastIndex;
+            }
         }
         p.palette.writeTo(p.frame->data[1]);
     } else {

@@ -1,5 +1,6 @@
 #include "display/spacetime_window.h"
 
+#include <QActionGroup>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QStatusBar>
@@ -36,13 +37,20 @@ SpaceTimeWindow::SpaceTimeWindow(const SpaceTimeRecord& record, QWidget* parent)
                                                    {m_ui->MapPrint1, ColourMap::Print},
                                                    {m_ui->MapGrey1, ColourMap::Grey},
                                                    {m_ui->MapDiverging1, ColourMap::Diverging}};
-    for (const auto& [action, map] : maps)
+    // One map and one kind of range at a time, shown as round marks.
+    auto* mapGroup = new QActionGroup(this);
+    for (const auto& [action, map] : maps) {
+        mapGroup->addAction(action);
         connect(action, &QAction::triggered, this, [this, map = map] { emit mapChosen(map); });
+    }
     const std::pair<QAction*, ColourRange> ranges[] = {{m_ui->RangeAutomatic1, ColourRange::Automatic},
                                                        {m_ui->RangeFixed1, ColourRange::Fixed},
                                                        {m_ui->RangePercentile1, ColourRange::Percentile}};
-    for (const auto& [action, range] : ranges)
+    auto* rangeGroup = new QActionGroup(this);
+    for (const auto& [action, range] : ranges) {
+        rangeGroup->addAction(action);
         connect(action, &QAction::triggered, this, [this, range = range] { emit rangeChosen(range); });
+    }
     connect(m_ui->LogScale1, &QAction::toggled, this, &SpaceTimeWindow::logScaleToggled);
 
     // Two lines, the read-out under the pointer above the measured speed:

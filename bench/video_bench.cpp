@@ -62,7 +62,10 @@ void BM_VideoFrame(benchmark::State& state) {
     std::remove(path.c_str());
     state.SetLabel(std::string(videoEncoderName(format)));
 }
-BENCHMARK(BM_VideoFrame)->Arg(int(VideoFormat::Mp4))->Arg(int(VideoFormat::WebM))->Arg(int(VideoFormat::Gif))
+BENCHMARK(BM_VideoFrame)
+    ->Arg(int(VideoFormat::Mp4))
+    ->Arg(int(VideoFormat::WebM))
+    ->Arg(int(VideoFormat::Gif))
     ->Unit(benchmark::kMillisecond);
 
 // The picture a recording takes at the end of a tick: the drawing square

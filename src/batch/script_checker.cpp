@@ -184,6 +184,12 @@ std::optional<std::string> checkCommand(Command& command, const ControlCatalog& 
         case Op::Periodic:
         case Op::Content:
         case Op::ContentFile:
+        case Op::ExportView:
+        case Op::Colormap:
+        case Op::ColorRange:
+        case Op::LogScale:
+        case Op::RecordVideo:
+        case Op::StopVideo:
             return std::nullopt;
     }
     return std::nullopt;

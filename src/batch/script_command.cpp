@@ -36,6 +36,12 @@ constexpr CommandSyntax kCommands[] = {
     {"content", Op::Content, 1, 1, "content runs:A,B,...", true},
     {"content-file", Op::ContentFile, 1, 1, "content-file FILE", true},
     {"export-collisions", Op::ExportCollisions, 1, 1, "export-collisions FILE", true},
+    {"export-view", Op::ExportView, 2, 3, "export-view WINDOW FILE [DPI]", true},
+    {"colormap", Op::Colormap, 1, 1, "colormap NAME", false},
+    {"color-range", Op::ColorRange, 1, 2, "color-range FROM TO|auto|percentile P", false},
+    {"log-scale", Op::LogScale, 1, 1, "log-scale on|off", false},
+    {"record-video", Op::RecordVideo, 1, 2, "record-video FILE [EVERY]", false},
+    {"stop-video", Op::StopVideo, 0, 0, "stop-video", false},
 };
 
 constexpr bool inOrderOfOp() {

@@ -47,7 +47,16 @@ enum class Op {
     Content,          // the soliton content of run lengths, outside the window
     ContentFile,
     ExportCollisions,  // the tracks' collisions as CSV
+    ExportView,        // a picture of a window as PNG, SVG or PDF
+    Colormap,          // the space-time diagram's colours
+    ColorRange,
+    LogScale,
+    RecordVideo,  // a film of the run
+    StopVideo,
 };
+
+// The pictures export-view writes, in the order of its WINDOW words.
+inline constexpr std::string_view kViewWindows[] = {"spacetime", "solitons", "chart", "sweep", "square"};
 
 // One command of the language: its word, the arguments it takes and what
 // running it does to the window.
@@ -96,13 +105,19 @@ struct PrintItem {
 struct Command {
     Op op = Op::Close;
     int line = 0;
-    std::string name;        // control, timer or file name
-    std::string text;        // type, keys, row
-    std::int64_t count = 1;  // tick, timer; the item of select; capacity (kUnboundedCapacity: none)
-    int x = 0;               // mouse, pixel (name: a picture file instead of the client area)
+    std::string name;  // control, timer or file name
+    std::string text;  // type, keys, row
+    // tick, timer; the item of select; capacity (kUnboundedCapacity: none);
+    // export-view: the resolution (dpi); color-range: 0 automatic, 1 from-to,
+    // 2 percentile; record-video: every how many ticks a frame
+    std::int64_t count = 1;
+    int x = 0;  // mouse, pixel (name: a picture file instead of the client area)
     int y = 0;
     bool up = false;               // spin; periodic (on)
     std::vector<PrintItem> items;  // print
+    int window = 0;                // export-view: the index of WINDOW in kViewWindows
+    double from = 0.0;             // color-range: FROM, or the percentile
+    double to = 0.0;               // color-range: TO
     // sweep: the base, the parameter and its values; name is the FILE. The
     // laboratory that "current" copies is the session's when the command runs.
     std::optional<SweepRequest> sweep;

@@ -76,6 +76,35 @@ An argument in double quotes may hold blanks; \" and \\ are its escapes.
                        "content-file FILE = L1 L2 ...": whole numbers
                        separated by blanks, commas or line breaks, balls
                        first; from a # to the end of its line is a comment
+  export-view WINDOW FILE [DPI]
+                       write a picture of WINDOW as it is shown (the
+                       space-time diagram zoomed and panned, with its tracks,
+                       axes and colour scale): spacetime, solitons (the plot
+                       of speed over amplitude with its error bars), chart
+                       (S(t)), sweep (the sweep window's plot or heat map) or
+                       square (the drawing square with its numbers); a
+                       closed window is opened first. The format follows
+                       FILE's extension: .png (DPI dots per inch, 48 to
+                       1200, default 96: a pixel per screen pixel), .svg or
+                       .pdf (one page)
+  colormap NAME        colours of the space-time diagram: viridis (as at
+                       first), print (dark on light), grey, or diverging
+                       (blue below the background, white at it, red above)
+  color-range FROM TO  the diagram's colour scale from FROM to TO;
+  color-range percentile P
+                       from the (100 - P)th to the Pth percentile of the
+                       newest 600 rows (P above 50, up to 100);
+  color-range auto     back to the range that grows with the run (as at first)
+  log-scale on|off     a logarithmic colour scale (from 10^-4 of the top when
+                       the range starts at 0 or below; with diverging, on the
+                       distance from the background)
+  record-video FILE [EVERY]
+                       film the drawing square, a frame every EVERY ticks
+                       (default 1), at 25 frames a second; the format follows
+                       FILE's extension: .mp4 (H.264), .webm (VP9), .gif.
+                       A film that cannot start or whose write fails stops
+                       with a message and removes its file; the run goes on
+  stop-video           end the film: the file is complete and playable
 
 A NAME is a control's designer name (Button7, Edit21) or one of the
 readable names of the list of controls below (Go, Points); click with the

@@ -1,9 +1,14 @@
 #include "batch/script_parser.h"
 
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
 #include <limits>
 
 #include "batch/content_command.h"
 #include "batch/script_lexer.h"
+#include "display/figure_resolution.h"
 #include "model/box_ball_carrier.h"
 #include "model/box_ball_row_text.h"
 #include "sweep/sweep_arguments.h"
@@ -40,6 +45,38 @@ std::optional<std::string> parseSweep(Command& command, const std::vector<std::s
     if (auto refused = checkSweep(checked)) return refused;
     command.sweep = std::move(request);
     return std::nullopt;
+}
+
+// A real number written whole: digits, point, exponent; nothing after it.
+std::optional<double> realNumber(const std::string& word) {
+    double value = 0.0;
+    const char* end = word.data() + word.size();
+    const auto [stop, error] = std::from_chars(word.data(), end, value);
+    if (error != std::errc() || stop != end || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+bool endsWith(std::string_view word, std::string_view tail) {
+    if (word.size() < tail.size()) return false;
+    for (std::size_t i = 0; i < tail.size(); ++i) {
+        const char c = word[word.size() - tail.size() + i];
+        if (std::tolower(static_cast<unsigned char>(c)) != tail[i]) return false;
+    }
+    return true;
+}
+
+// FILE with one of the extensions (lower case; the file's may be either);
+// the problem in words when it has none of them.
+std::optional<std::string> needExtension(const std::string& file,
+                                         std::initializer_list<std::string_view> tails) {
+    if (file.empty()) return "empty FILE";
+    std::string list;
+    for (std::string_view tail : tails) {
+        if (endsWith(file, tail)) return std::nullopt;
+        if (!list.empty()) list += ", ";
+        list += tail;
+    }
+    return "FILE " + quoted(file) + " ends in none of " + list;
 }
 
 std::optional<std::string> parseArguments(Command& command, const std::vector<std::string>& args) {
@@ -167,6 +204,69 @@ std::optional<std::string> parseArguments(Command& command, const std::vector<st
             command.name = args[0];
             if (command.name.empty()) return "empty FILE";
             break;
+        case Op::ExportView: {
+            const auto* window = std::find(std::begin(kViewWindows), std::end(kViewWindows), args[0]);
+            if (window == std::end(kViewWindows))
+                return "unknown window " + quoted(args[0]) + " (spacetime, solitons, chart, sweep, square)";
+            command.window = static_cast<int>(window - std::begin(kViewWindows));
+            command.name = args[1];
+            if (auto problem = needExtension(command.name, {".png", ".svg", ".pdf"})) return problem;
+            command.count = kScreenDpi;
+            if (args.size() > 2) {
+                const auto dpi = number(2);
+                if (!dpi || *dpi < kMinimumFigureDpi || *dpi > kMaximumFigureDpi) {
+                    return "DPI " + quoted(args[2]) + " is not a whole number from " +
+                           std::to_string(kMinimumFigureDpi) + " to " + std::to_string(kMaximumFigureDpi);
+                }
+                command.count = *dpi;
+            }
+            break;
+        }
+        case Op::Colormap:
+            if (args[0] != "viridis" && args[0] != "print" && args[0] != "grey" && args[0] != "gray" &&
+                args[0] != "diverging") {
+                return "unknown colour map " + quoted(args[0]) + " (viridis, print, grey, diverging)";
+            }
+            command.text = args[0];
+            break;
+        case Op::ColorRange:
+            if (args.size() == 1) {
+                if (args[0] != "auto")
+                    return "color-range " + quoted(args[0]) + " is neither auto nor FROM TO";
+                command.count = 0;
+            } else if (args[0] == "percentile") {
+                const auto p = realNumber(args[1]);
+                if (!p || !(*p > 50.0) || *p > 100.0)
+                    return "percentile " + quoted(args[1]) + " is not a number above 50 and up to 100";
+                command.count = 2;
+                command.from = *p;
+            } else {
+                const auto from = realNumber(args[0]);
+                if (!from) return "FROM " + quoted(args[0]) + " is not a number";
+                const auto to = realNumber(args[1]);
+                if (!to) return "TO " + quoted(args[1]) + " is not a number";
+                if (!(*to > *from)) return "TO " + quoted(args[1]) + " is not above FROM " + quoted(args[0]);
+                command.count = 1;
+                command.from = *from;
+                command.to = *to;
+            }
+            break;
+        case Op::LogScale:
+            if (args[0] != "on" && args[0] != "off")
+                return "log-scale " + quoted(args[0]) + " is neither on nor off";
+            command.up = args[0] == "on";
+            break;
+        case Op::RecordVideo:
+            command.name = args[0];
+            if (auto problem = needExtension(command.name, {".mp4", ".webm", ".gif"})) return problem;
+            command.count = 1;
+            if (args.size() > 1) {
+                const auto every = number(1);
+                if (!every || *every < 1) return "EVERY " + quoted(args[1]) + " is not a whole number from 1";
+                command.count = *every;
+            }
+            break;
+        case Op::StopVideo:
         case Op::Close:
             break;
     }

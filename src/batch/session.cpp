@@ -22,6 +22,7 @@
 #include "storage/file_io.h"
 #include "window/box_ball_controls.h"
 #include "window/export_controls.h"
+#include "window/figure_controls.h"
 #include "window/form1.h"
 #include "window/lab_timer.h"
 #include "window/message_sink.h"
@@ -29,6 +30,7 @@
 #include "window/solitons_controls.h"
 #include "window/spacetime_controls.h"
 #include "window/up_down.h"
+#include "window/video_controls.h"
 
 namespace lattirune::batch {
 
@@ -280,6 +282,45 @@ std::optional<ScriptError> Session::execute(const Command& command) {
             if (!ExportControls::savePng(QString::fromStdString(command.name), clientImage(), nullptr)) {
                 return ScriptError{command.line, "cannot write \"" + command.name + "\""};
             }
+            break;
+        case Op::ExportView: {
+            QString reason;
+            if (!m_form->figures().save(FigureWindow(command.window), QString::fromStdString(command.name),
+                                        static_cast<int>(command.count), &reason))
+                return writeFailed(command, reason);
+            break;
+        }
+        case Op::Colormap:
+        case Op::ColorRange:
+        case Op::LogScale: {
+            ColourSettings settings = m_form->spaceTime().colouring();
+            if (command.op == Op::Colormap) {
+                settings.map = colourMapNamed(command.text).value_or(ColourMap::Viridis);
+            } else if (command.op == Op::LogScale) {
+                settings.logarithmic = command.up;
+            } else {
+                settings.range = ColourRange(command.count);
+                if (settings.range == ColourRange::Fixed) {
+                    settings.from = command.from;
+                    settings.to = command.to;
+                } else if (settings.range == ColourRange::Percentile) {
+                    settings.percentile = command.from;
+                }
+            }
+            m_form->spaceTime().setColouring(settings);
+            break;
+        }
+        case Op::RecordVideo: {
+            // A film that cannot start is told as the window tells it, and
+            // the script goes on: the run matters more than its film.
+            VideoControls::Request request;
+            request.every = static_cast<int>(command.count);
+            m_form->video().startOrTell(QString::fromStdString(command.name), request);
+            break;
+        }
+        case Op::StopVideo:
+            // A film whose end could not be written is told as the window tells it.
+            m_form->video().StopVideo1Click();
             break;
         case Op::Close:
             m_form->close();

@@ -340,6 +340,11 @@ void SolitonsWindow::addMenus() {
          [this] { emit exportPlotAsked(false); });
     item(file, QStringLiteral("ExportPlotSvg1"), tr("Export plot (SVG)\u2026"),
          [this] { emit exportPlotAsked(true); });
+    QAction* figure = item(file, QStringLiteral("ExportPlotFigure1"), tr("Export plot (PNG, SVG, PDF)\u2026"),
+                           [this] { emit exportFigureAsked(); });
+    // Also on the plot itself, where a user who wants the picture looks.
+    m_chartView->addAction(figure);
+    m_chartView->setContextMenuPolicy(Qt::ActionsContextMenu);
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
     QAction* copy =
         item(edit, QStringLiteral("CopyRows1"), tr("&Copy selected rows"), [this] { copySelection(); });
@@ -434,6 +439,8 @@ std::string SolitonsWindow::selectedCsv() const {
 void SolitonsWindow::copySelection() {
     QApplication::clipboard()->setText(QString::fromStdString(selectedCsv()));
 }
+
+QWidget& SolitonsWindow::plotView() { return *m_chartView; }
 
 QImage SolitonsWindow::plotImage() const { return m_chartView->grab().toImage(); }
 

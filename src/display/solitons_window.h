@@ -62,6 +62,8 @@ public:
     // The plot as a picture at its size on screen, and as an SVG file.
     QImage plotImage() const;
     bool savePlotSvg(const QString& file, QString* error) const;
+    // The plot's widget, which a figure export paints whole.
+    QWidget& plotView();
 
     QAbstractItemModel& table();
     QAbstractItemModel& collisionsTable();
@@ -85,6 +87,7 @@ signals:
     void exportTracksAsked();
     void exportCollisionsAsked();
     void exportPlotAsked(bool svg);
+    void exportFigureAsked();
 
 private:
     void addMenus();

@@ -25,13 +25,10 @@ QFont labelFont() {
 }
 
 // The colour scale as a picture: one column, the top row the top colour.
-const QImage& barImage() {
-    static const QImage bar = [] {
-        QImage image(1, 256, QImage::Format_RGB32);
-        for (int r = 0; r < 256; ++r) image.setPixel(0, r, heatTable()[255 - r]);
-        return image;
-    }();
-    return bar;
+QImage barImage(const HeatTable& table) {
+    QImage image(1, 256, QImage::Format_RGB32);
+    for (int r = 0; r < 256; ++r) image.setPixel(0, r, table[std::size_t(255 - r)]);
+    return image;
 }
 
 // A number on the scale: six significant digits hide the rounding of k * step.
@@ -142,24 +139,36 @@ void paintSiteAxis(QPainter& painter, const SpaceTimeMapping& mapping, int sites
 void paintScale(QPainter& painter, const QRect& map, const SpaceTimeRecord& record,
                 const QFontMetrics& metrics, const QColor& ink) {
     const QRect bar(map.right() + 1 + kBarGap, map.top(), kBarWidth, map.height());
-    painter.drawImage(bar, barImage());
+    painter.drawImage(bar, barImage(colourTable(record.colouring().map)));
     painter.setPen(ink);
     painter.drawRect(bar.adjusted(-1, -1, 0, 0));
 
-    const double low = record.low();
-    const double high = record.high();
+    const ScaleShape shape = record.scaleShape();
+    const bool plain = record.colouring().isDefault();
+    const double low = plain ? record.low() : scaleValue(shape, 0.0);
+    const double high = plain ? record.high() : scaleValue(shape, 1.0);
     if (!(high > low) || !std::isfinite(high - low)) return;
+    auto mark = [&](double fraction, const QString& text) {
+        const int y = static_cast<int>(std::lround(bar.bottom() - fraction * (bar.height() - 1)));
+        painter.drawLine(bar.right() + 1, y, bar.right() + kTickLength, y);
+        painter.drawText(
+            QRect(bar.right() + kTickLength + 3, y - metrics.height(), 200, 2 * metrics.height()),
+            Qt::AlignLeft | Qt::AlignVCenter, text);
+    };
+    if (shape.logarithmic) {
+        // Equal steps along the bar are equal ratios: their values, rounded.
+        for (double fraction : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+            const double value = scaleValue(shape, fraction);
+            mark(fraction, QString::number(value, 'g', 3));
+        }
+        return;
+    }
     const double step = niceStep((high - low) * 3.0 * metrics.height() / std::max(1, bar.height()));
     const double first = std::ceil(low / step - 1e-9);
     const double last = std::floor(high / step + 1e-9);
     for (double k = first; k <= last; k += 1.0) {
         const double value = k * step;
-        const int y =
-            static_cast<int>(std::lround(bar.bottom() - (value - low) / (high - low) * (bar.height() - 1)));
-        painter.drawLine(bar.right() + 1, y, bar.right() + kTickLength, y);
-        painter.drawText(
-            QRect(bar.right() + kTickLength + 3, y - metrics.height(), 200, 2 * metrics.height()),
-            Qt::AlignLeft | Qt::AlignVCenter, scaleNumber(value, step));
+        mark((value - low) / (high - low), scaleNumber(value, step));
     }
 }
 

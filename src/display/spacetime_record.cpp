@@ -68,6 +68,7 @@ void SpaceTimeRecord::startPicture() {
     m_image.fill(kHeatEmpty);
     m_generation = m_history->generation();
     m_seen = m_history->added() - std::int64_t(m_history->size());
+    m_rescaledAt = m_seen - kRescaleRows;  // the first rows rescale
 }
 
 void SpaceTimeRecord::clear() {
@@ -104,9 +105,11 @@ void SpaceTimeRecord::follow(const SpaceTimeHistory& history, bool cells) {
     const int firstSlot = m_next;
     m_next = (m_next + count) % kRows;
     m_pictureRows = std::min(m_pictureRows + count, kRows);
+    if (!m_colouring.isDefault() && (added - m_rescaledAt >= kRescaleRows || added < m_rescaledAt))
+        widened |= rescale();
     if (widened || count == kRows) {
         // Rows are held in slots 0 ... count-1 until the ring is full, then in all.
-        for (int s = 0; s < m_pictureRows; ++s) paintRow(s);
+        paintAll();
     } else {
         for (int k = 0; k < count; ++k) paintRow((firstSlot + k) % kRows);
     }
@@ -114,11 +117,66 @@ void SpaceTimeRecord::follow(const SpaceTimeHistory& history, bool cells) {
 
 QRgb SpaceTimeRecord::colour(double value) const {
     if (std::isnan(value)) return kHeatNotANumber;
+    if (!m_colouring.isDefault()) {
+        const double f = scaleFraction(scaleShape(), value);
+        return colourTable(m_colouring.map)[static_cast<std::size_t>(std::lround(f * 255.0))];
+    }
     const double t = (value - m_low) * m_toIndex;
     // Written so that a t that is not a number (inf - inf) lands at the bottom.
     if (!(t > 0.0)) return heatTable()[0];
     if (t >= 255.0) return heatTable()[255];
     return heatTable()[static_cast<int>(t + 0.5)];
+}
+
+ScaleShape SpaceTimeRecord::scaleShape() const {
+    ScaleShape shape{m_low, m_high, m_colouring.logarithmic, m_colouring.map == ColourMap::Diverging,
+                     m_centre};
+    if (m_colouring.range == ColourRange::Fixed) {
+        shape.low = m_colouring.from;
+        shape.high = m_colouring.to;
+    } else if (m_colouring.range == ColourRange::Percentile) {
+        shape.low = m_percentileLow;
+        shape.high = m_percentileHigh;
+    }
+    if (!(shape.high > shape.low)) shape.high = shape.low + 1.0;
+    return shape;
+}
+
+void SpaceTimeRecord::setColouring(const ColourSettings& settings) {
+    if (settings == m_colouring) return;
+    m_colouring = settings;
+    if (!m_colouring.isDefault()) rescale();
+    paintAll();
+}
+
+bool SpaceTimeRecord::rescale() {
+    m_rescaledAt = rowsAdded();
+    const int rows = std::min(rowCount(), kRows);
+    if (rows == 0 || m_sites == 0) return false;
+    const double oldLow = m_percentileLow, oldHigh = m_percentileHigh, oldCentre = m_centre;
+    std::vector<double> newest(m_history->row(m_history->size() - 1).begin(),
+                               m_history->row(m_history->size() - 1).end());
+    if (const double median = quantile(newest, 0.5); std::isfinite(median)) m_centre = median;
+    if (m_colouring.range == ColourRange::Percentile) {
+        std::vector<double> values;
+        values.reserve(std::size_t(rows) * std::size_t(m_sites));
+        for (int age = 0; age < rows; ++age) {
+            const std::span<const double> row = m_history->row(m_history->size() - 1 - std::size_t(age));
+            values.insert(values.end(), row.begin(), row.end());
+        }
+        const double p = std::clamp(m_colouring.percentile, 50.0, 100.0) / 100.0;
+        const double high = quantile(values, p);
+        const double low = quantile(values, 1.0 - p);
+        if (std::isfinite(low) && std::isfinite(high)) {
+            m_percentileLow = low;
+            m_percentileHigh = high > low ? high : low + 1.0;
+        }
+    }
+    return m_percentileLow != oldLow || m_percentileHigh != oldHigh || m_centre != oldCentre;
+}
+
+void SpaceTimeRecord::paintAll() {
+    for (int s = 0; s < m_pictureRows; ++s) paintRow(s);
 }
 
 void SpaceTimeRecord::paintRow(int slot) {

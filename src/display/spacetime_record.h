@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "analysis/spacetime_history.h"
+#include "display/colour_scale.h"
 
 namespace lattirune {
 
 // The colours of the space-time diagram: a perceptually uniform dark-blue
 // to yellow scale (viridis), so equal steps of y look like equal steps of
 // colour and the picture survives printing in grey.
-using HeatTable = std::array<QRgb, 256>;
 const HeatTable& heatTable();
 // A value the scale cannot place (not a number).
 inline constexpr QRgb kHeatNotANumber = qRgb(255, 255, 255);
@@ -38,10 +38,16 @@ double niceStep(double value);
 // values are negative) and widens when a value leaves it. A colour therefore
 // means the same y everywhere in the picture and in any view of the rows,
 // and the rare widening is the only time the ring is coloured again.
+//
+// Other colourings (see ColourSettings) are asked for with setColouring: a
+// fixed range, or a percentile range and a diverging map's centre (the
+// median of the newest row: the background most sites rest at), which are
+// taken afresh from the newest rows every kRescaleRows rows.
 class SpaceTimeRecord {
 public:
     // Rows of the saved picture: the newest ones.
     static constexpr int kRows = 600;
+    static constexpr int kRescaleRows = 150;
 
     SpaceTimeRecord();
     // The record may point at its own history: it stays where it was made.
@@ -79,6 +85,12 @@ public:
     double value(int age, int site) const;
     QRgb colour(double value) const;
 
+    // The colours from now on; the held rows are coloured again.
+    void setColouring(const ColourSettings& settings);
+    const ColourSettings& colouring() const { return m_colouring; }
+    // The scale the colours are on now: low() ... high() by default.
+    ScaleShape scaleShape() const;
+
     // kRows rows of sites() pixels (1 x kRows before the first row). Shown
     // oldest first, the ring is its rows splitRow() ... kRows - 1 followed by
     // rows 0 ... splitRow() - 1; rows never written hold kHeatEmpty, so
@@ -93,6 +105,10 @@ private:
     void paintRow(int slot);
     // Widens the range to hold the finite values of a row; true if it did.
     bool widenFor(std::span<const double> row);
+    // The range of a percentile and the centre of a diverging map from the
+    // newest rows; true if either moved.
+    bool rescale();
+    void paintAll();
 
     int m_sites = 0;
     bool m_cells = false;
@@ -107,6 +123,11 @@ private:
     std::uint64_t m_generation = 0;  // of the history when the picture started
     std::int64_t m_seen = 0;         // rows of the history the picture has taken in
     QImage m_image;
+    ColourSettings m_colouring;
+    double m_percentileLow = 0.0;  // the range a percentile gave at the last rescale
+    double m_percentileHigh = 1.0;
+    double m_centre = 0.0;          // of a diverging map
+    std::int64_t m_rescaledAt = 0;  // rowsAdded() at the last rescale
 };
 
 }  // namespace lattirune

@@ -26,26 +26,6 @@ std::string reason(int error) { return std::strerror(error); }
 // device): to the user both mean the file is not there.
 constexpr const char* kNoFile = "there is no file of that name";
 
-bool writeAll(int fd, std::span<const std::uint8_t> bytes, std::string& error) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const long n = writeSome(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = reason(errno);
-            return false;
-        }
-        // A write that takes nothing and names no error would loop forever;
-        // a full disk is the usual reason.
-        if (n == 0) {
-            error = reason(ENOSPC);
-            return false;
-        }
-        done += std::size_t(n);
-    }
-    return true;
-}
-
 // A link is followed, so that the file it names gets the new bytes and the
 // link stays a link.
 std::filesystem::path linkTarget(const std::string& path) {
@@ -85,6 +65,26 @@ bool isReadOnlyFile(const std::string& path) {
     if (info.st_uid == ::geteuid()) return (info.st_mode & S_IWUSR) == 0;
     if (info.st_gid == ::getegid()) return (info.st_mode & S_IWGRP) == 0;
     return (info.st_mode & S_IWOTH) == 0;
+}
+
+bool writeAllBytes(int fd, std::span<const std::uint8_t> bytes, std::string& error) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const long n = writeSome(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = reason(errno);
+            return false;
+        }
+        // A write that takes nothing and names no error would loop forever;
+        // a full disk is the usual reason.
+        if (n == 0) {
+            error = reason(ENOSPC);
+            return false;
+        }
+        done += std::size_t(n);
+    }
+    return true;
 }
 
 void setWriteCallForTesting(WriteCall call) { g_writeCall.store(call); }
@@ -168,7 +168,7 @@ int openInPlace(const std::string& path) {
 bool writeInPlace(int fd, const std::function<bool(const PieceWriter& write)>& produce, std::string& error) {
     bool written = true;
     const PieceWriter write = [&](std::span<const std::uint8_t> piece) {
-        written = written && writeAll(fd, piece, error);
+        written = written && writeAllBytes(fd, piece, error);
         return written;
     };
     bool ok = produce(write) && written;
@@ -225,7 +225,7 @@ bool writeFileAtomically(const std::string& path,
 
     bool written = true;  // until a piece fails, when produce may not have said so
     const PieceWriter write = [&](std::span<const std::uint8_t> piece) {
-        written = written && writeAll(fd, piece, error);
+        written = written && writeAllBytes(fd, piece, error);
         return written;
     };
     bool ok = produce(write) && written;

@@ -56,6 +56,11 @@ std::optional<std::string> whyNotWritable(const std::string& path);
 // by hand is told instead.
 bool isReadOnlyFile(const std::string& path);
 
+// Every byte to the open file fd, through the write path that tests can
+// replace (see setWriteCallForTesting); false with the reason in error
+// (a write that takes nothing counts as a full disk).
+bool writeAllBytes(int fd, std::span<const std::uint8_t> bytes, std::string& error);
+
 // The fault-injection point of the write path, for tests: when set, each
 // write(2) call is replaced by it (it returns what write would).
 using WriteCall = long (*)(int fd, const void* data, std::size_t size);

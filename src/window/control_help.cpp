@@ -112,6 +112,13 @@ const Help kHelp[] = {
     {"ExportProfile1", nullptr, "Write the profile (in box-ball mode the cells) as a CSV table"},
     {"ExportSums1", nullptr, "Write S(t) of the last run as a CSV table"},
     {"SaveWindowPicture1", nullptr, "Save the window's drawing area as a PNG picture"},
+    {"ExportChartFigure1", nullptr,
+     "Save the chart S(t) as shown, as a PNG at a chosen resolution, SVG or PDF"},
+    {"ExportSquareFigure1", nullptr,
+     "Save the drawing square with its numbers, as a PNG at a chosen resolution, SVG or PDF"},
+    {"RecordVideo1", nullptr,
+     "Film the run (the square, the space-time diagram or the whole window) as MP4, WebM or an animated GIF"},
+    {"StopVideo1", nullptr, "Finish the film: the file is complete and plays"},
     {"dettime1", nullptr,
      "Travel time: a pulse of 1.95 starts at site 0; the run stops when it reaches site 25 "
      "and Nsteps= shows how many steps it took"},

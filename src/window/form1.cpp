@@ -17,6 +17,7 @@
 #include "window/box_ball_controls.h"
 #include "window/credits.h"
 #include "window/export_controls.h"
+#include "window/figure_controls.h"
 #include "window/fitted_label.h"
 #include "window/initial_panel.h"
 #include "window/message_sink.h"
@@ -30,6 +31,7 @@
 #include "window/tick_slicer.h"
 #include "window/tool_places.h"
 #include "window/up_down.h"
+#include "window/video_controls.h"
 
 // The icon lives in a resource of this static library; programs linking it
 // must register the resource before the first window asks for it.
@@ -170,10 +172,13 @@ TForm1::TForm1(Lab& lab, QWidget* parent)
     m_exports = std::make_unique<ExportControls>(*this);
     m_spaceTime = std::make_unique<SpaceTimeControls>(*this);
     new SweepControls(*this);  // a child of the window
+    m_figures = new FigureControls(*this);
     m_solitons = std::make_unique<SolitonsControls>(*this);
     m_boxBall = std::make_unique<BoxBallControls>(*this);
     m_form2 = std::make_unique<TForm2>(this);
     m_form3 = std::make_unique<TForm3>(this);
+    // Before the newcomer's controls, which give every menu item its tooltip.
+    m_video = new VideoControls(*this);
     m_newcomer = std::make_unique<NewcomerControls>(*this);
 
     render(std::bitset<kInputCount>().set());
@@ -361,6 +366,20 @@ void TForm1::renderAxes() {
         }
         label->setGeometry(place);
     }
+}
+
+QRect TForm1::squareFigureArea() const {
+    const int extent = model().canvasExtent;
+    QRect area(0, 0, extent, extent);
+    // The numbers under the square with its "n", the ruler beside it and its "A".
+    const ClientArea& client = *m_ui->centralwidget;
+    std::vector<const QWidget*> labels(m_siteLabels.begin(), m_siteLabels.end());
+    labels.insert(labels.end(), {m_ui->Label16, m_ui->Image6, m_ui->Label27});
+    for (const QWidget* label : labels) {
+        const QRect place(label->mapTo(&client, QPoint(0, 0)), label->size());
+        area = area.united(place);
+    }
+    return area.intersected(client.rect());
 }
 
 void TForm1::renderRefusedInputs() {

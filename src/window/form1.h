@@ -34,6 +34,8 @@ class TForm2;
 class TForm3;
 class NewcomerControls;
 class ToolPlaces;
+class FigureControls;
+class VideoControls;
 
 // The laboratory's main window: a view of one Lab and its controller. Every
 // user action goes to the laboratory as one call; what the call did comes
@@ -60,6 +62,8 @@ public:
     SolitonsControls& solitons() { return *m_solitons; }
     BoxBallControls& boxBall() { return *m_boxBall; }
     ExportControls& exports() { return *m_exports; }
+    FigureControls& figures() { return *m_figures; }
+    VideoControls& video() { return *m_video; }
     TickSlicer& slicer() { return *m_slicer; }
 
     // Message boxes go here; the window starts with a real message box.
@@ -89,6 +93,10 @@ public:
     // A press on the bare client area.
     void FormMouseDown(int x, int y);
     bool boxBallMode() const { return m_lab.controls().boxBallMode; }
+
+    // The drawing square with the numbers of its site axis and its height
+    // ruler, in the client area's coordinates: the square's figure.
+    QRect squareFigureArea() const;
 
     // Draws the model's sticks into the square as it is now.
     void DrawSticks();
@@ -151,6 +159,8 @@ private:
     std::array<QRect, 4> m_siteLabelPlaces{};  // as designed, for numbers of up to two digits
     std::unique_ptr<StorageControls> m_storage;
     std::unique_ptr<ExportControls> m_exports;
+    FigureControls* m_figures = nullptr;  // a child of the window
+    VideoControls* m_video = nullptr;     // a child of the window
     std::unique_ptr<SpaceTimeControls> m_spaceTime;
     std::unique_ptr<SolitonsControls> m_solitons;
     std::unique_ptr<BoxBallControls> m_boxBall;

@@ -14,6 +14,7 @@
 #include "lab/experiment_name.h"
 #include "ui_form1.h"
 #include "window/export_controls.h"
+#include "window/figure_controls.h"
 #include "window/form1.h"
 
 namespace lattirune {
@@ -50,6 +51,8 @@ void SolitonsControls::Solitons1Click() {
         connect(m_window.get(), &SolitonsWindow::exportTracksAsked, this, [this] { exportCsv(true); });
         connect(m_window.get(), &SolitonsWindow::exportCollisionsAsked, this, [this] { exportCsv(false); });
         connect(m_window.get(), &SolitonsWindow::exportPlotAsked, this, &SolitonsControls::exportPlot);
+        connect(m_window.get(), &SolitonsWindow::exportFigureAsked, this,
+                [this] { m_form.figures().exportAsked(FigureWindow::Solitons); });
     }
     refreshNow();
     m_form.showToolWindow(*m_window, first);

@@ -1,6 +1,10 @@
 #include "window/spacetime_controls.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
 #include <QImage>
 #include <algorithm>
 
@@ -11,7 +15,9 @@
 #include "storage/file_io.h"
 #include "ui_form1.h"
 #include "window/export_controls.h"
+#include "window/figure_controls.h"
 #include "window/form1.h"
+#include "window/message_sink.h"
 
 namespace lattirune {
 
@@ -48,10 +54,95 @@ void SpaceTimeControls::SpaceTime1Click() {
         connect(m_window.get(), &SpaceTimeWindow::saveRequested, this, &SpaceTimeControls::SavePng1Click);
         connect(m_window.get(), &SpaceTimeWindow::exportRequested, this,
                 &SpaceTimeControls::ExportMatrix1Click);
+        connect(m_window.get(), &SpaceTimeWindow::exportViewRequested, this,
+                [this] { m_form.figures().exportAsked(FigureWindow::SpaceTime); });
         m_window->view().setTrackSource([this] { return m_form.lab().tracker().tracks(); });
+        connect(m_window.get(), &SpaceTimeWindow::mapChosen, this, [this](ColourMap map) {
+            ColourSettings settings = colouring();
+            settings.map = map;
+            setColouring(settings);
+        });
+        connect(m_window.get(), &SpaceTimeWindow::rangeChosen, this, [this](ColourRange range) {
+            ColourSettings settings = colouring();
+            settings.range = range;
+            const bool given = range == ColourRange::Fixed        ? askFixedRange(settings)
+                               : range == ColourRange::Percentile ? askPercentile(settings)
+                                                                  : true;
+            setColouring(given ? settings : colouring());
+        });
+        connect(m_window.get(), &SpaceTimeWindow::logScaleToggled, this, [this](bool on) {
+            ColourSettings settings = colouring();
+            settings.logarithmic = on;
+            setColouring(settings);
+        });
+        m_window->showColouring(colouring());
     }
     nameExperiment();
     m_form.showToolWindow(*m_window, first);
+}
+
+void SpaceTimeControls::setColouring(const ColourSettings& settings) {
+    m_record.setColouring(settings);
+    if (!m_window) return;
+    m_window->showColouring(m_record.colouring());
+    m_window->view().update();
+}
+
+namespace {
+
+QDoubleSpinBox* numberBox(QDialog& dialog, double least, double most, double value, int decimals) {
+    auto* box = new QDoubleSpinBox(&dialog);
+    box->setRange(least, most);
+    box->setDecimals(decimals);
+    box->setValue(value);
+    return box;
+}
+
+// The small window of numbers: OK and Cancel under the rows.
+bool askNumbers(TForm1& form, QDialog& dialog, QFormLayout& layout) {
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout.addRow(buttons);
+    form.messageSink().showModal(dialog);
+    return dialog.result() == QDialog::Accepted;
+}
+
+}  // namespace
+
+bool SpaceTimeControls::askFixedRange(ColourSettings& settings) {
+    QDialog dialog(m_window ? static_cast<QWidget*>(m_window.get()) : &m_form);
+    dialog.setWindowTitle(tr("Fixed range"));
+    auto* layout = new QFormLayout(&dialog);
+    const ScaleShape now = m_record.scaleShape();
+    constexpr double kLargest = 1e12;
+    QDoubleSpinBox* from = numberBox(dialog, -kLargest, kLargest, scaleValue(now, 0.0), 6);
+    QDoubleSpinBox* to = numberBox(dialog, -kLargest, kLargest, scaleValue(now, 1.0), 6);
+    from->setObjectName(QStringLiteral("RangeFrom"));
+    to->setObjectName(QStringLiteral("RangeTo"));
+    layout->addRow(tr("From (bottom of the scale):"), from);
+    layout->addRow(tr("To (top of the scale):"), to);
+    if (!askNumbers(m_form, dialog, *layout)) return false;
+    if (!(to->value() > from->value())) {
+        m_form.showMessage(tr("Fixed range"), tr("The top of the range must lie above its bottom."));
+        return false;
+    }
+    settings.from = from->value();
+    settings.to = to->value();
+    return true;
+}
+
+bool SpaceTimeControls::askPercentile(ColourSettings& settings) {
+    QDialog dialog(m_window ? static_cast<QWidget*>(m_window.get()) : &m_form);
+    dialog.setWindowTitle(tr("Percentile range"));
+    auto* layout = new QFormLayout(&dialog);
+    QDoubleSpinBox* p = numberBox(dialog, 50.5, 100.0, settings.percentile, 1);
+    p->setObjectName(QStringLiteral("RangePercentile"));
+    p->setSuffix(QStringLiteral(" %"));
+    layout->addRow(tr("The scale spans the values from 100 - P to P percent:"), p);
+    if (!askNumbers(m_form, dialog, *layout)) return false;
+    settings.percentile = p->value();
+    return true;
 }
 
 void SpaceTimeControls::SavePng1Click() {

@@ -40,6 +40,11 @@ public:
     void SavePng1Click();
     // The window's "Export matrix (CSV)…".
     void ExportMatrix1Click();
+    // The diagram's colours (map, range, scale), in the window and in every
+    // picture of it; the window's "Colours" items show them.
+    void setColouring(const ColourSettings& settings);
+    const ColourSettings& colouring() const { return m_record.colouring(); }
+
     // The diagram as saved: see renderSpaceTime.
     QImage picture() const;
     bool savePng(const QString& file, QString* error) const;
@@ -49,6 +54,10 @@ public:
 private:
     void followLab();
     void nameExperiment();
+    // "Colours" ▸ "Fixed range…" and "Percentile range…": the numbers asked
+    // in a small window; false when it was closed without OK.
+    bool askFixedRange(ColourSettings& settings);
+    bool askPercentile(ColourSettings& settings);
 
     TForm1& m_form;
     SpaceTimeRecord m_record;

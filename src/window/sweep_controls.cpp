@@ -3,6 +3,7 @@
 #include <QAction>
 
 #include "ui_form1.h"
+#include "window/figure_controls.h"
 #include "window/form1.h"
 
 namespace lattirune {
@@ -12,7 +13,11 @@ SweepControls::SweepControls(TForm1& form) : QObject(&form), m_form(form) {
 }
 
 void SweepControls::Sweep1Click() {
-    if (!m_dialog) m_dialog = new SweepDialog(m_form);
+    if (!m_dialog) {
+        m_dialog = new SweepDialog(m_form);
+        connect(m_dialog, &SweepDialog::exportFigureAsked, this,
+                [this] { m_form.figures().exportAsked(FigureWindow::Sweep); });
+    }
     if (m_dialog->isVisible()) {
         m_dialog->raise();
         m_dialog->activateWindow();

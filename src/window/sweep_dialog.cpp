@@ -203,6 +203,13 @@ void SweepDialog::buildControls() {
     m_plots = new QStackedWidget;
     m_plots->addWidget(m_lineChart);
     m_plots->addWidget(m_heatMap);
+    auto* figure = new QAction(tr("Export plot (PNG, SVG, PDF)\u2026"), this);
+    figure->setObjectName(QStringLiteral("ExportSweepFigure1"));
+    connect(figure, &QAction::triggered, this, &SweepDialog::exportFigureAsked);
+    for (QWidget* plot : {static_cast<QWidget*>(m_lineChart), static_cast<QWidget*>(m_heatMap)}) {
+        plot->addAction(figure);
+        plot->setContextMenuPolicy(Qt::ActionsContextMenu);
+    }
 
     m_tableModel = new SweepTableModel(this);
     m_table = new QTableView;
@@ -231,6 +238,8 @@ void SweepDialog::parameterChosen(int axis) {
     m_axes[axis].to->setText(QString::fromLatin1(choice.to));
     m_axes[axis].step->setText(QString::fromLatin1(choice.step));
 }
+
+QWidget& SweepDialog::plotWidget() { return *m_plots->currentWidget(); }
 
 bool SweepDialog::showsHeatMap() const { return m_plots->currentWidget() == m_heatMap; }
 

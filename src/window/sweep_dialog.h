@@ -54,10 +54,14 @@ public:
     SweepLineChart& lineChart() { return *m_lineChart; }
     SweepHeatMap& heatMap() { return *m_heatMap; }
     bool showsHeatMap() const;
+    // The plot shown now, the line or the heat map.
+    QWidget& plotWidget();
 
 signals:
     // A run of the sweep ended: finished, cancelled or refused.
     void sweepEnded();
+    // "Export plot (PNG, SVG, PDF)…" on the plot's context menu.
+    void exportFigureAsked();
 
 private:
     void buildControls();

@@ -81,6 +81,28 @@ grep -q '^message: Record: Frame 0 could not be written to .*file0000.bmp: No sp
 grep -q '^recordTick = 0$' "$outside/out" || fail "a frame was counted"
 [ -z "$(ls -A video)" ] || fail "a frame was left behind: $(ls -A video)"
 
+# A figure leaves the older picture as it was, a new one leaves nothing.
+for command in "export-view square old.png" "export-view square new.svg" "export-view chart new.pdf"; do
+    run "$command"
+    [ "$status" -eq 2 ] || fail "$command ended with status $status, not 2"
+    grep -q "No space left on device" "$outside/err" || fail "$command: $(cat "$outside/err")"
+done
+
+# A film that finds no room for its bytes stops (or never starts) with a
+# message, its file goes, and the run goes on.
+run 'select RadioGroup5 6
+tick
+click Button7
+record-video film.mp4
+tick 40
+stop-video
+tick 2
+print tickCount Timer1.enabled'
+[ "$status" -eq 0 ] || fail "the film ended the script with status $status"
+[ "$(grep -Ec '^message: (Record video|Stop recording video): The video could not be written to .*film.mp4: No space left on device' "$outside/out")" -eq 1 ] ||
+    fail "record-video: $(cat "$outside/out")"
+grep -q '^Timer1.enabled = 1$' "$outside/out" || fail "the run stopped: $(cat "$outside/out")"
+
 for file in data.cfg old.csv old.png; do
     cmp -s "$file" "$outside/$file" || fail "$file changed"
 done

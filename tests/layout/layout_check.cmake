@@ -18,8 +18,8 @@ function(find_includes pattern)
   set(problems "${problems}" PARENT_SCOPE)
 endfunction()
 
-find_includes("[<\"]window/" model lab analysis sweep explore storage initial display)
-find_includes("<Q" model lab analysis sweep explore storage initial)
+find_includes("[<\"]window/" model lab analysis sweep explore storage initial display video)
+find_includes("<Q" model lab analysis sweep explore storage initial video)
 
 file(GLOB_RECURSE controllers ${SOURCE}/*_panel.* ${SOURCE}/*_controls.*)
 foreach(file ${controllers})

@@ -36,7 +36,20 @@ void SpaceTimeObserver::tickStepped(const TickEvent& event) {
         history.clear();
         cellRows = event.boxBall;
     }
-    if (event.boxBall) {
+    const std::size_t n = event.boxBall ? event.cells.size() : event.profile.size();
+    ringSites = std::int64_t(n);
+    if (n > std::size_t(kSpaceTimeWidestRow)) {
+        m_row.resize(std::size_t(kSpaceTimeWidestRow));
+        for (std::size_t j = 0; j < m_row.size(); ++j) {
+            const std::size_t from = j * n / m_row.size();
+            const std::size_t to = (j + 1) * n / m_row.size();
+            double largest = event.boxBall ? double(event.cells[from]) : event.profile[from];
+            for (std::size_t i = from + 1; i < to; ++i)
+                largest = std::max(largest, event.boxBall ? double(event.cells[i]) : event.profile[i]);
+            m_row[j] = largest;
+        }
+        history.add(m_row, event.step);
+    } else if (event.boxBall) {
         m_row.assign(event.cells.begin(), event.cells.end());
         history.add(m_row, event.step);
     } else {

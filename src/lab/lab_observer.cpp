@@ -39,14 +39,15 @@ void SpaceTimeObserver::tickStepped(const TickEvent& event) {
     const std::size_t n = event.boxBall ? event.cells.size() : event.profile.size();
     ringSites = std::int64_t(n);
     if (n > std::size_t(kSpaceTimeWidestRow)) {
-        m_row.resize(std::size_t(kSpaceTimeWidestRow));
-        for (std::size_t j = 0; j < m_row.size(); ++j) {
-            const std::size_t from = j * n / m_row.size();
-            const std::size_t to = (j + 1) * n / m_row.size();
+        constexpr std::size_t kWidth = kSpaceTimeWidestRow;
+        m_row.clear();
+        for (std::size_t j = 0; j < kWidth; ++j) {
+            const std::size_t from = j * n / kWidth;
+            const std::size_t to = (j + 1) * n / kWidth;
             double largest = event.boxBall ? double(event.cells[from]) : event.profile[from];
             for (std::size_t i = from + 1; i < to; ++i)
                 largest = std::max(largest, event.boxBall ? double(event.cells[i]) : event.profile[i]);
-            m_row[j] = largest;
+            m_row.push_back(largest);
         }
         history.add(m_row, event.step);
     } else if (event.boxBall) {

@@ -102,10 +102,11 @@ TEST(BigRingTest, StepsAsThePlainLoopOnOneThreadAndOnSeveral) {
 
 TEST(BigRingTest, AFaultInAnyThreadsStretchAbandonsTheStepAndLeavesTheCallersFlags) {
     const int n = 200000;
-    std::vector<double> start = pulseGas(n, 7);
+    const std::vector<double> start = pulseGas(n, 7);
     for (const int site : {3, 120001, n - 1}) {  // the first, a middle and the last stretch
-        std::vector<double> y = start;
-        y[std::size_t(site)] = 1e200;  // (a*y)*y overflows in the first step
+        std::vector<double> y;
+        for (int i = 0; i < n; ++i)
+            y.push_back(i == site ? 1e200 : start[std::size_t(i)]);  // (a*y)*y overflows
         for (const int threads : {1, 4}) {
             SCOPED_TRACE(::testing::Message() << "site " << site << ", threads " << threads);
             auto state = ringOf(y, Equation{}, threads);
@@ -159,9 +160,12 @@ TEST(BigRingTest, TheSpaceTimeHistoryHoldsALongRingDecimatedToItsTallestValues) 
     SpaceTimeObserver observer;
     observer.on = true;
     const int n = 10000;  // 2.44 sites a column
-    std::vector<double> y(std::size_t(n), 0.25);
-    y[7777] = 3.0;
-    std::vector<std::uint8_t> cells(std::size_t(n), 0);
+    std::vector<double> y;
+    std::vector<std::uint8_t> cells;
+    for (int i = 0; i < n; ++i) {
+        y.push_back(i == 7777 ? 3.0 : 0.25);
+        cells.push_back(0);
+    }
     observer.tickStepped(TickEvent{1, false, false, y, cells});
     ASSERT_EQ(observer.history.sites(), kSpaceTimeWidestRow);
     EXPECT_EQ(observer.ringSites, n);
@@ -174,8 +178,7 @@ TEST(BigRingTest, TheSpaceTimeHistoryHoldsALongRingDecimatedToItsTallestValues) 
         ASSERT_EQ(row[std::size_t(j)], j == column ? 3.0 : 0.25) << "column " << j;
 
     // Cells: a column shows a ball when any box of its run holds one.
-    std::fill(cells.begin(), cells.end(), std::uint8_t{0});
-    cells[std::size_t(n - 1)] = 1;
+    cells.back() = 1;
     observer.tickStepped(TickEvent{2, true, false, y, cells});
     const auto cellRow = observer.history.row(observer.history.size() - 1);
     for (int j = 0; j < kSpaceTimeWidestRow; ++j)

@@ -54,21 +54,21 @@ thread_local std::fexcept_t t_scopeCallerFlags;
 // of a row sits on a 64-byte boundary; the ghost cell before it is the last
 // double of the lead. Rows of up to kSiteCapacity sites live on the stack of
 // one call (16 KB), so that engines on other threads each have their own;
-// longer rows come from the heap, once per call, left uninitialised.
+// longer rows live in the model's scratch.
 constexpr int kRowLead = 8;
 constexpr std::size_t kRowAlign = 64;
 
 class StepRows {
 public:
-    explicit StepRows(int n) {
+    StepRows(int n, StepScratch& scratch) {
         if (n <= kSiteCapacity) {
             m_first = m_local[0] + kRowLead;
             m_stride = kLocalStride;
         } else {
             m_stride = (std::size_t(n) + 2 * kRowLead + 7) / 8 * 8;
-            m_heap = std::make_unique_for_overwrite<double[]>(2 * m_stride + kRowAlign / sizeof(double));
-            void* start = m_heap.get();
-            std::size_t room = (2 * m_stride + kRowAlign / sizeof(double)) * sizeof(double);
+            const std::size_t doubles = 2 * m_stride + kRowAlign / sizeof(double);
+            void* start = scratch.room(doubles);
+            std::size_t room = doubles * sizeof(double);
             std::align(kRowAlign, 2 * m_stride * sizeof(double), start, room);
             m_first = static_cast<double*>(start) + kRowLead;
         }
@@ -78,7 +78,6 @@ public:
 private:
     static constexpr std::size_t kLocalStride = kSiteCapacity + 2 * kRowLead;
     alignas(kRowAlign) double m_local[2][kLocalStride];
-    std::unique_ptr<double[]> m_heap;
     double* m_first = nullptr;
     std::size_t m_stride = 0;
 };
@@ -232,7 +231,7 @@ StepFault LatticeStepsAt(ModelState& state, std::int32_t steps, LatticeLevel lev
     // they run again, one by one, to find which. The arithmetic is the same
     // both times, and so are the flags it raises. A coefficient at fault
     // abandons the first step of the replay: no use running the rest first.
-    StepRows rows(n);
+    StepRows rows(n, state.stepScratch);
     const KernelJob job = jobFor(state, n, rows);
     const bool complete =
         std::isfinite(job.linear) && std::isfinite(job.constant) && runAllSteps(state, job, kernel, steps);

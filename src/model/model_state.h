@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "model/random_source.h"
@@ -72,6 +73,37 @@ private:
     std::vector<T> m_values;
 };
 
+// Room for the two rows a lattice step of a ring longer than kSiteCapacity
+// works in, kept from call to call: a tick of a long ring, delivered in many
+// calls of a few steps, would otherwise ask the system for megabytes afresh
+// each time and pay for touching them. A copy starts empty, as an undo
+// snapshot needs no scratch; the values held mean nothing between calls.
+class StepScratch {
+public:
+    StepScratch() = default;
+    StepScratch(const StepScratch&) {}
+    StepScratch& operator=(const StepScratch&) { return *this; }
+    StepScratch(StepScratch&&) = default;
+    StepScratch& operator=(StepScratch&&) = default;
+
+    // At least `doubles` doubles, left as they were or uninitialised.
+    double* room(std::size_t doubles) {
+        if (doubles > m_size) {
+            m_values = std::make_unique_for_overwrite<double[]>(doubles);
+            m_size = doubles;
+        }
+        return m_values.get();
+    }
+    void release() {
+        m_values.reset();
+        m_size = 0;
+    }
+
+private:
+    std::unique_ptr<double[]> m_values;
+    std::size_t m_size = 0;
+};
+
 // Every variable of one laboratory. The member initialisers are the load
 // values, before the laboratory's start-up has run.
 struct ModelState {
@@ -87,6 +119,7 @@ struct ModelState {
     // share its sweep among: 0 one per core, 1 none. Any count gives the same
     // bits, since every site's new value depends on the old row alone.
     std::int32_t stepThreads = 0;
+    StepScratch stepScratch;  // the step's rows for a ring longer than kSiteCapacity
 
     // --- Equation y += s*(a*y*y + b*y + c)*(yL - yR) -------------------------
     double coefA = kDefaultCoefA;                // a, coefficient of y^2 (1.001 after start-up)
@@ -165,6 +198,7 @@ inline void setPointCount(ModelState& state, std::int32_t n) {
     state.nextProfile.fit(n);
     state.cells.fit(n);
     state.siteAvailable.fit(n);
+    if (n <= kSiteCapacity) state.stepScratch.release();
     state.pointCount = n;
     if (n != 0) state.sitePitch = double(kCanvasExtent) / n;
 }

@@ -35,8 +35,8 @@ void pulseGas(ModelState& state, int n) {
 }
 
 void perSiteStep(benchmark::State& bench, double siteSteps) {
-    bench.counters["per site-step"] = benchmark::Counter(siteSteps * double(bench.iterations()),
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    bench.counters["per site-step"] = benchmark::Counter(
+        siteSteps * double(bench.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // range(0) sites, range(1) threads (0: one per core), 100 steps a call.
@@ -112,7 +112,11 @@ void BM_BigRingTrackerObserve(benchmark::State& bench) {
     }
     perSiteStep(bench, double(n));
 }
-BENCHMARK(BM_BigRingTrackerObserve)->ArgName("sites")->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BigRingTrackerObserve)
+    ->ArgName("sites")
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lattirune

@@ -40,7 +40,7 @@ const std::vector<double>& latticeFrames() {
         for (int k = 0; k < 6; ++k) state->profile[(k * kSites) / 6] = heights[k];
         std::vector<double> out(std::size_t(kSites) * kFrames);
         for (int f = 0; f < kFrames; ++f) {
-            std::copy_n(state->profile, kSites, out.begin() + std::ptrdiff_t(f) * kSites);
+            std::copy_n(state->profile.data(), kSites, out.begin() + std::ptrdiff_t(f) * kSites);
             lattirune::LatticeStep(*state);
         }
         return out;
@@ -83,7 +83,7 @@ void BM_ObserveCells(benchmark::State& bench) {
         }
         std::vector<std::uint8_t> out(std::size_t(kSites) * kSteps);
         for (int s = 0; s < kSteps; ++s) {
-            std::copy_n(state->cells, kSites, out.begin() + std::ptrdiff_t(s) * kSites);
+            std::copy_n(state->cells.data(), kSites, out.begin() + std::ptrdiff_t(s) * kSites);
             lattirune::BoxBallStep(*state);
         }
         return out;

@@ -149,8 +149,21 @@ void bindParameters(LabClass& lab) {
     for (const IntegerAttribute& a : kSmallCNumbers) integerInput(lab, a.name, a.input, a.field, a.doc);
     lab.def_property(
         "points", [](LabHandle& h) { return ready(h).lab.model().pointCount; }, setPoints,
-        "N, the sites of the ring and the boxes of the row: 1 ... 1024.\n"
-        "Values of sites from the old N on are what they were before.");
+        "N, the sites of the ring and the boxes of the row: 1 ... LARGEST_RING\n"
+        "(2**26). Values of sites from the old N on are what they were before,\n"
+        "up to SITE_CAPACITY (1024); a ring grown beyond that starts its new\n"
+        "sites at 0. Rings beyond SITE_CAPACITY do not fit save() (data.cfg);\n"
+        "save_experiment() holds any size.");
+    lab.def_property(
+        "step_threads", [](LabHandle& h) { return ready(h).lab.model().stepThreads; },
+        [](LabHandle& h, long long threads) {
+            if (threads < 0)
+                throw py::value_error("step_threads must be 0 or more, got " + std::to_string(threads));
+            operate(h, [threads](Lab& l) { return l.setStepThreads(std::int32_t(threads)); });
+        },
+        "Threads a lattice step of a ring of 100000 sites or more shares its\n"
+        "sweep among: 0 (the default) one per core, 1 a single thread. Every\n"
+        "count gives the same values to the last bit.");
     lab.def_property(
         "steps_per_tick", [](LabHandle& h) { return ready(h).lab.model().stepsPerTick; },
         [](LabHandle& h, long long steps) {

@@ -9,6 +9,7 @@
 #include "bindings.h"
 #include "model/number_text.h"
 #include "names.h"
+#include "storage/experiment_file.h"
 #include "storage/file_io.h"
 #include "storage/state_file.h"
 
@@ -62,6 +63,8 @@ void setCells(LabHandle& handle, const py::object& values) {
 }
 
 void save(LabHandle& handle, const std::filesystem::path& path) {
+    if (const std::int32_t n = ready(handle).lab.model().pointCount; n > kSiteCapacity)
+        throw py::value_error(ringTooLongForStateFile(n) + " In Python: save_experiment().");
     std::string error;
     if (!writeFileAtomically(path.string(), EncodeState(ready(handle).lab.model()), error))
         raiseOSError("the laboratory could not be saved to " + shownPath(path.string()) + ": " + error);
@@ -76,6 +79,31 @@ void load(LabHandle& handle, const std::filesystem::path& path) {
     // What "Read All" does once the file is read; bytes that are no state
     // file change nothing and are a ValueError.
     operate(handle, [&](Lab& lab) { return lab.loadState(*bytes, shownPath(path.string())); });
+}
+
+void saveExperiment(LabHandle& handle, const std::filesystem::path& path, const std::string& note) {
+    Experiment experiment = ready(handle).lab.experiment();
+    experiment.note = note;
+    const std::string text = writeExperiment(experiment);
+    std::string error;
+    if (!writeFileAtomically(path.string(), {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()},
+                             error))
+        raiseOSError("the experiment could not be saved to " + shownPath(path.string()) + ": " + error);
+}
+
+std::string loadExperiment(LabHandle& handle, const std::filesystem::path& path) {
+    ready(handle);
+    std::string error;
+    const auto bytes = readRegularFile(path.string(), kLargestExperimentFile, error);
+    if (!bytes)
+        raiseOSError("the experiment could not be loaded from " + shownPath(path.string()) + ": " + error);
+    const ExperimentReadResult read =
+        readExperiment(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    if (!read.experiment)
+        throw py::value_error(shownPath(path.string()) +
+                              " is no experiment this laboratory can load: " + read.error);
+    operate(handle, [&](Lab& lab) { return lab.loadExperiment(*read.experiment); });
+    return read.experiment->note;
 }
 
 LabHandle copyOf(LabHandle& handle) {
@@ -155,12 +183,13 @@ void bindRunControl(LabClass& lab) {
         "tick_count", [](LabHandle& h) { return ready(h).lab.model().tickCount; },
         "Lattice steps since the last reset (\"Nsteps=\" once a tick shows it).");
     lab.def_property(
-        "profile", [](LabHandle& h) { return copyToArray(ready(h).lab.model().profile, sites(h)); },
+        "profile", [](LabHandle& h) { return copyToArray(ready(h).lab.model().profile.data(), sites(h)); },
         setProfile,
         "y(0) ... y(N-1) as a new float64 array. Assign an array of N values to\n"
         "replace the profile (ValueError for any other shape).");
     lab.def_property(
-        "cells", [](LabHandle& h) { return copyToArray(ready(h).lab.model().cells, sites(h)); }, setCells,
+        "cells", [](LabHandle& h) { return copyToArray(ready(h).lab.model().cells.data(), sites(h)); },
+        setCells,
         "The box-ball row as a new uint8 array of N cells, 1 where a box holds a\n"
         "ball. Assign N values of 0 or 1 to replace it.");
     lab.def_property_readonly(
@@ -203,6 +232,16 @@ void bindRunControl(LabClass& lab) {
             "Load a data.cfg file as \"Read All\" does; the next tick draws it. OSError\n"
             "if it cannot be read, ValueError if it is no state file; either way the\n"
             "laboratory is unchanged.");
+    lab.def("save_experiment", saveExperiment, py::arg("path"), py::arg("note") = std::string(),
+            "Save everything the window's \"Save experiment...\" saves (every parameter,\n"
+            "mode and switch, the stick set, the profile and the cells) as an\n"
+            "experiment file, with note as its note. It holds a ring of any size,\n"
+            "where save() (data.cfg) holds at most SITE_CAPACITY sites. OSError if\n"
+            "the file cannot be written; the file then keeps what it held.");
+    lab.def("load_experiment", loadExperiment, py::arg("path"),
+            "Load an experiment file as \"Open experiment...\" does and return its note.\n"
+            "OSError if it cannot be read, ValueError if it is no experiment; either\n"
+            "way the laboratory is unchanged.");
     lab.def("copy", copyOf, "A full snapshot of this laboratory that goes its own way from here.");
     lab.def("__copy__", copyOf);
     lab.def(

@@ -22,6 +22,12 @@ void throwIfInterrupted(LabHandle& handle) {
     throw py::error_already_set();
 }
 
+// Site updates of one slice from Python: eight of the window's slices, some
+// 15 ... 30 ms. Nothing is shown between slices here, and each slice of a
+// long ring copies the ring in and out once: on a million sites a slice of
+// the window's size (four steps) spent as long copying as stepping.
+constexpr std::int64_t kPythonSliceSiteSteps = 8 * kSiteStepsPerSlice;
+
 // The site updates one call of tickSlice(maxSteps) costs at most; a tick
 // without lattice steps (a preview, a box-ball step) as one step.
 std::int64_t sliceWork(const Lab& lab, std::int32_t maxSteps) {
@@ -70,7 +76,7 @@ std::int64_t deliverTicks(LabHandle& handle, std::int64_t count) {
     const StepFlagScope flags;
     // A tick whose start ended the run (an arrival) still makes its steps.
     while (lab.stepsPending() || (delivered < count && lab.controls().running)) {
-        const std::int32_t maxSteps = sliceSteps(lab.model());
+        const std::int32_t maxSteps = sliceSteps(lab.model(), kPythonSliceSiteSteps);
         work += sliceWork(lab, maxSteps);
         record(handle, lab.tickSlice(maxSteps));
         if (!lab.stepsPending()) ++delivered;

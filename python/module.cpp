@@ -81,6 +81,7 @@ PYBIND11_MODULE(_lattirune, module) {
     module.attr("TERMS") = tuple(namesOf(termNames()));
     module.attr("COEFFICIENT_ACTIONS") = tuple(namesOf(coefficientActionNames()));
     module.attr("SITE_CAPACITY") = kSiteCapacity;
+    module.attr("LARGEST_RING") = kLargestRing;
 
     LabClass lab(module, "Lab", kLabDoc);
     lab.def(py::init<>(), "A laboratory in the state the window shows after start-up.");

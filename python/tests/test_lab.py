@@ -79,8 +79,8 @@ def test_a_longer_ring_takes_a_longer_profile():
 # --- Wrong input ------------------------------------------------------------------
 
 WRONG_INPUT = [
-    ("points 0", lambda lab: setattr(lab, "points", 0), ValueError, "points must be within 1 ... 1024, got 0"),
-    ("points 1025", lambda lab: setattr(lab, "points", 1025), ValueError, "got 1025"),
+    ("points 0", lambda lab: setattr(lab, "points", 0), ValueError, "points must be within 1 ... 67108864, got 0"),
+    ("points 2**26 + 1", lambda lab: setattr(lab, "points", 2**26 + 1), ValueError, "got 67108865"),
     ("points beyond 64 bits", lambda lab: setattr(lab, "points", 2**70), TypeError, ""),
     ("points as a fraction", lambda lab: setattr(lab, "points", 30.5), TypeError, ""),
     ("example 17", lambda lab: lab.select_example(17), ValueError, "within 0 ... 16"),

@@ -28,6 +28,27 @@ double ProfileSpread(std::span<const double> values, double background, std::vec
     return 1.4826 * *middle;
 }
 
+namespace {
+
+// The first lowest of n finite values, the site std::min_element finds, in
+// two passes that keep no comparison waiting on the one before: the lowest
+// value from four running minima, then the first value equal to it. On a
+// ring of a million sites this is several times quicker than the one chain.
+int firstLowest(const double* v, int n) {
+    double lanes[4] = {v[0], v[0], v[0], v[0]};
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+        for (int k = 0; k < 4; ++k) lanes[k] = v[i + k] < lanes[k] ? v[i + k] : lanes[k];
+    double lowest = lanes[0];
+    for (int k = 1; k < 4; ++k) lowest = lanes[k] < lowest ? lanes[k] : lowest;
+    for (; i < n; ++i) lowest = v[i] < lowest ? v[i] : lowest;
+    int at = 0;
+    while (!(v[at] == lowest)) ++at;
+    return at;
+}
+
+}  // namespace
+
 void FindProfilePeaks(std::span<const double> profile, const PeakRule& rule, PeakScratch& scratch,
                       std::vector<SolitonPeak>& peaks) {
     peaks.clear();
@@ -48,7 +69,7 @@ void FindProfilePeaks(std::span<const double> profile, const PeakRule& rule, Pea
 
     // The scan starts on a lowest site and ends on it again, so that no
     // plateau runs across the scan's ends: each plateau is met at its left end.
-    const int lowest = int(std::min_element(values.begin(), values.begin() + n) - values.begin());
+    const int lowest = firstLowest(values.data(), n);
     const double* y = values.data() + lowest;  // y[0 ... n], y[n] == y[0]
 
     double largest = 0.0;

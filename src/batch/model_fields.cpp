@@ -29,7 +29,7 @@ std::string scalar(const ModelState& state) {
 
 // Live lengths of the arrays, kept within their room even when a count field
 // holds something it never should.
-int sites(const ModelState& state) { return std::clamp<int>(state.pointCount, 0, kSiteCapacity); }
+int sites(const ModelState& state) { return siteCount(state); }
 int sums(const ModelState& state) { return std::clamp<int>(state.sumHistoryCount, 0, kSumHistoryCapacity); }
 int sticks(const ModelState&) { return kStickCount; }
 

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace lattirune {
 
@@ -89,16 +90,42 @@ void ClientArea::drawSticks(const ModelState& model, bool boxBall) {
     stick.assign(std::size_t(width), -1);
     below.assign(std::size_t(width), 0);
     const int pen = model.penWidth;
-    for (int i = 0; i < n; ++i) {
-        const int x = truncatedPixels(i * model.sitePitch + 5.0);
-        const int h = boxBall
-                          ? model.cells[i] * model.verticalScale
-                          : truncatedPixels((model.profile[i] - model.baselineOffset) * model.verticalScale);
-        const int left = std::max(0, x - pen / 2);
-        const int right = std::min(width, x - pen / 2 + pen);
-        for (int c = left; c < right; ++c) {
-            stick[std::size_t(c)] = std::clamp(h, 0, extent);
-            below[std::size_t(c)] = std::max(below[std::size_t(c)], h);
+    const auto height = [&](int i) {
+        return boxBall ? model.cells[i] * model.verticalScale
+                       : truncatedPixels((model.profile[i] - model.baselineOffset) * model.verticalScale);
+    };
+    if (n <= kSiteCapacity) {
+        for (int i = 0; i < n; ++i) {
+            const int x = truncatedPixels(i * model.sitePitch + 5.0);
+            const int h = height(i);
+            const int left = std::max(0, x - pen / 2);
+            const int right = std::min(width, x - pen / 2 + pen);
+            for (int c = left; c < right; ++c) {
+                stick[std::size_t(c)] = std::clamp(h, 0, extent);
+                below[std::size_t(c)] = std::max(below[std::size_t(c)], h);
+            }
+        }
+    } else {
+        // A longer ring has hundreds of sites to a pixel column, and which of
+        // them comes last says nothing: each column shows the tallest stick
+        // that covers it, found with one look at each site.
+        std::vector<int>& tallest = m_tallestAt;
+        tallest.assign(std::size_t(width), std::numeric_limits<int>::min());
+        for (int i = 0; i < n; ++i) {
+            const int x = truncatedPixels(i * model.sitePitch + 5.0);
+            if (x < 0 || x >= width) continue;
+            int& t = tallest[std::size_t(x)];
+            t = std::max(t, height(i));
+        }
+        for (int x = 0; x < width; ++x) {
+            const int h = tallest[std::size_t(x)];
+            if (h == std::numeric_limits<int>::min()) continue;
+            const int left = std::max(0, x - pen / 2);
+            const int right = std::min(width, x - pen / 2 + pen);
+            for (int c = left; c < right; ++c) {
+                stick[std::size_t(c)] = std::max(stick[std::size_t(c)], std::clamp(h, 0, extent));
+                below[std::size_t(c)] = std::max(below[std::size_t(c)], h);
+            }
         }
     }
 

@@ -53,7 +53,8 @@ private:
     // Below the square nothing paints over a maroon stick: the lowest pixel
     // painted maroon there so far, per column.
     std::vector<int> m_drawnBelow;
-    std::vector<int> m_stickNow;  // drawSticks' scratch: the columns of this tick
+    std::vector<int> m_stickNow;   // drawSticks' scratch: the columns of this tick
+    std::vector<int> m_tallestAt;  // drawSticks' scratch for a long ring: the tallest stick at each x
     std::vector<int> m_belowNow;
     QRect m_unpresented;  // changed by drawSticks, not yet asked to repaint
 };

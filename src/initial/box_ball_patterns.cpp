@@ -33,7 +33,7 @@ constexpr BoxBallPattern kPatterns[] = {
 std::span<const BoxBallPattern> boxBallPatterns() { return kPatterns; }
 
 void FillPattern(ModelState& state, const BoxBallPattern& pattern) {
-    std::fill_n(state.cells, siteCount(state), std::uint8_t{0});
+    std::fill_n(state.cells.data(), siteCount(state), std::uint8_t{0});
     for (const int c : pattern.cells) state.cells[c] = 1;
 }
 

@@ -25,7 +25,7 @@ std::int32_t truncateHeight(double value) {
     return static_cast<std::int32_t>(value);  // truncates toward zero
 }
 
-void fillRing(ModelState& state, double level) { std::fill_n(state.profile, siteCount(state), level); }
+void fillRing(ModelState& state, double level) { std::fill_n(state.profile.data(), siteCount(state), level); }
 
 }  // namespace
 
@@ -71,8 +71,8 @@ void AddStickSet(ModelState& state) {
 
 void ZeroRing(ModelState& state) {
     const int n = siteCount(state);
-    std::fill_n(state.siteAvailable, n, 1);
-    std::fill_n(state.profile, n, 0.0);
+    std::fill_n(state.siteAvailable.data(), n, 1);
+    std::fill_n(state.profile.data(), n, 0.0);
 }
 
 void RandomPlacedSet(ModelState& state) {

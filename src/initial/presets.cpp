@@ -303,12 +303,12 @@ void DarkLightProfile(ModelState& state) {
 }
 
 void DipProfile(ModelState& state) {
-    std::fill_n(state.profile, siteCount(state), 0.147);
+    std::fill_n(state.profile.data(), siteCount(state), 0.147);
     for (int j = 0; j < 7; ++j) state.profile[5 + j] = state.profile[5 + j] - 0.0095 * kTriangle[j];
 }
 
 void HumpsProfile(ModelState& state) {
-    std::fill_n(state.profile, siteCount(state), 0.1575);
+    std::fill_n(state.profile.data(), siteCount(state), 0.1575);
     state.profile[10] = state.profile[10] + 0.05;
     for (int j = 0; j < 7; ++j) state.profile[35 + j] = state.profile[35 + j] + 0.005 * kTriangle[j];
 }

@@ -209,7 +209,7 @@ void Lab::endTick(bool stepped) {
         shown.peaks = FindPeaks(m);
     }
 
-    std::copy_n(m.profile, shown.values.size(), shown.values.begin());
+    std::copy_n(m.profile.data(), shown.values.size(), shown.values.begin());
     shown.valuesShown = true;
 
     if (m.previewPending) {

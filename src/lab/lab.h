@@ -176,11 +176,15 @@ public:
     // typeInput writes it, and its rule runs even when the text was already
     // there, so the model holds the number whatever ran before.
     Outcome enterInput(Input input, std::string_view text);
-    // N, 1 ... kSiteCapacity: typed into "Points="; a count beyond the typed
+    // N, 1 ... kLargestRing: typed into "Points="; a count beyond the typed
     // range 1 ... 199 is then set as a loaded state file sets it, and the
     // panel shows it. Values of the sites from the old N on stay what they
-    // were, as when N is typed.
+    // were, as when N is typed, within kSiteCapacity; sites a ring grows
+    // beyond that start at 0.
     Outcome setPoints(std::int32_t n);
+    // Threads a step of a ring of kParallelRing sites or more may use (see
+    // ModelState::stepThreads): 0 one per core, 1 none. Results are the same.
+    Outcome setStepThreads(std::int32_t threads);
     // The profile, exactly N values, and the box-ball row, exactly N cells of
     // 0 or 1.
     Outcome setProfile(std::span<const double> values);

@@ -59,7 +59,7 @@ Outcome Lab::enterRow(std::string_view text) {
     // Cells beyond the row are emptied too, so that a longer N typed later
     // shows empty boxes rather than an old pattern.
     std::fill(std::begin(m.cells), std::end(m.cells), std::uint8_t{0});
-    std::copy(reading.cells.begin(), reading.cells.end(), m.cells);
+    std::copy(reading.cells.begin(), reading.cells.end(), m.cells.data());
     setPointCount(m, n);
     writeInput(Input::PointCount, std::to_string(n));
     beginExperiment();
@@ -73,7 +73,7 @@ bool Lab::stepBoxBallRow() {
     ModelState& m = m_model;
     const LabControls& c = m_controls;
     const int n = siteCount(m);
-    const std::span<std::uint8_t> row(m.cells, std::size_t(n));
+    const std::span<std::uint8_t> row(m.cells.data(), std::size_t(n));
     const std::vector<std::uint8_t> before(row.begin(), row.end());
     std::vector<int> load(std::size_t(n), 0);
 
@@ -115,7 +115,7 @@ bool Lab::stepBoxBallRow() {
 
 BoxBallReadout Lab::boxBallReadout() const {
     const ModelState& m = m_model;
-    const std::span<const std::uint8_t> row(m.cells, std::size_t(siteCount(m)));
+    const std::span<const std::uint8_t> row(m.cells.data(), std::size_t(siteCount(m)));
     BoxBallReadout out;
     out.balls = countBalls(m);
     out.periodic = m_controls.periodicRow;

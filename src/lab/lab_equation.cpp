@@ -145,9 +145,9 @@ Outcome Lab::enterInput(Input input, std::string_view text) {
 
 Outcome Lab::setPoints(std::int32_t n) {
     Call call(*this);
-    if (n < 1 || n > kSiteCapacity) {
+    if (n < 1 || n > kLargestRing) {
         refuse("Points=",
-               "points must be within 1 ... " + std::to_string(kSiteCapacity) + ", got " + std::to_string(n));
+               "points must be within 1 ... " + std::to_string(kLargestRing) + ", got " + std::to_string(n));
         return call.done();
     }
     writeInput(Input::PointCount, std::to_string(n));
@@ -161,6 +161,16 @@ Outcome Lab::setPoints(std::int32_t n) {
     return call.done();
 }
 
+Outcome Lab::setStepThreads(std::int32_t threads) {
+    Call call(*this);
+    if (threads < 0) {
+        refuse("Threads", "step threads must be 0 (one per core) or more, got " + std::to_string(threads));
+        return call.done();
+    }
+    m_model.stepThreads = threads;
+    return call.done();
+}
+
 Outcome Lab::setProfile(std::span<const double> values) {
     Call call(*this);
     const auto n = std::size_t(siteCount(m_model));
@@ -169,7 +179,7 @@ Outcome Lab::setProfile(std::span<const double> values) {
                               std::to_string(n) + "; got " + std::to_string(values.size()));
         return call.done();
     }
-    std::copy(values.begin(), values.end(), m_model.profile);
+    std::copy(values.begin(), values.end(), m_model.profile.data());
     return call.done();
 }
 
@@ -187,7 +197,7 @@ Outcome Lab::setCells(std::span<const std::uint8_t> cells) {
                             std::to_string(other - cells.begin()) + " is " + std::to_string(*other));
         return call.done();
     }
-    std::copy(cells.begin(), cells.end(), m_model.cells);
+    std::copy(cells.begin(), cells.end(), m_model.cells.data());
     return call.done();
 }
 

@@ -13,7 +13,7 @@ Experiment Lab::experiment() const {
     const ModelState& m = m_model;
     Experiment e;
     e.boxBallMode = m_controls.boxBallMode;
-    e.pointCount = std::clamp(m.pointCount, 1, kSiteCapacity);
+    e.pointCount = std::clamp(m.pointCount, 1, kLargestRing);
     e.stepsPerTick = m.stepsPerTick;
     e.tickInterval = m_controls.tickInterval;
     e.stopTick = m.stopTick;
@@ -42,8 +42,8 @@ Experiment Lab::experiment() const {
     std::copy(std::begin(m.stickSite), std::end(m.stickSite), e.stickSite.begin());
     std::copy(std::begin(m.stickHeight), std::end(m.stickHeight), e.stickHeight.begin());
     const std::size_t n = std::size_t(e.pointCount);
-    e.profile.assign(m.profile, m.profile + n);
-    e.cells.assign(m.cells, m.cells + n);
+    e.profile.assign(m.profile.data(), m.profile.data() + n);
+    e.cells.assign(m.cells.data(), m.cells.data() + n);
     e.periodicRow = m_controls.periodicRow;
     e.carrierCapacity = m_controls.carrierCapacity == kUnboundedCapacity ? 0 : m_controls.carrierCapacity;
     return e;
@@ -90,8 +90,8 @@ Outcome Lab::loadExperiment(const Experiment& e) {
     // same whatever the laboratory held before.
     std::fill(std::begin(m.profile), std::end(m.profile), 0.0);
     std::fill(std::begin(m.cells), std::end(m.cells), std::uint8_t{0});
-    std::copy(e.profile.begin(), e.profile.end(), m.profile);
-    std::copy(e.cells.begin(), e.cells.end(), m.cells);
+    std::copy(e.profile.begin(), e.profile.end(), m.profile.data());
+    std::copy(e.cells.begin(), e.cells.end(), m.cells.data());
     std::fill(std::begin(m.siteAvailable), std::end(m.siteAvailable), 1);
     m.tickCount = 0;
     beginExperiment();

@@ -16,6 +16,12 @@ namespace lattirune {
 
 Outcome Lab::writeAll() {
     Call call(*this);
+    // data.cfg's format has room for kSiteCapacity sites; a longer ring is
+    // refused rather than cut, and the file keeps what it held.
+    if (m_model.pointCount > kSiteCapacity) {
+        refuse("Write All", ringTooLongForStateFile(m_model.pointCount));
+        return call.done();
+    }
     const std::vector<std::uint8_t> bytes = EncodeState(m_model);
     std::string error;
     if (!writeFileAtomically(kStateFileName, bytes, error)) {

@@ -36,7 +36,21 @@ void SpaceTimeObserver::tickStepped(const TickEvent& event) {
         history.clear();
         cellRows = event.boxBall;
     }
-    if (event.boxBall) {
+    const std::size_t n = event.boxBall ? event.cells.size() : event.profile.size();
+    ringSites = std::int64_t(n);
+    if (n > std::size_t(kSpaceTimeWidestRow)) {
+        constexpr std::size_t kWidth = kSpaceTimeWidestRow;
+        m_row.clear();
+        for (std::size_t j = 0; j < kWidth; ++j) {
+            const std::size_t from = j * n / kWidth;
+            const std::size_t to = (j + 1) * n / kWidth;
+            double largest = event.boxBall ? double(event.cells[from]) : event.profile[from];
+            for (std::size_t i = from + 1; i < to; ++i)
+                largest = std::max(largest, event.boxBall ? double(event.cells[i]) : event.profile[i]);
+            m_row.push_back(largest);
+        }
+        history.add(m_row, event.step);
+    } else if (event.boxBall) {
         m_row.assign(event.cells.begin(), event.cells.end());
         history.add(m_row, event.step);
     } else {

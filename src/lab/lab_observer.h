@@ -54,6 +54,15 @@ public:
 // A copy of a laboratory takes the setting and the memory bound, not the
 // rows: the window copies its laboratory at every action for undo, and a
 // full history copied that often would be hundreds of megabytes each time.
+//
+// A ring or row longer than kSpaceTimeWidestRow is held decimated: its
+// sites are split into kSpaceTimeWidestRow runs of consecutive sites, as
+// even as they go, and each column holds the largest value of its run (for
+// cells: 1 if the run holds a ball). So a picture of a ring of millions of
+// sites costs what one of 4096 does, and a pulse narrower than a column
+// still shows at its full height.
+inline constexpr int kSpaceTimeWidestRow = 4096;
+
 class SpaceTimeObserver final : public LabObserver {
 public:
     SpaceTimeObserver() = default;
@@ -65,6 +74,10 @@ public:
     bool on = false;
     bool cellRows = false;  // the rows held are box-ball cells
     SpaceTimeHistory history;
+    // Sites of the ring whose rows are held: history.sites(), or more when
+    // they are decimated. Column j holds sites j*N/W ... (j+1)*N/W - 1 of it,
+    // W = history.sites(), rounded down.
+    std::int64_t ringSites = 0;
 
     void runStarted() override { history.clear(); }
     void tickStepped(const TickEvent& event) override;

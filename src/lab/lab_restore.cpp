@@ -21,6 +21,11 @@ bool sameBytes(const T (&a)[N], const T (&b)[N]) {
     return std::memcmp(a, b, sizeof a) == 0;
 }
 
+template <typename T>
+bool sameBytes(const SiteArray<T>& a, const SiteArray<T>& b) {
+    return a.sameBytes(b);
+}
+
 // The model variables a user sets, directly or through an action: what an
 // undo step is about. Left out are the run's own counters and record (step
 // count, sums, arrival watch, preview flag), scratch rows, the peak finder's

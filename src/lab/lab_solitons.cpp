@@ -34,7 +34,8 @@ void Lab::notifyStepped() {
     const ModelState& m = m_model;
     const auto n = std::size_t(siteCount(m));
     const TickEvent event{runStep(), m_controls.boxBallMode, m_controls.periodicRow,
-                          std::span<const double>(m.profile, n), std::span<const std::uint8_t>(m.cells, n)};
+                          std::span<const double>(m.profile.data(), n),
+                          std::span<const std::uint8_t>(m.cells.data(), n)};
     for (LabObserver* observer : observers()) observer->tickStepped(event);
 }
 

@@ -1,7 +1,7 @@
 #include "model/box_ball.h"
 
 #include <algorithm>
-#include <array>
+#include <vector>
 
 namespace lattirune {
 
@@ -10,10 +10,14 @@ void BoxBallStep(ModelState& state) {
     std::uint8_t* cells = state.cells;
 
     // The balls of the step are those present at its start, leftmost first.
-    std::array<std::int16_t, kSiteCapacity> balls;
+    // Rows within kSiteCapacity keep them on the stack; a longer row's come
+    // from the heap.
+    std::int32_t localBalls[kSiteCapacity];
+    std::vector<std::int32_t> longBalls(n > kSiteCapacity ? std::size_t(n) : 0);
+    std::int32_t* const balls = n > kSiteCapacity ? longBalls.data() : localBalls;
     int ballCount = 0;
     for (int p = 0; p < n; ++p)
-        if (cells[p] != 0) balls[std::size_t(ballCount++)] = static_cast<std::int16_t>(p);
+        if (cells[p] != 0) balls[ballCount++] = p;
 
     // Each ball goes to the first empty box on its right in the row as it is
     // now. Searching resumes after the box where the previous ball landed:
@@ -23,14 +27,14 @@ void BoxBallStep(ModelState& state) {
     // p+1 would.
     int searchFrom = 0;
     for (int b = 0; b < ballCount; ++b) {
-        const int p = balls[std::size_t(b)];
+        const int p = balls[b];
         cells[p] = 0;
         int q = std::max(p + 1, searchFrom);
         while (q < n && cells[q] != 0) ++q;
         if (q >= n) {
             // No empty box up to the end: this ball and, since every box to
             // the right stays full, all later ones leave the row.
-            for (int rest = b + 1; rest < ballCount; ++rest) cells[balls[std::size_t(rest)]] = 0;
+            for (int rest = b + 1; rest < ballCount; ++rest) cells[balls[rest]] = 0;
             return;
         }
         cells[q] = 1;

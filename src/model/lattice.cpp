@@ -4,10 +4,12 @@
 #include <cfenv>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include "model/lattice_kernel.h"
 #include "model/lattice_level.h"
+#include "model/lattice_shared.h"
 
 // WebAssembly keeps no floating-point exception flags and Emscripten's
 // <cfenv> names none: there a step never reports a fault, and a run that
@@ -59,13 +61,34 @@ thread_local std::fexcept_t t_scopeCallerFlags;
 
 // Two rows for the kernels, each with its ghost cells (see KernelJob). Site 0
 // of a row sits on a 64-byte boundary; the ghost cell before it is the last
-// double of the lead. They live on the stack of one call (16 KB), so that
-// engines on other threads each have their own and ModelState stays as it is.
+// double of the lead. Rows of up to kSiteCapacity sites live on the stack of
+// one call (16 KB), so that engines on other threads each have their own;
+// longer rows live in the model's scratch.
 constexpr int kRowLead = 8;
-constexpr int kRowStride = kSiteCapacity + 2 * kRowLead;
+constexpr std::size_t kRowAlign = 64;
 
-struct StepRows {
-    alignas(64) double storage[2][kRowStride];
+class StepRows {
+public:
+    StepRows(int n, StepScratch& scratch) {
+        if (n <= kSiteCapacity) {
+            m_first = m_local[0] + kRowLead;
+            m_stride = kLocalStride;
+        } else {
+            m_stride = (std::size_t(n) + 2 * kRowLead + 7) / 8 * 8;
+            const std::size_t doubles = 2 * m_stride + kRowAlign / sizeof(double);
+            void* start = scratch.room(doubles);
+            std::size_t room = doubles * sizeof(double);
+            std::align(kRowAlign, 2 * m_stride * sizeof(double), start, room);
+            m_first = static_cast<double*>(start) + kRowLead;
+        }
+    }
+    double* row(int k) const { return m_first + std::size_t(k) * m_stride; }
+
+private:
+    static constexpr std::size_t kLocalStride = kSiteCapacity + 2 * kRowLead;
+    alignas(kRowAlign) double m_local[2][kLocalStride];
+    double* m_first = nullptr;
+    std::size_t m_stride = 0;
 };
 
 std::int32_t wrappingAdd(std::int32_t count, std::int32_t steps) {
@@ -80,8 +103,8 @@ std::int32_t wrappingAdd(std::int32_t count, std::int32_t steps) {
 // it would not be per site.
 KernelJob jobFor(const ModelState& state, int n, StepRows& rows) {
     KernelJob job;
-    job.rows[0] = rows.storage[0] + kRowLead;
-    job.rows[1] = rows.storage[1] + kRowLead;
+    job.rows[0] = rows.row(0);
+    job.rows[1] = rows.row(1);
     job.siteCount = n;
     job.quadratic = state.coefA;
     job.sign = static_cast<double>(state.flowSign);
@@ -111,7 +134,11 @@ bool runAllSteps(ModelState& state, KernelJob job, LatticeKernel kernel, std::in
     if (n > 0) {
         std::memcpy(job.rows[0], state.profile, sizeof(double) * std::size_t(n));
         job.steps = steps;
-        kernel(job);
+        const int threads = stepThreadCount(n, state.stepThreads);
+        if (threads > 1)
+            runLatticeStepsShared(job, kernel, threads);
+        else
+            kernel(job);
     }
     if (pendingFault() != StepFault::None) return false;
     if (n > 0) std::memcpy(state.profile, job.rows[steps % 2], sizeof(double) * std::size_t(n));
@@ -191,8 +218,8 @@ StepFault LatticeStepAt(ModelState& state, LatticeLevel level) {
 
 StepFault LatticeStepsAt(ModelState& state, std::int32_t steps, LatticeLevel level) {
     if (steps <= 0) return StepFault::None;
-    // pointCount is held within 1 ... 1024 by its writers; the clamp only keeps
-    // a bad value from reaching past the arrays.
+    // pointCount is held within 1 ... kLargestRing by its writers; the clamp
+    // only keeps a bad value from reaching past the arrays.
     const int n = siteCount(state);
     const LatticeKernel kernel = latticeKernel(level);
 
@@ -213,7 +240,7 @@ StepFault LatticeStepsAt(ModelState& state, std::int32_t steps, LatticeLevel lev
     // they run again, one by one, to find which. The arithmetic is the same
     // both times, and so are the flags it raises. A coefficient at fault
     // abandons the first step of the replay: no use running the rest first.
-    StepRows rows;
+    StepRows rows(n, state.stepScratch);
     const KernelJob job = jobFor(state, n, rows);
     const bool complete =
         std::isfinite(job.linear) && std::isfinite(job.constant) && runAllSteps(state, job, kernel, steps);

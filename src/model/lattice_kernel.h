@@ -15,7 +15,7 @@ namespace lattirune {
 // the ring's seam included, reads its neighbours at i - 1 and i + 1.
 struct KernelJob {
     double* rows[2] = {};        // site 0 of two rows; rows[0] holds the start values
-    std::int32_t siteCount = 0;  // n, 1 ... kSiteCapacity
+    std::int32_t siteCount = 0;  // n, 1 ... kLargestRing
     std::int32_t steps = 0;      // steps to run, >= 1; the result ends in rows[steps % 2]
     double quadratic = 0.0;      // a
     double linear = 0.0;         // b, or 1/n in small-c mode
@@ -24,10 +24,14 @@ struct KernelJob {
     bool useQuadratic = true;    // false: the a*y^2 term is the literal 0.0
     bool useLinear = true;       // false: the b*y term is the literal 0.0
     bool clamp = true;           // values not >= 0 become 0 after each step
+    // false: the rows are a stretch of a longer ring, sites lo ... lo+n-1 of
+    // it, and row[-1] and row[n] are the neighbouring sites themselves, which
+    // the kernel neither fills nor writes. Such a job runs one step.
+    bool wholeRing = true;
 };
 
 // Runs job.steps steps from rows[0], alternating between the two rows, and
-// fills the ghost cells of rows[0] itself. Raises every floating-point flag
+// fills the ghost cells of rows[0] itself (of a whole ring). Raises every floating-point flag
 // that the steps' arithmetic raises. The clamp may add "invalid" where it
 // meets a NaN (the baseline's comparison signals; the wider levels compare
 // quietly), so "invalid" after a run is a fault only if a replay without the

@@ -105,7 +105,7 @@ void runVariant(const KernelJob& job) {
     const int n = job.siteCount;
     double* in = job.rows[0];
     double* out = job.rows[1];
-    fillGhostCells<Ops>(in, n);
+    if (job.wholeRing) fillGhostCells<Ops>(in, n);
     const Lanes<Ops> vectorLanes(job);
     const Lanes<ScalarLane<Ops>> scalarLanes(job);
     for (std::int32_t step = 0; step < job.steps; ++step) {
@@ -113,7 +113,7 @@ void runVariant(const KernelJob& job) {
             sweep<Ops, kUseA, kUseB, kClamp, kUnitSign>(vectorLanes, in, out, n);
         else
             sweep<ScalarLane<Ops>, kUseA, kUseB, kClamp, kUnitSign>(scalarLanes, in, out, n);
-        fillGhostCells<Ops>(out, n);
+        if (job.wholeRing) fillGhostCells<Ops>(out, n);
         double* const done = out;
         out = in;
         in = done;

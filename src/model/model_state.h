@@ -2,14 +2,23 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 #include "model/random_source.h"
 
 namespace lattirune {
 
-// Room for sites in the profile, the scratch row and the box-ball cells.
+// Room for sites in the profile, the scratch row and the box-ball cells that
+// is always there: rings up to this length keep the values past N when they
+// shrink and grow back, and data.cfg holds rings up to this length.
 inline constexpr int kSiteCapacity = 1024;
+// The longest ring an experiment file, Python or the engine may set: 2^26
+// sites, about 2.4 GB with the step's two rows.
+inline constexpr int kLargestRing = 1 << 26;
 // Entries of the sum history; a longer run keeps its first ticks only.
 inline constexpr int kSumHistoryCapacity = 10000;
 inline constexpr int kStickCount = 6;
@@ -30,16 +39,87 @@ inline constexpr std::int32_t kWatchedSite = 25;
 inline constexpr std::array<double, 3> kAdjustFactors = {1.01, 1.1, 2.0};
 inline constexpr int kAdjustFactorCount = int(kAdjustFactors.size());
 
+// Per-site storage on the heap, max(N, kSiteCapacity) entries long. It
+// indexes and converts to a pointer to its first entry as the fixed arrays it
+// replaces did, so loops over the ring read the same; entries past N keep
+// their values while N changes within the room.
+template <typename T>
+class SiteArray {
+public:
+    SiteArray() : m_values(std::size_t(kSiteCapacity), T{}) {}
+
+    T& operator[](std::ptrdiff_t i) { return m_values[std::size_t(i)]; }
+    const T& operator[](std::ptrdiff_t i) const { return m_values[std::size_t(i)]; }
+    operator T*() { return m_values.data(); }
+    operator const T*() const { return m_values.data(); }
+    T* data() { return m_values.data(); }
+    const T* data() const { return m_values.data(); }
+    std::size_t size() const { return m_values.size(); }
+    T* begin() { return m_values.data(); }
+    T* end() { return m_values.data() + m_values.size(); }
+    const T* begin() const { return m_values.data(); }
+    const T* end() const { return m_values.data() + m_values.size(); }
+
+    // Room for n sites: grows with zeros, or gives back what lies past
+    // max(n, kSiteCapacity).
+    void fit(std::int64_t n) { m_values.resize(std::size_t(std::max<std::int64_t>(n, kSiteCapacity)), T{}); }
+
+    // Same length and the same bytes, entries past N included.
+    bool sameBytes(const SiteArray& other) const {
+        return size() == other.size() && std::memcmp(data(), other.data(), sizeof(T) * size()) == 0;
+    }
+
+private:
+    std::vector<T> m_values;
+};
+
+// Room for the two rows a lattice step of a ring longer than kSiteCapacity
+// works in, kept from call to call: a tick of a long ring, delivered in many
+// calls of a few steps, would otherwise ask the system for megabytes afresh
+// each time and pay for touching them. A copy starts empty, as an undo
+// snapshot needs no scratch; the values held mean nothing between calls.
+class StepScratch {
+public:
+    StepScratch() = default;
+    StepScratch(const StepScratch&) {}
+    StepScratch& operator=(const StepScratch&) { return *this; }
+    StepScratch(StepScratch&&) = default;
+    StepScratch& operator=(StepScratch&&) = default;
+
+    // At least `doubles` doubles, left as they were or uninitialised.
+    double* room(std::size_t doubles) {
+        if (doubles > m_size) {
+            m_values = std::make_unique_for_overwrite<double[]>(doubles);
+            m_size = doubles;
+        }
+        return m_values.get();
+    }
+    void release() {
+        m_values.reset();
+        m_size = 0;
+    }
+
+private:
+    std::unique_ptr<double[]> m_values;
+    std::size_t m_size = 0;
+};
+
 // Every variable of one laboratory. The member initialisers are the load
 // values, before the laboratory's start-up has run.
 struct ModelState {
     // --- Lattice, cells and stepping ---------------------------------------
-    std::int32_t pointCount = kDefaultPointCount;  // N, sites of the ring (and cells of the row), 1 ... 1024
-    double profile[kSiteCapacity] = {};            // y(0) ... y(N-1); entries from N on keep old values
-    double nextProfile[kSiteCapacity] = {};        // scratch of one lattice step
-    std::uint8_t cells[kSiteCapacity] = {};        // box-ball row: 0 empty, 1 holding a ball
+    std::int32_t pointCount =
+        kDefaultPointCount;         // N, sites of the ring (and cells of the row), 1 ... kLargestRing
+    SiteArray<double> profile;      // y(0) ... y(N-1); entries from N on keep old values
+    SiteArray<double> nextProfile;  // scratch of one lattice step
+    SiteArray<std::uint8_t> cells;  // box-ball row: 0 empty, 1 holding a ball
     std::int32_t stepsPerTick = kDefaultStepsPerTick;  // lattice steps per tick ("Speed ="); <= 0 means none
     std::int32_t tickCount = 0;                        // lattice steps since the last reset ("Nsteps=")
+    // Threads a lattice step of a ring of kParallelRing sites or more may
+    // share its sweep among: 0 one per core, 1 none. Any count gives the same
+    // bits, since every site's new value depends on the old row alone.
+    std::int32_t stepThreads = 0;
+    StepScratch stepScratch;  // the step's rows for a ring longer than kSiteCapacity
 
     // --- Equation y += s*(a*y*y + b*y + c)*(yL - yR) -------------------------
     double coefA = kDefaultCoefA;                // a, coefficient of y^2 (1.001 after start-up)
@@ -75,7 +155,7 @@ struct ModelState {
     std::int32_t sumHistoryCount = 0;             // entries used in sumHistory, 0 ... 10000
     // Peak-finder mask: 1 while a site may still join a new peak. Sized for
     // every site, since the ring can be longer than 30 sites with tracking on.
-    std::int32_t siteAvailable[kSiteCapacity] = {};
+    SiteArray<std::int32_t> siteAvailable;
 
     // --- Profile builder inputs ---------------------------------------------
     std::int32_t randomCount = 10;  // leading sites that the noise disturbs
@@ -98,9 +178,9 @@ struct ModelState {
 };
 
 // Sites of pointCount that the arrays can hold: pointCount kept within
-// 0 ... kSiteCapacity. Every loop over the ring or the row runs to this.
+// 0 ... their length. Every loop over the ring or the row runs to this.
 inline int siteCount(const ModelState& state) {
-    return std::clamp<std::int32_t>(state.pointCount, 0, kSiteCapacity);
+    return std::clamp<std::int32_t>(state.pointCount, 0, std::int32_t(state.profile.size()));
 }
 
 // The sum S of y over the ring.
@@ -112,7 +192,13 @@ inline double profileSum(const ModelState& state) {
 
 // Sets N and the pitch of the sticks that follows from it. A count of 0
 // keeps the last pitch instead of making it infinite.
+// The per-site arrays follow to max(n, kSiteCapacity) entries.
 inline void setPointCount(ModelState& state, std::int32_t n) {
+    state.profile.fit(n);
+    state.nextProfile.fit(n);
+    state.cells.fit(n);
+    state.siteAvailable.fit(n);
+    if (n <= kSiteCapacity) state.stepScratch.release();
     state.pointCount = n;
     if (n != 0) state.sitePitch = double(kCanvasExtent) / n;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace lattirune {
 
@@ -35,7 +36,7 @@ double largestAboveZero(const double* values, int n) {
 }  // namespace
 
 std::array<double, kPeakPasses> FindPeaks(ModelState& state) {
-    // pointCount is held within 1 ... 1024 by its writers; the clamp only keeps
+    // pointCount is held within 1 ... kLargestRing by its writers; the clamp only keeps
     // a bad value from reaching past the arrays.
     const int n = siteCount(state);
     const double* y = state.profile;
@@ -54,7 +55,11 @@ std::array<double, kPeakPasses> FindPeaks(ModelState& state) {
     // formula would give them anew. The first pass adds the centre first; on
     // its full windows the later formula gives the same sum but for the sign
     // of a zero, and a zero never wins.
-    double window[kSiteCapacity];
+    // Rings within kSiteCapacity keep their windows on the stack; a longer
+    // ring's come from the heap.
+    double localWindow[kSiteCapacity];
+    std::vector<double> longWindow(n > kSiteCapacity ? std::size_t(n) : 0);
+    double* const window = n > kSiteCapacity ? longWindow.data() : localWindow;
     for (int i = 0; i < n; ++i) window[i] = (y[i] + y[ring(i - 1)]) + y[ring(i + 1)];
     const auto sumAvailable = [&](int i) {
         const int left = ring(i - 1);

@@ -41,7 +41,7 @@ constexpr Field flag(const char* group, const char* key, bool Experiment::*membe
 }
 
 // The most sites a laboratory has (run.points), so the longest list a file holds.
-constexpr std::size_t kLongestList = 1024;
+constexpr std::size_t kLongestList = kLargestRing;
 
 constexpr const char* kGroups[] = {"run", "equation", "display", "builder", "boxBall"};
 

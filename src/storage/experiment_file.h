@@ -17,8 +17,11 @@ namespace lattirune {
 
 inline constexpr std::string_view kExperimentFormat = "lattirune experiment";
 inline constexpr int kExperimentVersion = 1;
-// Files larger than this are not experiments (a full one is about 30 KB).
-inline constexpr std::size_t kLargestExperimentFile = 4 * 1024 * 1024;
+// Files larger than this are not experiments: 4 MB of settings and note, and
+// at most 34 bytes a site for the longest ring (a real of up to 24
+// characters, its separator and indent, and a cell). One of 1024 sites is
+// about 30 KB.
+inline constexpr std::size_t kLargestExperimentFile = 4 * 1024 * 1024 + 34 * std::size_t(kLargestRing);
 // The factors the "<" and ">" coefficient buttons can have.
 inline constexpr const auto& kExperimentAdjustFactors = kAdjustFactors;
 
@@ -27,7 +30,7 @@ struct Experiment {
     bool boxBallMode = false;  // the box-ball automaton instead of the lattice
 
     // Run: sites, stepping and stopping.
-    std::int32_t pointCount = 30;   // N, 1 ... 1024
+    std::int32_t pointCount = 30;   // N, 1 ... kLargestRing
     std::int32_t stepsPerTick = 1;  // lattice steps per tick ("Speed ="); <= 0 none
     std::int32_t tickInterval = 5;  // milliseconds between ticks ("delay ="); <= 0 never
     std::int32_t stopTick = 180;    // the run stops when the step count meets it

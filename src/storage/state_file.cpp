@@ -36,6 +36,13 @@ T get(std::span<const std::uint8_t> bytes, std::size_t offset) {
 
 }  // namespace
 
+std::string ringTooLongForStateFile(std::int64_t n) {
+    return "A ring of " + std::to_string(n) + " sites does not fit " + std::string(kStateFileName) +
+           ", which holds at most " + std::to_string(kSiteCapacity) +
+           " sites; the file keeps what it held before. Save an experiment file instead "
+           "(File > Save experiment...), which holds a ring of any size.";
+}
+
 std::vector<std::uint8_t> EncodeState(const ModelState& state) {
     const int n = siteCount(state);
     std::vector<std::uint8_t> out;

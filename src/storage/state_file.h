@@ -23,6 +23,10 @@ inline constexpr std::size_t kStateHeaderSize = 37;
 // The largest file a reader needs: anything after the longest profile is ignored anyway.
 inline constexpr std::size_t kLargestStateFile = kStateHeaderSize + sizeof(double) * kSiteCapacity;
 
+// Why a ring of n sites, more than kSiteCapacity, cannot be written to the
+// file, and what holds it instead: one sentence for every front end.
+std::string ringTooLongForStateFile(std::int64_t n);
+
 // The bytes of the file for the current state: 37 + 8 * pointCount.
 std::vector<std::uint8_t> EncodeState(const ModelState& state);
 

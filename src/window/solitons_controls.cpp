@@ -78,7 +78,8 @@ void SolitonsControls::refreshNow() {
     std::optional<ContinuumSpeed> law;
     if (!boxBall) {
         std::vector<double> sample;
-        const std::span<const double> profile(model.profile, std::size_t(std::max(model.pointCount, 0)));
+        const std::span<const double> profile(model.profile.data(),
+                                              std::size_t(std::max(model.pointCount, 0)));
         law = ContinuumSpeedOf(model, ProfileBackground(profile, sample));
     }
     m_window->showTracks(lab.tracker().tracks(), boxBall, lab.runStep(), law);

@@ -33,7 +33,7 @@ void startPulses(ModelState& state, int sites, std::initializer_list<std::pair<i
     state.dropA = true;
     state.coefA = 0.0;
     state.pointCount = sites;
-    std::fill_n(state.profile, sites, 0.0);
+    std::fill_n(state.profile.data(), sites, 0.0);
     for (const auto& [site, height] : pulses) state.profile[site] = height;
     state.stepsPerTick = stepsPerTick;
     state.tickCount = 0;

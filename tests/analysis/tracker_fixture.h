@@ -24,8 +24,12 @@ struct TrackedRun {
     std::unique_ptr<ModelState> state = std::make_unique<ModelState>();
     SolitonTracker tracker;
 
-    std::span<const double> profile() const { return {state->profile, std::size_t(state->pointCount)}; }
-    std::span<const std::uint8_t> cells() const { return {state->cells, std::size_t(state->pointCount)}; }
+    std::span<const double> profile() const {
+        return {state->profile.data(), std::size_t(state->pointCount)};
+    }
+    std::span<const std::uint8_t> cells() const {
+        return {state->cells.data(), std::size_t(state->pointCount)};
+    }
 
     // Observes the starting profile, then ticks until tickCount reaches step.
     void runLatticeTo(std::int64_t step) {
@@ -48,7 +52,7 @@ struct TrackedRun {
     void runRingTo(std::int64_t last) {
         for (std::int64_t step = 0; step <= last; ++step) {
             tracker.observeCells(cells(), step, true);
-            const std::span<std::uint8_t> ring(state->cells, std::size_t(state->pointCount));
+            const std::span<std::uint8_t> ring(state->cells.data(), std::size_t(state->pointCount));
             ASSERT_TRUE(RingStep(ring).ok()) << "step " << step;
         }
     }

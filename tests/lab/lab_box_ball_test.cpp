@@ -20,7 +20,9 @@ namespace {
 using rows::Row;
 using rows::RowOf;
 
-Row cellsOf(const Lab& lab) { return Row(lab.model().cells, lab.model().cells + siteCount(lab.model())); }
+Row cellsOf(const Lab& lab) {
+    return Row(lab.model().cells.data(), lab.model().cells.data() + siteCount(lab.model()));
+}
 
 std::string pointsInput(const Lab& lab) { return lab.controls().inputs[std::size_t(Input::PointCount)]; }
 
@@ -44,7 +46,8 @@ TEST(LabBoxBallTest, DefaultStepIsTheOriginalAutomatonAndTellsTheCarrierLoad) {
     const Outcome outcome = lab.tick();
     EXPECT_TRUE(outcome.ticked);
     EXPECT_EQ(cellsOf(lab), RowOf("00011011"));
-    EXPECT_TRUE(std::equal(lab.model().cells, lab.model().cells + kSiteCapacity, expected->cells));
+    EXPECT_TRUE(std::equal(lab.model().cells.data(), lab.model().cells.data() + kSiteCapacity,
+                           expected->cells.data()));
     EXPECT_EQ(lab.model().tickCount, expected->tickCount) << "the automaton leaves the step count alone";
 
     // The carrier picks up the three balls, drops two, picks one, drops both.

@@ -24,15 +24,23 @@ inline ::testing::AssertionResult sameModel(const ModelState& a, const ModelStat
         const void* right;
         std::size_t size;
     } arrays[] = {
-        {"profile", a.profile, b.profile, sizeof a.profile},
-        {"nextProfile", a.nextProfile, b.nextProfile, sizeof a.nextProfile},
-        {"cells", a.cells, b.cells, sizeof a.cells},
         {"sumHistory", a.sumHistory, b.sumHistory, sizeof a.sumHistory},
-        {"siteAvailable", a.siteAvailable, b.siteAvailable, sizeof a.siteAvailable},
     };
     for (const auto& array : arrays) {
         if (std::memcmp(array.left, array.right, array.size) != 0)
             return ::testing::AssertionFailure() << "the bytes of " << array.name << " differ";
+    }
+    const struct {
+        const char* name;
+        bool same;
+    } siteArrays[] = {
+        {"profile", a.profile.sameBytes(b.profile)},
+        {"nextProfile", a.nextProfile.sameBytes(b.nextProfile)},
+        {"cells", a.cells.sameBytes(b.cells)},
+        {"siteAvailable", a.siteAvailable.sameBytes(b.siteAvailable)},
+    };
+    for (const auto& array : siteArrays) {
+        if (!array.same) return ::testing::AssertionFailure() << "the bytes of " << array.name << " differ";
     }
     if (a.random.state() != b.random.state())
         return ::testing::AssertionFailure() << "the random source differs";

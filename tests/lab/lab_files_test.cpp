@@ -16,6 +16,7 @@
 #include "lab_compare.h"
 #include "lab_folder.h"
 #include "model/number_text.h"
+#include "storage/experiment_file.h"
 #include "storage/file_io.h"
 #include "storage/frame_recorder.h"
 
@@ -60,6 +61,41 @@ TEST_F(LabFilesTest, ASaveOnAFullDiskKeepsTheOldFileAndSaysWhy) {
         EXPECT_EQ(get("data.cfg"), old);
         EXPECT_EQ(entries("."), std::vector<std::string>{"data.cfg"});
     }
+}
+
+TEST_F(LabFilesTest, ARingLongerThanDataCfgHoldsIsRefusedAndTheExperimentFileHoldsIt) {
+    Lab lab;
+    (void)lab.typeInput(Input::PointCount, "3");
+    ASSERT_TRUE(lab.writeAll().messages.empty());
+    const std::string old = get("data.cfg");
+
+    (void)lab.setPoints(kSiteCapacity + 1);
+    const Outcome refused = lab.writeAll();
+    EXPECT_TRUE(refused.refused);
+    EXPECT_EQ(
+        only(refused),
+        "Write All: A ring of 1025 sites does not fit data.cfg, which holds at most 1024 sites; the file "
+        "keeps what it held before. Save an experiment file instead (File > Save experiment...), which "
+        "holds a ring of any size.");
+    EXPECT_EQ(get("data.cfg"), old);
+
+    // The experiment holds every site of a ring far beyond that.
+    const int n = 300000;
+    (void)lab.setPoints(n);
+    std::vector<double> profile;
+    for (int i = 0; i < n; ++i) profile.push_back(i % 97 == 0 ? 0.5 + i * 1e-7 : 0.0);
+    ASSERT_TRUE(lab.setProfile(profile).messages.empty());
+    const ExperimentReadResult read = readExperiment(writeExperiment(lab.experiment()));
+    ASSERT_TRUE(read.experiment) << read.error;
+    Lab other;
+    ASSERT_TRUE(other.loadExperiment(*read.experiment).messages.empty());
+    ASSERT_EQ(other.model().pointCount, n);
+    EXPECT_TRUE(std::equal(profile.begin(), profile.end(), other.model().profile.data()));
+
+    // Within the room the file is written as always.
+    (void)lab.setPoints(kSiteCapacity);
+    EXPECT_TRUE(lab.writeAll().messages.empty());
+    EXPECT_EQ(get("data.cfg").size(), 37u + 8u * kSiteCapacity);
 }
 
 TEST_F(LabFilesTest, AFrameThatDoesNotFitIsNotLeftBehind) {

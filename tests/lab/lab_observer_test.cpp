@@ -14,7 +14,7 @@ namespace {
 bool rowIsProfile(const Lab& lab, std::size_t row) {
     const std::span<const double> values = lab.spaceTime().row(row);
     const ModelState& m = lab.model();
-    return std::equal(values.begin(), values.end(), m.profile, m.profile + siteCount(m));
+    return std::equal(values.begin(), values.end(), m.profile.data(), m.profile.data() + siteCount(m));
 }
 
 TEST(LabObserverTest, OneRowPerTickThatSteppedAndGoStartsAfresh) {

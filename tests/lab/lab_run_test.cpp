@@ -87,7 +87,7 @@ TEST(LabRunTest, TheRunEndsBeforeTheStepCountWouldPassItsLargestValue) {
         LabTestAccess::model(lab).pointCount = 3;
         LabTestAccess::model(lab).stepsPerTick = 999999;
         // Level: every step keeps it, so nothing but the count can end the run.
-        std::fill_n(LabTestAccess::model(lab).profile, 3, 0.5);
+        std::fill_n(LabTestAccess::model(lab).profile.data(), 3, 0.5);
         (void)lab.go();
         LabTestAccess::model(lab).tickCount = kLargest - 1500000;
         const auto tick = [&] {
@@ -99,13 +99,13 @@ TEST(LabRunTest, TheRunEndsBeforeTheStepCountWouldPassItsLargestValue) {
         const Outcome first = tick();
         EXPECT_EQ(first.stop, StopReason::None);
         EXPECT_EQ(lab.model().tickCount, kLargest - 500001);
-        const std::vector<double> before(lab.model().profile, lab.model().profile + 3);
+        const std::vector<double> before(lab.model().profile.data(), lab.model().profile.data() + 3);
 
         const Outcome last = tick();
         EXPECT_EQ(last.stop, StopReason::StepLimit);
         EXPECT_FALSE(lab.controls().running);
         EXPECT_EQ(lab.model().tickCount, kLargest - 500001) << "a step was made past the end";
-        EXPECT_EQ(std::vector<double>(lab.model().profile, lab.model().profile + 3), before);
+        EXPECT_EQ(std::vector<double>(lab.model().profile.data(), lab.model().profile.data() + 3), before);
         ASSERT_EQ(last.messages.size(), 1u);
         EXPECT_NE(last.messages[0].text.find("2147483647"), std::string::npos) << last.messages[0].text;
         EXPECT_FALSE(lab.tick().ticked) << "the run went on";
@@ -132,13 +132,13 @@ TEST(LabRunTest, APreviewTickDrawsWithoutSteppingAndStops) {
     (void)lab.selectExample(6);  // "4) Make 6 solitons"
     EXPECT_TRUE(lab.model().previewPending);
     EXPECT_TRUE(lab.controls().running);
-    const std::vector<double> before(lab.model().profile, lab.model().profile + 50);
+    const std::vector<double> before(lab.model().profile.data(), lab.model().profile.data() + 50);
     const Outcome outcome = lab.tick();
     EXPECT_TRUE(outcome.ticked);
     EXPECT_TRUE(outcome.drewSticks);
     EXPECT_FALSE(lab.controls().running);
     EXPECT_EQ(lab.model().tickCount, 0);
-    EXPECT_EQ(std::vector<double>(lab.model().profile, lab.model().profile + 50), before);
+    EXPECT_EQ(std::vector<double>(lab.model().profile.data(), lab.model().profile.data() + 50), before);
     EXPECT_TRUE(lab.controls().goEnabled);
     EXPECT_FALSE(lab.controls().hintsShown);
 }

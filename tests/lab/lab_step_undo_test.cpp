@@ -13,8 +13,7 @@ namespace lattirune {
 namespace {
 
 bool sameProfileBits(const Lab& a, const Lab& b) {
-    return std::memcmp(a.model().profile, b.model().profile, sizeof a.model().profile) == 0 &&
-           std::memcmp(a.model().cells, b.model().cells, sizeof a.model().cells) == 0;
+    return a.model().profile.sameBytes(b.model().profile) && a.model().cells.sameBytes(b.model().cells);
 }
 
 // "4) Make 6 solitons", its preview drawn.

@@ -36,7 +36,7 @@ TEST(LabTrackingTest, TrackingLeavesTheRunAsItWas) {
     const ModelState& a = plain->model();
     const ModelState& b = tracked->model();
     EXPECT_EQ(a.tickCount, b.tickCount);
-    EXPECT_EQ(std::memcmp(a.profile, b.profile, sizeof a.profile), 0);
+    EXPECT_TRUE(a.profile.sameBytes(b.profile));
     EXPECT_EQ(std::memcmp(a.sumHistory, b.sumHistory, sizeof a.sumHistory), 0);
     EXPECT_EQ(plain->controls().shown.peaks, tracked->controls().shown.peaks);
     EXPECT_EQ(plain->controls().running, tracked->controls().running);

@@ -41,7 +41,7 @@ TEST(SmoothingPass, ReadsOnlyOldValues) {
     // Were the pass done in place, site 1 would see the new value of site 0.
     auto state = freshState(4);
     const double y[4] = {1.0, 2.0, 4.0, 8.0};
-    std::copy(y, y + 4, state->profile);
+    std::copy(y, y + 4, state->profile.data());
     SmoothingPass(*state);
     EXPECT_EQ(state->profile[0], ((8.0 + 1.0) + 2.0) * 0.33);
     EXPECT_EQ(state->profile[1], ((1.0 + 2.0) + 4.0) * 0.33);

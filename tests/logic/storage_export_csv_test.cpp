@@ -91,7 +91,7 @@ TEST(ExportCsv, ProfileTextIsShortest) {
     auto state = std::make_unique<ModelState>();
     state->pointCount = 4;
     const double values[] = {0.1, 2.25, 0.0, 1e-310};
-    std::copy(std::begin(values), std::end(values), state->profile);
+    std::copy(std::begin(values), std::end(values), state->profile.data());
     EXPECT_EQ(ProfileCsv(*state, false), "site,y\n0,0.1\n1,2.25\n2,0\n3,1e-310\n");
 }
 
@@ -99,7 +99,7 @@ TEST(ExportCsv, BoxBallModeWritesTheCells) {
     auto state = std::make_unique<ModelState>();
     state->pointCount = 5;
     const std::uint8_t cells[] = {1, 0, 0, 1, 1};
-    std::copy(std::begin(cells), std::end(cells), state->cells);
+    std::copy(std::begin(cells), std::end(cells), state->cells.data());
     state->profile[0] = 0.75;  // the lattice's values are not what the square shows
     EXPECT_EQ(ProfileCsv(*state, true), "site,y\n0,1\n1,0\n2,0\n3,1\n4,1\n");
 }

@@ -26,12 +26,13 @@ TEST(BoxBallCarrierTest, UnboundedCarrierIsTheBoxBallStep) {
         const std::size_t boxes = 1 + random() % 200;
         Row row = rows::RandomRow(random, boxes, random() % (boxes + 1));
         state->pointCount = int(boxes);
-        std::copy(row.begin(), row.end(), state->cells);
+        std::copy(row.begin(), row.end(), state->cells.data());
         for (int step = 0; step < 4; ++step) {
             const int ballsBefore = rows::BallCount(row);
             const RowCarrierStep result = CarrierStep(row);
             BoxBallStep(*state);
-            ASSERT_EQ(row, Row(state->cells, state->cells + boxes)) << "trial " << trial << ", step " << step;
+            ASSERT_EQ(row, Row(state->cells.data(), state->cells.data() + boxes))
+                << "trial " << trial << ", step " << step;
             EXPECT_EQ(rows::BallCount(row) + result.ballsCarriedOut, ballsBefore);
         }
     }

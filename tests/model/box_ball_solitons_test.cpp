@@ -112,9 +112,9 @@ TEST(BoxBallSolitonTest, RunsTwoTwoTwoOneTwoHoldOneTwoThree) {
     // The same step by the automaton's own rule.
     auto state = std::make_unique<ModelState>();
     state->pointCount = int(start.size());
-    std::copy(start.begin(), start.end(), state->cells);
+    std::copy(start.begin(), start.end(), state->cells.data());
     BoxBallStep(*state);
-    EXPECT_EQ(BallRuns(std::span(state->cells, start.size())), (std::vector<int>{2, 2, 1, 2, 3}));
+    EXPECT_EQ(BallRuns(std::span(state->cells.data(), start.size())), (std::vector<int>{2, 2, 1, 2, 3}));
 
     for (int step = 1; step < 20; ++step) ASSERT_EQ(CarrierStep(row).ballsCarriedOut, 0);
     const std::vector<BallRun> solitons = ballRunsWithPlaces(row);

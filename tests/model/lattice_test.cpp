@@ -24,7 +24,7 @@ std::unique_ptr<ModelState> makeState(int pointCount) {
 }
 
 std::vector<double> profileOf(const ModelState& state) {
-    return {state.profile, state.profile + state.pointCount};
+    return {state.profile.data(), state.profile.data() + state.pointCount};
 }
 
 // Bit patterns, so that -0 and 0 differ and NaN equals itself.

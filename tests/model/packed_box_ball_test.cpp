@@ -79,11 +79,12 @@ TEST(PackedBoxBallTest, UnboundedOpenRowIsTheBoxBallStep) {
         const std::size_t boxes = 1 + random() % kSiteCapacity;
         const Row row = RandomTestRow(random, boxes);
         state->pointCount = int(boxes);
-        std::copy(row.begin(), row.end(), state->cells);
+        std::copy(row.begin(), row.end(), state->cells.data());
         BoxBallStep(*state);
         PackedRow packed = PackRow(row);
         PackedRowSteps(packed, kUnboundedCapacity);
-        ASSERT_EQ(Unpacked(packed), Row(state->cells, state->cells + boxes)) << "trial " << trial;
+        ASSERT_EQ(Unpacked(packed), Row(state->cells.data(), state->cells.data() + boxes))
+            << "trial " << trial;
     }
 }
 

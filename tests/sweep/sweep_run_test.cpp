@@ -55,7 +55,7 @@ TEST(SweepRunTest, TheRowDescribesTheProfileTheRunLeft) {
     (void)lab.typeInput(Input::StopTick, "3000");
     EXPECT_EQ(tickToEnd(lab), 3000);
     const ModelState& m = lab.model();
-    EXPECT_EQ(row.finalSum, std::accumulate(m.profile, m.profile + 30, 0.0));
+    EXPECT_EQ(row.finalSum, std::accumulate(m.profile.data(), m.profile.data() + 30, 0.0));
     EXPECT_EQ(row.siteSteps, 30 * 3000);
     // The pulse keeps its height: the largest window holds nearly all of it.
     EXPECT_NEAR(row.peaks[0], 1.95, 0.01);
@@ -118,7 +118,8 @@ TEST(SweepRunTest, ExamplesRunAsTheWindowRunsThem) {
     (void)lab.tick();
     (void)lab.go();
     for (int i = 0; i < 200; ++i) (void)lab.tick();
-    EXPECT_EQ(row.finalSum, std::accumulate(lab.model().profile, lab.model().profile + 50, 0.0));
+    EXPECT_EQ(row.finalSum,
+              std::accumulate(lab.model().profile.data(), lab.model().profile.data() + 50, 0.0));
     EXPECT_GE(row.trackSpeeds.size(), 2u);
 }
 

@@ -28,7 +28,7 @@ protected:
         tick();
         click("Button7");
     }
-    std::vector<int> cells() { return {model->cells, model->cells + model->pointCount}; }
+    std::vector<int> cells() { return {model->cells.data(), model->cells.data() + model->pointCount}; }
 };
 
 TEST_F(BoxBallPanelTest, OpensWithBoxBallModeAndClosesWithIt) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "window_fixture.h"
 
@@ -15,7 +16,10 @@ namespace {
 // The drawing as the laboratory always made it: every site, in order, a
 // silver guide line over the square's height, then its maroon stick; each
 // line from its start up to but not including its end, pen centred on x.
-void paintEverySite(QImage& image, const ModelState& m, bool boxBall) {
+// The sites are drawn in the given order, or 0 ... N-1.
+void paintEverySite(QImage& image, const ModelState& m, bool boxBall, std::vector<int> order = {}) {
+    if (order.empty())
+        for (int i = 0; i < siteCount(m); ++i) order.push_back(i);
     const auto line = [&image](int x, int from, int to, int pen, QRgb colour) {
         const int top = std::max(std::min(from, to), 0);
         const int bottom = std::min(std::max(from, to), image.height());
@@ -26,7 +30,7 @@ void paintEverySite(QImage& image, const ModelState& m, bool boxBall) {
     const auto pixels = [](double v) {
         return std::isnan(v) ? 0 : static_cast<int>(std::clamp(std::trunc(v), -1.0e6, 1.0e6));
     };
-    for (int i = 0; i < siteCount(m); ++i) {
+    for (const int i : order) {
         const int x = pixels(i * m.sitePitch + 5.0);
         line(x, 0, m.canvasExtent, m.penWidth, qRgb(192, 192, 192));
         const int h = boxBall ? m.cells[i] * m.verticalScale
@@ -55,6 +59,41 @@ TEST_F(ClientAreaTest, TicksPaintTheSamePixelsAsDrawingEverySiteInOrder) {
                 }
                 model->baselineOffset = tick == 4 ? 0.5 : 0.0;
                 paintEverySite(expected, *model, boxBall);
+                area.drawSticks(*model, boxBall);
+                ASSERT_EQ(area.image(), expected) << "tick " << tick;
+            }
+        }
+    }
+}
+
+// A ring longer than the fixed room shows each pixel column's tallest
+// stick: drawing every site as above, but shortest first, leaves exactly
+// that, since the last site to cover a column is its tallest.
+TEST_F(ClientAreaTest, ALongRingShowsTheTallestStickOfEachColumn) {
+    ClientArea& area = form->clientArea();
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> value(-0.5, 4.0);
+    for (const int n : {kSiteCapacity + 1, 6007}) {
+        for (const bool boxBall : {false, true}) {
+            SCOPED_TRACE("N = " + std::to_string(n) + (boxBall ? ", box-ball" : ", lattice"));
+            setPointCount(*model, n);
+            area.clearSquare(model->canvasExtent);
+            QImage expected = area.image().copy();
+            for (int tick = 0; tick < 3; ++tick) {
+                for (int i = 0; i < n; ++i) {
+                    // Low and flat, but for one tall site in a thousand.
+                    model->profile[i] = i % 1000 == 17 * tick ? 3.0 + value(random) : 0.1 * value(random);
+                    model->cells[i] = random() % 7 == 0;
+                }
+                std::vector<int> order;
+                for (int i = 0; i < n; ++i) order.push_back(i);
+                const auto height = [&](int i) {
+                    return boxBall ? model->cells[i] * model->verticalScale
+                                   : int(std::trunc(model->profile[i] * model->verticalScale));
+                };
+                std::stable_sort(order.begin(), order.end(),
+                                 [&](int l, int r) { return height(l) < height(r); });
+                paintEverySite(expected, *model, boxBall, order);
                 area.drawSticks(*model, boxBall);
                 ASSERT_EQ(area.image(), expected) << "tick " << tick;
             }

@@ -43,13 +43,12 @@ protected:
     }
     ExperimentControls& experiments() { return form->newcomer().experiments(); }
     bool sameAs(const Lab& snapshot) {
-        return lab->sameUndoableState(snapshot) &&
-               std::memcmp(model->profile, snapshot.model().profile, sizeof model->profile) == 0;
+        return lab->sameUndoableState(snapshot) && model->profile.sameBytes(snapshot.model().profile);
     }
     // The same experiment: every field of the file, the profile bit for bit.
     bool sameExperiment(const Lab& snapshot) {
         return writeExperiment(lab->experiment()) == writeExperiment(snapshot.experiment()) &&
-               std::memcmp(model->profile, snapshot.model().profile, sizeof model->profile) == 0;
+               model->profile.sameBytes(snapshot.model().profile);
     }
 };
 

@@ -29,7 +29,7 @@ protected:
     }
     std::array<double, kSiteCapacity> profile() {
         std::array<double, kSiteCapacity> copy;
-        std::copy_n(model->profile, kSiteCapacity, copy.begin());
+        std::copy_n(model->profile.data(), kSiteCapacity, copy.begin());
         return copy;
     }
 };

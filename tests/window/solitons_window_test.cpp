@@ -167,7 +167,7 @@ TEST_F(SolitonsWindowTest, CollisionsTableErrorBarsAndTheSmallAmplitudeLaw) {
     // The law of "4) Make 6 solitons" (small-c form, a dropped, b = 1/n,
     // c = exp(-k), s = 1) about its background y0: V = 2 (b y0 + c) + (2/3) b (A/3).
     std::vector<double> sample;
-    const double y0 = ProfileBackground(std::span<const double>(model->profile, 50), sample);
+    const double y0 = ProfileBackground(std::span<const double>(model->profile.data(), 50), sample);
     const double b = 1.0 / model->nDivisor;
     const double c = b * y0 + std::exp(-double(model->kExponent));
     const QList<QPointF> law = pointsOf(window.lawSeries());

@@ -335,7 +335,8 @@ TEST_F(SpaceTimeTest, SavesItselfAsPng) {
     tick();  // the preview
     form->Button7Click();
     tick();
-    const int tallest = int(std::max_element(model->profile, model->profile + 50) - model->profile);
+    const int tallest =
+        int(std::max_element(model->profile.data(), model->profile.data() + 50) - model->profile.data());
 
     sink.saveAnswer = path("diagram.png");
     window.saveAction().trigger();

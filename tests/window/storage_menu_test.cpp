@@ -55,7 +55,7 @@ TEST_F(StorageMenuTest, SaveAndLoadRestoreTheStoredValuesBitForBit) {
     model->nDivisor = 7;
     model->kExponent = 25;
     for (int i = 0; i < 50; ++i) model->profile[i] = std::ldexp(1.0 + i / 3.0, -i);
-    const std::vector<double> saved(model->profile, model->profile + 50);
+    const std::vector<double> saved(model->profile.data(), model->profile.data() + 50);
     trigger("WriteAll1");
     EXPECT_EQ(QFileInfo(QStringLiteral("data.cfg")).size(), 37 + 8 * 50);
 

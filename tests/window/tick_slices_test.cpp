@@ -35,7 +35,7 @@ protected:
     bool sameRun(const Lab& other) const {
         const ShownValues& shown = lab->controls().shown;
         const ShownValues& expected = other.controls().shown;
-        return std::memcmp(model->profile, other.model().profile, sizeof model->profile) == 0 &&
+        return model->profile.sameBytes(other.model().profile) &&
                model->tickCount == other.model().tickCount && shown.steps == expected.steps &&
                std::memcmp(&shown.sum, &expected.sum, sizeof shown.sum) == 0 &&
                shown.values == expected.values && shown.peaks == expected.peaks;

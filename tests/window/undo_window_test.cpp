@@ -22,9 +22,8 @@ protected:
         tick();  // the preview
     }
     bool sameAs(const Lab& snapshot) {
-        return lab->sameUndoableState(snapshot) &&
-               std::memcmp(model->profile, snapshot.model().profile, sizeof model->profile) == 0 &&
-               std::memcmp(model->cells, snapshot.model().cells, sizeof model->cells) == 0;
+        return lab->sameUndoableState(snapshot) && model->profile.sameBytes(snapshot.model().profile) &&
+               model->cells.sameBytes(snapshot.model().cells);
     }
 };
 

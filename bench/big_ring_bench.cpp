@@ -1,0 +1,122 @@
+// Rings far beyond the fixed room: the lattice step of 10^5 ... 10^7 sites on
+// one thread and shared among every core, the laboratory's tick of such a
+// ring as Python delivers it, and the tracker following a gas of pulses on
+// it. Figures are per site-step (one site updated once).
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <span>
+#include <vector>
+
+#include "analysis/soliton_tracker.h"
+#include "lab/lab.h"
+#include "lab/lab_test_access.h"
+#include "lab/slice_size.h"
+#include "model/lattice.h"
+#include "model/model_state.h"
+
+namespace lattirune {
+namespace {
+
+// One pulse in two hundred sites, in small-c mode with the a term off as
+// the soliton experiments run: every value stays a normal number or zero.
+void pulseGas(ModelState& state, int n) {
+    setPointCount(state, n);
+    state.smallCMode = true;
+    state.dropA = true;
+    state.kExponent = 20;
+    state.nDivisor = 21;
+    std::mt19937_64 random(5);
+    std::uniform_real_distribution<double> height(0.2, 2.0);
+    for (int i = 0; i < n; ++i) state.profile[i] = random() % 200 == 0 ? height(random) : 0.0;
+}
+
+void perSiteStep(benchmark::State& bench, double siteSteps) {
+    bench.counters["per site-step"] = benchmark::Counter(
+        siteSteps * double(bench.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// range(0) sites, range(1) threads (0: one per core), 100 steps a call.
+void BM_BigRingSteps(benchmark::State& bench) {
+    const int n = int(bench.range(0));
+    auto state = std::make_unique<ModelState>();
+    pulseGas(*state, n);
+    state->stepThreads = int(bench.range(1));
+    const StepFlagScope flags;
+    for (auto _ : bench) {
+        benchmark::DoNotOptimize(LatticeSteps(*state, 100));
+        benchmark::ClobberMemory();
+    }
+    perSiteStep(bench, 100.0 * n);
+}
+BENCHMARK(BM_BigRingSteps)
+    ->ArgNames({"sites", "threads"})
+    ->ArgsProduct({{100000, 1000000, 10000000}, {1, 0}})
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A tick of 1000 steps of a ring of range(0) sites on one thread, delivered
+// in slices as Python's tick() delivers it.
+void BM_BigRingLabTick(benchmark::State& bench) {
+    const int n = int(bench.range(0));
+    auto lab = std::make_unique<Lab>();
+    (void)lab->setPoints(n);
+    (void)lab->setStepThreads(1);
+    ModelState& model = LabTestAccess::model(*lab);
+    pulseGas(model, n);
+    model.stepsPerTick = 1000;
+    (void)lab->liftStopTick();
+    (void)lab->tick();
+    (void)lab->go();
+    const StepFlagScope flags;
+    for (auto _ : bench) {
+        do {
+            benchmark::DoNotOptimize(lab->tickSlice(sliceSteps(lab->model())));
+        } while (lab->stepsPending());
+    }
+    perSiteStep(bench, 1000.0 * n);
+}
+BENCHMARK(BM_BigRingLabTick)->ArgName("sites")->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The tracker's look at one tick of a gas of pulses on range(0) sites,
+// against one lattice step of the same ring: "per site" is per site of the
+// ring, to set beside the step's figure per site-step.
+void BM_BigRingTrackerObserve(benchmark::State& bench) {
+    const int n = int(bench.range(0));
+    auto state = std::make_unique<ModelState>();
+    pulseGas(*state, n);
+    state->stepThreads = 1;
+    std::vector<std::vector<double>> frames;
+    for (int f = 0; f < 8; ++f) {
+        frames.emplace_back(state->profile.data(), state->profile.data() + n);
+        LatticeSteps(*state, 5);
+    }
+    SolitonTracker tracker;
+    std::int64_t step = 0;
+    std::size_t frame = 0;
+    for (auto _ : bench) {
+        if (frame == frames.size()) {
+            bench.PauseTiming();
+            tracker.reset();
+            frame = 0;
+            step = 0;
+            bench.ResumeTiming();
+        }
+        tracker.observe(std::span<const double>(frames[frame]), step);
+        ++frame;
+        step += 5;
+    }
+    perSiteStep(bench, double(n));
+}
+BENCHMARK(BM_BigRingTrackerObserve)
+    ->ArgName("sites")
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace lattirune

@@ -14,8 +14,8 @@
 // points, M per site over L = N / M sites (both powers of two), the speed v
 // and two unfolding numbers mu and lambda; the equations are
 //
-//   R(z_j) = u(z_j - v) - u(z_j) - s P(u_j) (u(z_j - 1) - u(z_j + 1)) + mu psi_j + lambda = 0,
-//   u(0) = background + amplitude,   u'(0) = 0,   mean of u over |z| >= L/4 = background.
+//   R(z_j) = u(z_j - v) - u(z_j) - s P(u_j) (u(z_j - 1) - u(z_j + 1)) + mu psi_j + lambda seam_j = 0,
+//   u(0) = background + amplitude,   u'(0) = 0,   u(L/4 ahead of the peak) = background.
 //
 // The shifts by one site are shifts by M grid points and exact; the shift by
 // v and the derivative are done in Fourier space (trigonometric
@@ -24,8 +24,9 @@
 // waves too, and so are waves of other heights and on other levels, so the
 // functional equation alone leaves a three-parameter family; the peak's
 // place and height and the far level pick one. That leaves two equations too
-// many, which the unfolding terms absorb (psi is the starting guess's bump):
-// for an exact solitary wave mu and lambda come out at rounding level.
+// many, which the unfolding terms absorb (psi is the starting guess's bump,
+// seam a bump at the grid's seam, the point furthest from the wave): for an
+// exact solitary wave mu and lambda come out at rounding level.
 //
 // The map has no exact solitary wave in general: dividing the equation by
 // P(u) and integrating over z gives, for a wave that returns to its level,
@@ -33,11 +34,15 @@
 // satisfies (its left side is -v times a total derivative) but the map only
 // to first order in v: the second-order term v^2/2 * integral of P'(u) u'^2 /
 // P(u)^2 is left. The wave the solver then finds leaves a small level step
-// behind it (on the periodic grid a ramp through the far field, balanced by
-// lambda); SolitaryWave::tail reports its height. On a background near 0
-// with a tiny c, as in the examples, the step is of the order of c and
-// rounding; on a raised background it is about 1 % of the height for the
-// KdV waves of b = 1/21. Newton's method solves the bordered system with a dense LU
+// (a shelf) behind it, which the seam term takes up; the level ahead of the
+// wave, the one it runs into on the lattice, is the background, and
+// SolitaryWave::tail reports the shelf's height. On the level 0 with a tiny
+// c, as in the examples, the shelf is of the order of c / b (2e-8 for "4)
+// Make 6 solitons"); on a raised background it is a few percent of the
+// height for the KdV waves of b = 1/21, and grows relative to the height as
+// the height shrinks. A level pinned anywhere but ahead (the mean of the far
+// field, say) shifts the speed by the shelf's share: on the lattice the wave
+// then drifts off its predicted place within a few thousand steps. Newton's method solves the bordered system with a dense LU
 // factorisation (partial pivoting), refactored only while the residual does
 // not fall tenfold per step (a chord step costs O(N^2), a factorisation
 // O(N^3), about 0.2 s at N = 1024).
@@ -51,11 +56,12 @@
 // continuum (KdV) wave.
 //
 // Grid: the ODE soliton falls off as exp(-2 kappa |x|), so the grid reaches
-// 2 + 15 / kappa sites either side of the peak (tails below 1e-13 of the
-// height), and its Fourier coefficients fall as exp(-pi k / (2 kappa)), so
-// M is at least 6 kappa where the length leaves room. Accuracy: the
-// residual, the tail and mu are reported with every wave; for the examples'
-// waves they are below 1e-10 of the height.
+// 2 + 15 / kappa sites (at least 8) either side of the peak (tails below
+// 1e-13 of the height), and its Fourier coefficients fall as exp(-pi k / (2
+// kappa)), so M is at least 4 kappa (at least 4) where N <= 1024 leaves room. Accuracy: the
+// residual, the tail and the unfoldings are reported with every wave; for
+// the waves of "4) Make 6 solitons" the residual is below 1e-11 and the
+// functional equation holds between the grid points to 1e-7 of the height.
 
 namespace lattirune {
 
@@ -65,6 +71,9 @@ constexpr int kMaxGridPoints = 1024;
 constexpr int kMaxIterations = 60;
 // The residual, relative to the height plus the background, that counts as solved.
 constexpr double kTolerance = 1e-11;
+// How far below 0, relative to its height, a wave may dip before the clamp of
+// the lattice step counts as changing it: far below what any view shows.
+constexpr double kClampMargin = 1e-6;
 
 using Complex = std::complex<double>;
 
@@ -113,7 +122,7 @@ struct Grid {
 
 Grid gridFor(double kappa) {
     Grid g;
-    const int length = std::clamp(nextPowerOfTwo(4.0 + 30.0 / std::max(kappa, 1e-6)), 8, kMaxGridPoints);
+    const int length = std::clamp(nextPowerOfTwo(4.0 + 30.0 / std::max(kappa, 1e-6)), 16, kMaxGridPoints);
     g.perSite = std::clamp(nextPowerOfTwo(4.0 * kappa), 4, 128);
     while (length * g.perSite > kMaxGridPoints && g.perSite > 1) g.perSite /= 2;
     g.points = length * g.perSite;
@@ -178,23 +187,33 @@ private:
     std::vector<int> m_pivot;
 };
 
+// +1 when the waves move towards higher sites: the sign of the linear speed 2 s P(background).
+int aheadSign(const WaveEquation& eq) { return eq.flowSign * eq.p(eq.background) >= 0.0 ? 1 : -1; }
+
 struct Unknowns {
     std::vector<double> u;
     double speed = 0.0;
     double mu = 0.0;     // unfolding along psi, the bump
-    double level = 0.0;  // unfolding along a constant
+    double level = 0.0;  // unfolding along a bump at the seam
 };
 
 // Unknowns and equations beyond the grid's: speed, the two unfoldings; the
-// peak's height, its place and the far field's level.
+// peak's height, its place and the level ahead of it.
 constexpr int kExtra = 3;
 
 class Newton {
 public:
     Newton(const WaveEquation& eq, double amplitude, Grid grid, std::vector<double> psi)
         : m_eq(eq), m_amplitude(amplitude), m_grid(grid), m_psi(std::move(psi)) {
-        for (int j = 0; j < grid.points; ++j)
-            if (std::abs(grid.z(j)) >= grid.length() / 4.0) m_far.push_back(j);
+        // The level is pinned a quarter of the grid ahead of the peak, on the
+        // side the wave moves to: the level it runs into is the lattice's.
+        m_ahead = grid.points / 2 + aheadSign(eq) * grid.points / 4;
+        // The seam of the grid, as far from the wave as can be, takes up any
+        // step between the levels behind and ahead: a smooth bump there.
+        for (int j = 0; j < grid.points; ++j) {
+            const double fromSeam = (grid.length() / 2.0 - std::abs(grid.z(j))) / (grid.length() / 16.0);
+            m_seam.push_back(std::exp(-fromSeam * fromSeam));
+        }
     }
 
     // Residual of every equation: the grid's N, then height and phase.
@@ -208,14 +227,12 @@ public:
             const double right = x.u[std::size_t((j + m) % n)];
             const double uj = x.u[std::size_t(j)];
             r[std::size_t(j)] = shifted[std::size_t(j)] - uj - m_eq.flowSign * m_eq.p(uj) * (left - right) +
-                                x.mu * m_psi[std::size_t(j)] + x.level;
+                                x.mu * m_psi[std::size_t(j)] + x.level * m_seam[std::size_t(j)];
         }
         r[std::size_t(n)] = x.u[std::size_t(n / 2)] - m_eq.background - m_amplitude;
         const std::vector<double> slope = spectral(x.u, m_grid.length(), 0.0, true);
         r[std::size_t(n + 1)] = slope[std::size_t(n / 2)];
-        double farSum = 0.0;
-        for (const int j : m_far) farSum += x.u[std::size_t(j)];
-        r[std::size_t(n + 2)] = farSum / double(m_far.size()) - m_eq.background;
+        r[std::size_t(n + 2)] = x.u[std::size_t(m_ahead)] - m_eq.background;
         return r;
     }
 
@@ -242,11 +259,11 @@ public:
             cell(j, right) += s * m_eq.p(uj);
             cell(j, n) = -shiftedSlope[std::size_t(j)];
             cell(j, n + 1) = m_psi[std::size_t(j)];
-            cell(j, n + 2) = 1.0;
+            cell(j, n + 2) = m_seam[std::size_t(j)];
         }
         cell(n, n / 2) = 1.0;
         for (int l = 0; l < n; ++l) cell(n + 1, l) = slopeColumn[std::size_t((n / 2 - l + n) % n)];
-        for (const int j : m_far) cell(n + 2, j) = 1.0 / double(m_far.size());
+        cell(n + 2, m_ahead) = 1.0;
         return jac;
     }
 
@@ -313,7 +330,8 @@ private:
     double m_amplitude;
     Grid m_grid;
     std::vector<double> m_psi;
-    std::vector<int> m_far;  // grid points a quarter of the grid or more from the peak
+    int m_ahead = 0;            // the grid point whose level is the background
+    std::vector<double> m_seam;  // where a step of level is taken up
 };
 
 std::string number(double x) {
@@ -353,42 +371,11 @@ double windowAmplitude(const std::vector<double>& u, int perSite, double backgro
     return total / perSite;
 }
 
-// The level step the wave leaves behind it, with any far ripple. Where the
-// map allows no wave that returns to the same level on both sides, the
-// periodic grid joins the two levels by a straight ramp through the far
-// field; the ramp's rise over the grid is the step. The far field from a
-// quarter of the grid ahead of the peak round the seam to a quarter behind
-// it is one stretch, fitted by a line; the step is its slope times the
-// grid's length, plus the largest distance of the far values from the line.
-double shelf(const Grid& grid, const std::vector<double>& u, double background) {
-    std::vector<double> zs;
-    std::vector<double> ys;
-    const double length = grid.length();
-    for (int j = 0; j < grid.points; ++j) {
-        const double z = grid.z(j);
-        if (std::abs(z) < length / 4.0) continue;
-        zs.push_back(z < 0.0 ? z + length : z);
-        ys.push_back(u[std::size_t(j)] - background);
-    }
-    double zMean = 0.0;
-    double yMean = 0.0;
-    for (std::size_t i = 0; i < zs.size(); ++i) {
-        zMean += zs[i];
-        yMean += ys[i];
-    }
-    zMean /= double(zs.size());
-    yMean /= double(zs.size());
-    double zz = 0.0;
-    double zy = 0.0;
-    for (std::size_t i = 0; i < zs.size(); ++i) {
-        zz += (zs[i] - zMean) * (zs[i] - zMean);
-        zy += (zs[i] - zMean) * (ys[i] - yMean);
-    }
-    const double slope = zy / zz;
-    double ripple = 0.0;
-    for (std::size_t i = 0; i < zs.size(); ++i)
-        ripple = std::max(ripple, std::abs(ys[i] - yMean - slope * (zs[i] - zMean)));
-    return std::abs(slope) * length + ripple;
+// The level step the wave leaves behind it: the level a quarter of the grid
+// behind the peak less the level as far ahead of it (the background).
+double shelf(const WaveEquation& eq, const Grid& grid, const std::vector<double>& u) {
+    const int behind = grid.points / 2 - aheadSign(eq) * grid.points / 4;
+    return std::abs(u[std::size_t(behind)] - eq.background);
 }
 
 SolitaryWave finish(const WaveEquation& eq, double amplitude, Grid grid, const Unknowns& x, double residual) {
@@ -400,7 +387,7 @@ SolitaryWave finish(const WaveEquation& eq, double amplitude, Grid grid, const U
     w.values = x.u;
     w.residual = residual;
     w.unfolding = std::max(std::abs(x.mu), std::abs(x.level));
-    w.tail = std::max(shelf(grid, x.u, eq.background), w.unfolding);
+    w.tail = std::max(shelf(eq, grid, x.u), w.unfolding);
     w.windowAmplitude = windowAmplitude(x.u, grid.perSite, eq.background);
     return w;
 }
@@ -557,7 +544,7 @@ WaveFamily SolitaryWaveFamily(const WaveEquation& eq, std::span<const double> am
             return family;
         }
         const SolitaryWave& wave = solve.wave;
-        if (eq.clampAtZero && *std::min_element(wave.values.begin(), wave.values.end()) < -1e-9 * amplitude) {
+        if (eq.clampAtZero && *std::min_element(wave.values.begin(), wave.values.end()) < -kClampMargin * amplitude) {
             stop(FamilyEnd::ClampActive);
             return family;
         }

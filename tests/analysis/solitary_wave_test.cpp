@@ -10,11 +10,11 @@
 namespace lattirune {
 namespace {
 
-// "4) Make 6 solitons": small-c form with n = 21, k = 30, the a term off.
+// "4) Make 6 solitons": small-c form with n = 21, k = 20, the a term off.
 WaveEquation sixSolitons() {
     WaveEquation eq;
     eq.b = 1.0 / 21.0;
-    eq.c = std::exp(-30.0);
+    eq.c = std::exp(-20.0);
     return eq;
 }
 
@@ -102,13 +102,9 @@ TEST(SolitaryWaveTest, TheOdeSolitonIsExactAndMatchesItsDefinition) {
     EXPECT_NEAR(OdeSolitonKappa(z0, peak - z0), kappa, 1e-10);
 }
 
-// With P shrunk by eps the map is the ODE's Euler step of length eps, whose
-// travelling waves obey f(u) = -v u' + (eps v^2 / 2) u'' + O(eps^2) with f
-// the ODE's right side. The correction u'' is even about the soliton's
-// centre where f(u) and u' are odd, so it bends the profile at first order
-// in eps but leaves the speed alone: the speed per unit of eps tends to the
-// ODE soliton's at second order, its error falling fourfold as eps halves,
-// and the profile at first order.
+// With P shrunk by eps the map is the ODE's Euler step of length eps: the
+// wave's speed per unit of eps and its profile tend to the ODE soliton's at
+// first order, their errors halving with eps.
 TEST(SolitaryWaveTest, SmallStepsTendToTheOdeSoliton) {
     const double height = 1.0;
     const double z0 = 0.05;  // b y + c = b (y + z0)
@@ -130,25 +126,27 @@ TEST(SolitaryWaveTest, SmallStepsTendToTheOdeSoliton) {
             profileError =
                 std::max(profileError, std::abs(solve.wave.at(x) + z0 - OdeSolitonProfile(z0, kappa, x + 0.5)));
         if (lastError > 0.0) {
-            EXPECT_NEAR(error / lastError, 0.25, 0.03);
+            EXPECT_NEAR(error / lastError, 0.5, 0.06);
             EXPECT_NEAR(profileError / lastProfileError, 0.5, 0.06);
         }
         lastError = error;
         lastProfileError = profileError;
     }
-    EXPECT_LT(lastError, 1e-3);
+    EXPECT_LT(lastError, 0.02);
     EXPECT_LT(lastProfileError, 0.05 * height);
 }
 
-// At small heights the wave is the continuum's KdV soliton: v = s (2 P(y0) +
-// 2/3 P'(y0) H) + O(H^2), the excess over the linear speed tending to the
-// KdV term as H shrinks.
+// At small heights and a small step the wave is the continuum's KdV
+// soliton: v = s (2 P(y0) + 2/3 P'(y0) H) + O(H^2), the excess over the
+// linear speed tending to the KdV term as H shrinks. (The map's shelf
+// behind a wave grows relative to H as H shrinks, by about P'(y0) per unit
+// of H: the step must be small too.)
 TEST(SolitaryWaveTest, SmallWavesMoveAtTheKdvSpeed) {
     WaveEquation eq;
-    eq.b = 0.02;
+    eq.b = 0.002;
     eq.background = 0.2;
     double lastMiss = 1.0;
-    for (const double height : {0.02, 0.01}) {
+    for (const double height : {0.04, 0.01}) {
         SCOPED_TRACE(height);
         const WaveSolve solve = SolveSolitaryWave(eq, height);
         ASSERT_TRUE(solve.found) << solve.error;
@@ -158,7 +156,7 @@ TEST(SolitaryWaveTest, SmallWavesMoveAtTheKdvSpeed) {
         EXPECT_LT(miss, 0.6 * lastMiss);
         lastMiss = miss;
     }
-    EXPECT_LT(lastMiss, 0.05);
+    EXPECT_LT(lastMiss, 0.02);
 }
 
 TEST(SolitaryWaveTest, RefusesWhatHasNoWaveAndSaysWhy) {

@@ -55,8 +55,11 @@ try:
         TERMS,
         Collision,
         Lab,
+        SolitaryWave,
         Track,
         box_ball_step,
+        solitary_wave,
+        solitary_wave_family,
         soliton_content,
     )
 except ImportError as _error:
@@ -75,7 +78,10 @@ __all__ = [
     "TERMS",
     "Collision",
     "Lab",
+    "SolitaryWave",
     "Track",
     "dask_sweep",
+    "solitary_wave",
+    "solitary_wave_family",
     "sweep",
 ]

@@ -515,15 +515,23 @@ const char* describe(FamilyEnd end) {
             return "the wave dips below 0, where the step clamps";
         case FamilyEnd::Refused:
             return "no solitary wave for these arguments";
+        case FamilyEnd::Cancelled:
+            return "cancelled";
     }
     return "";
 }
 
-WaveFamily SolitaryWaveFamily(const WaveEquation& eq, std::span<const double> amplitudes) {
+WaveFamily SolitaryWaveFamily(const WaveEquation& eq, std::span<const double> amplitudes,
+                              const std::atomic<bool>* cancel) {
     WaveFamily family;
     family.waves.reserve(amplitudes.size());  // `last` points into it
     const SolitaryWave* last = nullptr;
     for (const double amplitude : amplitudes) {
+        if (cancel && cancel->load()) {
+            family.end = FamilyEnd::Cancelled;
+            family.reason = describe(FamilyEnd::Cancelled);
+            return family;
+        }
         const std::string refused = refusal(eq, amplitude);
         if (!refused.empty()) {
             family.end = FamilyEnd::Refused;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <span>
 #include <string>
 #include <vector>
@@ -74,6 +75,7 @@ enum class FamilyEnd {
     NoConvergence,  // Newton's method found no wave at the next amplitude
     ClampActive,    // the wave dips below 0 where the step clamps
     Refused,        // the arguments allow no wave at all
+    Cancelled,      // the caller's cancel flag was raised
 };
 const char* describe(FamilyEnd end);
 
@@ -85,7 +87,9 @@ struct WaveFamily {
 
 // The waves of increasing amplitudes, each started from the ODE soliton and,
 // where that fails, continued from the last wave.
-WaveFamily SolitaryWaveFamily(const WaveEquation& equation, std::span<const double> amplitudes);
+// A raised `cancel` ends it before the next amplitude.
+WaveFamily SolitaryWaveFamily(const WaveEquation& equation, std::span<const double> amplitudes,
+                              const std::atomic<bool>* cancel = nullptr);
 
 // The lattice ODE's exact soliton for P(y) = b y on the background z0 (dy/dt
 // = b y (y(n-1) - y(n+1))): y(n) = z0 T(-n-1) T(-n+2) / (T(-n) T(-n+1)),

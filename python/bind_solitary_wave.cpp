@@ -20,8 +20,8 @@ WaveEquation waveEquation(double a, double b, double c, int flowSign, const std:
     bool on[3] = {false, false, false};
     for (const std::string& term : terms) {
         if (term.size() != 1 || term[0] < 'a' || term[0] > 'c')
-            throw py::value_error("terms holds the names of the terms switched on, \"a\", \"b\" and \"c\"; got '" +
-                                  term + "'");
+            throw py::value_error(
+                "terms holds the names of the terms switched on, \"a\", \"b\" and \"c\"; got '" + term + "'");
         on[term[0] - 'a'] = true;
     }
     WaveEquation eq;
@@ -79,8 +79,8 @@ void bindSolitaryWave(py::module_& module, LabClass& lab) {
             "The wave at the sites 0 ... points-1 of a ring as a new numpy array, its\n"
             "peak at site center (fractions allowed); ready for Lab.profile.")
         .def("__repr__", [](const SolitaryWave& w) {
-            return "<SolitaryWave amplitude " + std::to_string(w.amplitude) + ", speed " + std::to_string(w.speed) +
-                   ">";
+            return "<SolitaryWave amplitude " + std::to_string(w.amplitude) + ", speed " +
+                   std::to_string(w.speed) + ">";
         });
 
     const char* equationDoc =
@@ -89,10 +89,13 @@ void bindSolitaryWave(py::module_& module, LabClass& lab) {
         "wave stands on background (0 unless given).";
     module.def(
         "solitary_wave",
-        [](double amplitude, double a, double b, double c, int flowSign, const std::vector<std::string>& terms,
-           double background) { return solve(waveEquation(a, b, c, flowSign, terms, background), amplitude); },
-        py::arg("amplitude"), py::kw_only(), py::arg("a"), py::arg("b"), py::arg("c"), py::arg("flow_sign") = 1,
-        py::arg("terms") = std::vector<std::string>{"a", "b", "c"}, py::arg("background") = 0.0,
+        [](double amplitude, double a, double b, double c, int flowSign,
+           const std::vector<std::string>& terms, double background) {
+            return solve(waveEquation(a, b, c, flowSign, terms, background), amplitude);
+        },
+        py::arg("amplitude"), py::kw_only(), py::arg("a"), py::arg("b"), py::arg("c"),
+        py::arg("flow_sign") = 1, py::arg("terms") = std::vector<std::string>{"a", "b", "c"},
+        py::arg("background") = 0.0,
         (std::string("The solitary wave whose peak stands amplitude above the background,\n"
                      "computed by Newton's method (see the user guide). ") +
          equationDoc + "\nRaises ValueError, naming the argument, where there is none.")
@@ -113,13 +116,15 @@ void bindSolitaryWave(py::module_& module, LabClass& lab) {
                 py::gil_scoped_release release;
                 for (const double amplitude : amplitudes) {
                     const WaveSolve result = SolveSolitaryWave(eq, amplitude);
-                    speeds.push_back(result.found ? result.wave.speed : std::numeric_limits<double>::quiet_NaN());
+                    speeds.push_back(result.found ? result.wave.speed
+                                                  : std::numeric_limits<double>::quiet_NaN());
                 }
             }
             return copyToArray(speeds.data(), speeds.size());
         },
-        py::arg("amplitudes"), py::kw_only(), py::arg("a"), py::arg("b"), py::arg("c"), py::arg("flow_sign") = 1,
-        py::arg("terms") = std::vector<std::string>{"a", "b", "c"}, py::arg("background") = 0.0,
+        py::arg("amplitudes"), py::kw_only(), py::arg("a"), py::arg("b"), py::arg("c"),
+        py::arg("flow_sign") = 1, py::arg("terms") = std::vector<std::string>{"a", "b", "c"},
+        py::arg("background") = 0.0,
         (std::string("The speeds of the solitary waves of the given amplitudes as a numpy array,\n"
                      "nan where no wave was found. ") +
          equationDoc)

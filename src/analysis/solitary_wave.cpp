@@ -42,10 +42,9 @@
 // height for the KdV waves of b = 1/21, and grows relative to the height as
 // the height shrinks. A level pinned anywhere but ahead (the mean of the far
 // field, say) shifts the speed by the shelf's share: on the lattice the wave
-// then drifts off its predicted place within a few thousand steps. Newton's method solves the bordered system with a dense LU
-// factorisation (partial pivoting), refactored only while the residual does
-// not fall tenfold per step (a chord step costs O(N^2), a factorisation
-// O(N^3), about 0.2 s at N = 1024).
+// then drifts off its predicted place within a few thousand steps. Newton's method solves the bordered system
+// with a dense LU factorisation (partial pivoting), refactored only while the residual does not fall tenfold
+// per step (a chord step costs O(N^2), a factorisation O(N^3), about 0.2 s at N = 1024).
 //
 // Start: the lattice ODE dy/dt = P(y) (y(n-1) - y(n+1)) with P linearised
 // about the background, P(y) ~ P1 (y - bg + P0 / P1), is the Kac-van
@@ -148,7 +147,8 @@ public:
             if (!(bestValue > 0.0) || !std::isfinite(bestValue)) return false;
             m_pivot[std::size_t(k)] = best;
             if (best != k)
-                std::swap_ranges(m_lu.begin() + std::ptrdiff_t(k) * n, m_lu.begin() + std::ptrdiff_t(k + 1) * n,
+                std::swap_ranges(m_lu.begin() + std::ptrdiff_t(k) * n,
+                                 m_lu.begin() + std::ptrdiff_t(k + 1) * n,
                                  m_lu.begin() + std::ptrdiff_t(best) * n);
             const double pivot = at(k, k);
             const double* rowK = &m_lu[std::size_t(k) * std::size_t(n)];
@@ -246,7 +246,9 @@ public:
         const std::vector<double> slopeColumn = spectral(unit, m_grid.length(), 0.0, true);
         const std::vector<double> shiftedSlope = spectral(x.u, m_grid.length(), x.speed, true);
         std::vector<double> jac(std::size_t(size) * std::size_t(size), 0.0);
-        auto cell = [&](int i, int j) -> double& { return jac[std::size_t(i) * std::size_t(size) + std::size_t(j)]; };
+        auto cell = [&](int i, int j) -> double& {
+            return jac[std::size_t(i) * std::size_t(size) + std::size_t(j)];
+        };
         const double s = m_eq.flowSign;
         for (int j = 0; j < n; ++j) {
             for (int l = 0; l < n; ++l) cell(j, l) = shiftColumn[std::size_t((j - l + n) % n)];
@@ -330,7 +332,7 @@ private:
     double m_amplitude;
     Grid m_grid;
     std::vector<double> m_psi;
-    int m_ahead = 0;            // the grid point whose level is the background
+    int m_ahead = 0;             // the grid point whose level is the background
     std::vector<double> m_seam;  // where a step of level is taken up
 };
 
@@ -552,11 +554,14 @@ WaveFamily SolitaryWaveFamily(const WaveEquation& eq, std::span<const double> am
             return family;
         }
         const SolitaryWave& wave = solve.wave;
-        if (eq.clampAtZero && *std::min_element(wave.values.begin(), wave.values.end()) < -kClampMargin * amplitude) {
+        if (eq.clampAtZero &&
+            *std::min_element(wave.values.begin(), wave.values.end()) < -kClampMargin * amplitude) {
             stop(FamilyEnd::ClampActive);
             return family;
         }
-        if (last && (wave.speed - last->speed) * (amplitude - last->amplitude) * eq.flowSign * eq.slope(eq.background) <= 0.0) {
+        if (last && (wave.speed - last->speed) * (amplitude - last->amplitude) * eq.flowSign *
+                            eq.slope(eq.background) <=
+                        0.0) {
             stop(FamilyEnd::Fold);
             return family;
         }

@@ -35,10 +35,11 @@ WaveEquation WaveEquationOf(const ModelState& state, double background);
 // SolveSolitaryWave for the method).
 struct SolitaryWave {
     WaveEquation equation;
-    double amplitude = 0.0;        // u(0) - background, the peak's height
-    double speed = 0.0;            // v, sites per lattice step
-    double windowAmplitude = 0.0;  // what the tracker reads: three-site window excess, mean over the wave's phases
-    double residual = 0.0;         // largest |u(z - v) - u(z) - s P (u(z-1) - u(z+1))| on the grid
+    double amplitude = 0.0;  // u(0) - background, the peak's height
+    double speed = 0.0;      // v, sites per lattice step
+    double windowAmplitude =
+        0.0;                // what the tracker reads: three-site window excess, mean over the wave's phases
+    double residual = 0.0;  // largest |u(z - v) - u(z) - s P (u(z-1) - u(z+1))| on the grid
     // Largest |u - background| a quarter of the grid or more from the peak,
     // and the size of the correction the solve needed beyond the functional
     // equation (see SolveSolitaryWave). Both are near rounding for an exact
@@ -66,7 +67,8 @@ struct WaveSolve {
 // periodic grid; see solitary_wave.cpp for method, grid and accuracy. With
 // `start` the iteration starts from that wave (continuation), else from the
 // lattice ODE's exact soliton of the equation linearised about the background.
-WaveSolve SolveSolitaryWave(const WaveEquation& equation, double amplitude, const SolitaryWave* start = nullptr);
+WaveSolve SolveSolitaryWave(const WaveEquation& equation, double amplitude,
+                            const SolitaryWave* start = nullptr);
 
 // Why a family's continuation stopped.
 enum class FamilyEnd {

@@ -12,9 +12,10 @@ namespace lattirune {
 SolitaryWaveDialog::SolitaryWaveDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("SolitaryWaveDialog"));
     setWindowTitle(tr("Solitary wave"));
-    auto* help = new QLabel(tr("The lattice's own solitary wave of the present equation, computed and\n"
-                               "placed on the ring as a new experiment: it travels at its computed\n"
-                               "speed without shedding a tail."));
+    auto* help =
+        new QLabel(tr("The lattice's own solitary wave of the present equation, computed and\n"
+                      "placed on the ring as a new experiment: it travels at its computed\n"
+                      "speed without shedding a tail."));
     m_amplitude = new QDoubleSpinBox;
     m_amplitude->setObjectName(QStringLiteral("WaveAmplitude1"));
     m_amplitude->setDecimals(4);

@@ -32,8 +32,8 @@ constexpr int kCurveWaves = 12;
 constexpr double kFlatRingTop = 3.0;
 
 bool sameEquation(const WaveEquation& x, const WaveEquation& y) {
-    return x.a == y.a && x.b == y.b && x.c == y.c && x.flowSign == y.flowSign && x.background == y.background &&
-           x.clampAtZero == y.clampAtZero;
+    return x.a == y.a && x.b == y.b && x.c == y.c && x.flowSign == y.flowSign &&
+           x.background == y.background && x.clampAtZero == y.clampAtZero;
 }
 
 WaveCurve computeCurve(const WaveEquation& eq, double top, std::shared_ptr<std::atomic<bool>> cancel) {
@@ -112,7 +112,8 @@ void SolitonsControls::askCurve() {
 }
 
 void SolitonsControls::pollCurve() {
-    if (!m_curveJob.valid() || m_curveJob.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    if (!m_curveJob.valid() || m_curveJob.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
     WaveCurve curve = m_curveJob.get();
     if (m_curveStale) {
         m_curveStale = false;

@@ -75,7 +75,9 @@ TEST(SolitaryWaveTest, SolvesTheFunctionalEquationBetweenTheGridPoints) {
 // y(n) = z0 T(-n-1) T(-n+2) / (T(-n) T(-n+1)), T(j) = 1 + exp(2 kappa (j +
 // n0) + 2 z0 b sinh(2 kappa) t).
 double kacVanMoerbeke(double z0, double b, double kappa, double n, double t) {
-    auto T = [&](double j) { return 1.0 + std::exp(2.0 * kappa * j + 2.0 * z0 * b * std::sinh(2.0 * kappa) * t); };
+    auto T = [&](double j) {
+        return 1.0 + std::exp(2.0 * kappa * j + 2.0 * z0 * b * std::sinh(2.0 * kappa) * t);
+    };
     return z0 * T(-n - 1.0) * T(-n + 2.0) / (T(-n) * T(-n + 1.0));
 }
 
@@ -88,10 +90,13 @@ TEST(SolitaryWaveTest, TheOdeSolitonIsExactAndMatchesItsDefinition) {
         for (double t : {-1.0, 0.0, 0.6}) {
             // dy(n)/dt = b y(n) (y(n-1) - y(n+1)), by central differences.
             const double h = 1e-5;
-            const double rate = (kacVanMoerbeke(z0, b, kappa, n, t + h) - kacVanMoerbeke(z0, b, kappa, n, t - h)) / (2 * h);
+            const double rate =
+                (kacVanMoerbeke(z0, b, kappa, n, t + h) - kacVanMoerbeke(z0, b, kappa, n, t - h)) / (2 * h);
             const double y = kacVanMoerbeke(z0, b, kappa, n, t);
-            EXPECT_NEAR(rate, b * y * (kacVanMoerbeke(z0, b, kappa, n - 1, t) - kacVanMoerbeke(z0, b, kappa, n + 1, t)),
-                        1e-8);
+            EXPECT_NEAR(
+                rate,
+                b * y * (kacVanMoerbeke(z0, b, kappa, n - 1, t) - kacVanMoerbeke(z0, b, kappa, n + 1, t)),
+                1e-8);
             // The profile is the same soliton at x = n - speed t.
             EXPECT_NEAR(OdeSolitonProfile(z0, kappa, n - speed * t), y, 1e-12);
         }
@@ -123,8 +128,8 @@ TEST(SolitaryWaveTest, SmallStepsTendToTheOdeSoliton) {
         // The profile too, on the ODE's level z0 below the lattice's 0.
         double profileError = 0.0;
         for (double x = -3.0; x <= 3.0; x += 0.25)
-            profileError =
-                std::max(profileError, std::abs(solve.wave.at(x) + z0 - OdeSolitonProfile(z0, kappa, x + 0.5)));
+            profileError = std::max(profileError,
+                                    std::abs(solve.wave.at(x) + z0 - OdeSolitonProfile(z0, kappa, x + 0.5)));
         if (lastError > 0.0) {
             EXPECT_NEAR(error / lastError, 0.5, 0.06);
             EXPECT_NEAR(profileError / lastProfileError, 0.5, 0.06);

@@ -39,7 +39,8 @@ TEST(LabSolitaryWaveTest, APlacedWaveTravelsAtItsSpeedWithoutChangingShape) {
 
     const std::vector<double> due = wave.sites(1024, start + wave.speed * 10000.0);
     double worst = 0.0;
-    for (int i = 0; i < 1024; ++i) worst = std::max(worst, std::abs(lab.model().profile[i] - due[std::size_t(i)]));
+    for (int i = 0; i < 1024; ++i)
+        worst = std::max(worst, std::abs(lab.model().profile[i] - due[std::size_t(i)]));
     EXPECT_LT(worst, std::max(1e-3 * wave.amplitude, wave.tail)) << "largest difference " << worst;
 
     const std::vector<Track> tracks = lab.tracker().tracks();
@@ -71,7 +72,8 @@ TEST(LabSolitaryWaveTest, RefusesWhatCannotBePlacedAndKeepsTheProfile) {
         EXPECT_TRUE(outcome.refused);
         EXPECT_FALSE(outcome.experimentBegan);
         ASSERT_FALSE(outcome.messages.empty());
-        EXPECT_NE(outcome.messages.back().text.find(row.named), std::string::npos) << outcome.messages.back().text;
+        EXPECT_NE(outcome.messages.back().text.find(row.named), std::string::npos)
+            << outcome.messages.back().text;
         EXPECT_TRUE(std::equal(before.begin(), before.end(), lab.model().profile));
     }
     (void)lab.setBoxBallMode(true);

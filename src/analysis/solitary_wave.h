@@ -40,13 +40,15 @@ struct SolitaryWave {
     double windowAmplitude =
         0.0;                // what the tracker reads: three-site window excess, mean over the wave's phases
     double residual = 0.0;  // largest |u(z - v) - u(z) - s P (u(z-1) - u(z+1))| on the grid
-    // Largest |u - background| a quarter of the grid or more from the peak,
-    // and the size of the correction the solve needed beyond the functional
-    // equation (see SolveSolitaryWave). Both are near rounding for an exact
-    // solitary wave; the larger is the wave's tail.
+    // The height of the level step (shelf) the wave leaves behind it, or the
+    // unfolding below if that is larger: the map has no exact solitary wave
+    // in general, and this is how far the computed one is from being one
+    // (see solitary_wave.cpp). Near rounding for an exact solitary wave.
     double tail = 0.0;
+    // The larger of the two unfolding terms the solve needed beyond the
+    // functional equation; near rounding unless the grid is too short.
     double unfolding = 0.0;
-    int pointsPerSite = 1;
+    int pointsPerSite = 1;  // M, grid points per site
     std::vector<double> values;
 
     double gridLength() const { return double(values.size()) / pointsPerSite; }

@@ -23,7 +23,7 @@
 // up to terms that fall exponentially with M. Translations of a wave are
 // waves too, and so are waves of other heights and on other levels, so the
 // functional equation alone leaves a three-parameter family; the peak's
-// place and height and the far level pick one. That leaves two equations too
+// place and height and the level ahead of it pick one. That leaves two equations too
 // many, which the unfolding terms absorb (psi is the starting guess's bump,
 // seam a bump at the grid's seam, the point furthest from the wave): for an
 // exact solitary wave mu and lambda come out at rounding level.
@@ -42,9 +42,12 @@
 // height for the KdV waves of b = 1/21, and grows relative to the height as
 // the height shrinks. A level pinned anywhere but ahead (the mean of the far
 // field, say) shifts the speed by the shelf's share: on the lattice the wave
-// then drifts off its predicted place within a few thousand steps. Newton's method solves the bordered system
-// with a dense LU factorisation (partial pivoting), refactored only while the residual does not fall tenfold
-// per step (a chord step costs O(N^2), a factorisation O(N^3), about 0.2 s at N = 1024).
+// then drifts off its predicted place within a few thousand steps.
+//
+// Newton's method solves the bordered system with a dense LU factorisation
+// (partial pivoting), refactored only while the residual does not fall
+// tenfold per step (a chord step costs O(N^2), a factorisation O(N^3),
+// about 0.2 s at N = 1024).
 //
 // Start: the lattice ODE dy/dt = P(y) (y(n-1) - y(n+1)) with P linearised
 // about the background, P(y) ~ P1 (y - bg + P0 / P1), is the Kac-van
@@ -57,8 +60,9 @@
 // Grid: the ODE soliton falls off as exp(-2 kappa |x|), so the grid reaches
 // 2 + 15 / kappa sites (at least 8) either side of the peak (tails below
 // 1e-13 of the height), and its Fourier coefficients fall as exp(-pi k / (2
-// kappa)), so M is at least 4 kappa (at least 4) where N <= 1024 leaves room. Accuracy: the
-// residual, the tail and the unfoldings are reported with every wave; for
+// kappa)), so M is at least 4 kappa (at least 4) where N <= 1024 leaves
+// room. Accuracy: the residual, the tail and the unfoldings are reported
+// with every wave; for
 // the waves of "4) Make 6 solitons" the residual is below 1e-11 and the
 // functional equation holds between the grid points to 1e-7 of the height.
 

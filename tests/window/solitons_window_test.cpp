@@ -102,7 +102,9 @@ TEST_F(SolitonsWindowTest, TableAndPlotShowTheTracksOfTheRunSoFar) {
 TEST_F(SolitonsWindowTest, BoxBallBlocksMoveTheirLengthPerStep) {
     trigger("Havecellsoliton1");
     tick();
-    form->apply(lab->enterRow("1000111000001111" + std::string(40, '0')));
+    std::string row = "1000111000001111";
+    row.append(40, '0');
+    form->apply(lab->enterRow(row));
     tick();
     SolitonsWindow& window = openWindow();
     click("Button7");

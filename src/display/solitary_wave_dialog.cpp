@@ -15,7 +15,7 @@ SolitaryWaveDialog::SolitaryWaveDialog(QWidget* parent) : QDialog(parent) {
     auto* help =
         new QLabel(tr("The lattice's own solitary wave of the present equation, computed and\n"
                       "placed on the ring as a new experiment: it travels at its computed\n"
-                      "speed without shedding a tail."));
+                      "speed and keeps its shape (the guide tells of its small shelf)."));
     m_amplitude = new QDoubleSpinBox;
     m_amplitude->setObjectName(QStringLiteral("WaveAmplitude1"));
     m_amplitude->setDecimals(4);

@@ -26,6 +26,7 @@ void bindBoxBall(LabClass& lab);
 void bindTracks(py::module_& module, LabClass& lab);
 void bindSweep(py::module_& module);
 void bindBigRows(py::module_& module);
+void bindSolitaryWave(py::module_& module, LabClass& lab);
 
 // A fresh array that owns a copy of count values: it stays valid and
 // unchanged whatever happens to the laboratory afterwards.

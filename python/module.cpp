@@ -92,4 +92,5 @@ PYBIND11_MODULE(_lattirune, module) {
     bindTracks(module, lab);
     bindSweep(module);
     bindBigRows(module);
+    bindSolitaryWave(module, lab);
 }

@@ -56,8 +56,11 @@ try:
         TERMS,
         Collision,
         Lab,
+        SolitaryWave,
         Track,
         box_ball_step,
+        solitary_wave,
+        solitary_wave_family,
         soliton_content,
     )
 except ImportError as _error:
@@ -77,7 +80,10 @@ __all__ = [
     "TERMS",
     "Collision",
     "Lab",
+    "SolitaryWave",
     "Track",
     "dask_sweep",
+    "solitary_wave",
+    "solitary_wave_family",
     "sweep",
 ]

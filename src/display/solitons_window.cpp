@@ -280,13 +280,20 @@ SolitonsWindow::SolitonsWindow(QWidget* parent) : QMainWindow(parent, Qt::Tool) 
     lawPen.setWidthF(1.5);
     m_law->setPen(lawPen);
     m_chart->addSeries(m_law);
+    m_waves = new QLineSeries(m_chart);
+    m_waves->setName(tr("solitary waves (computed)"));
+    QPen wavePen(QColor(60, 60, 200));
+    wavePen.setWidthF(2.0);
+    m_waves->setPen(wavePen);
+    m_waves->setVisible(false);
+    m_chart->addSeries(m_waves);
     m_chart->addSeries(m_ended);
     m_chart->addSeries(m_live);
     m_amplitudeAxis = new QValueAxis(m_chart);
     m_speedAxis = new QValueAxis(m_chart);
     m_chart->addAxis(m_amplitudeAxis, Qt::AlignBottom);
     m_chart->addAxis(m_speedAxis, Qt::AlignLeft);
-    for (QXYSeries* series : std::initializer_list<QXYSeries*>{m_live, m_ended, m_law}) {
+    for (QXYSeries* series : std::initializer_list<QXYSeries*>{m_live, m_ended, m_law, m_waves}) {
         series->attachAxis(m_amplitudeAxis);
         series->attachAxis(m_speedAxis);
     }
@@ -540,7 +547,19 @@ void SolitonsWindow::showTracks(std::span<const Track> tracks, bool boxBall, std
                                               : tr("Amplitude A (units of y above the background)"));
         m_speedAxis->setTitleText(boxBall ? tr("Speed (boxes/step)") : tr("Speed (sites/lattice step)"));
     }
-    m_summary->setText(tr("%1 tracks, %2 followed, at step %3").arg(tracks.size()).arg(alive).arg(step));
+    m_counts = tr("%1 tracks, %2 followed, at step %3").arg(tracks.size()).arg(alive).arg(step);
+    m_summary->setText(m_wavesEnd.isEmpty() ? m_counts : m_counts + QStringLiteral("; ") + m_wavesEnd);
+}
+
+void SolitonsWindow::showWaveCurve(const std::vector<double>& amplitudes, const std::vector<double>& speeds,
+                                   const QString& end) {
+    QList<QPointF> line;
+    for (std::size_t k = 0; k < std::min(amplitudes.size(), speeds.size()); ++k)
+        line.append(QPointF(amplitudes[k], speeds[k]));
+    m_waves->replace(line);
+    m_waves->setVisible(!line.isEmpty());
+    m_wavesEnd = end.isEmpty() ? QString() : tr("computed waves: %1").arg(end);
+    m_summary->setText(m_wavesEnd.isEmpty() ? m_counts : m_counts + QStringLiteral("; ") + m_wavesEnd);
 }
 
 }  // namespace lattirune

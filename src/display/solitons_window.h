@@ -49,6 +49,11 @@ public:
     void showTracks(std::span<const Track> tracks, bool boxBall, std::int64_t step,
                     const std::optional<ContinuumSpeed>& law = std::nullopt);
     void setExperiment(const QString& name);
+    // The computed speed over amplitude of the equation's solitary waves, as
+    // a line over the measured points (none: hidden), and why the computed
+    // family ended early (empty when it did not).
+    void showWaveCurve(const std::vector<double>& amplitudes, const std::vector<double>& speeds,
+                       const QString& end);
     // The rule the tracker goes by, shown in the window's two fields.
     void showSpuriousRule(const SpuriousRule& rule);
 
@@ -73,6 +78,7 @@ public:
     QScatterSeries& liveSeries() { return *m_live; }
     QScatterSeries& endedSeries() { return *m_ended; }
     QLineSeries& lawSeries() { return *m_law; }
+    QLineSeries& waveSeries() { return *m_waves; }
     // The error bars drawn: one two-point series per track with a finite error.
     std::vector<QLineSeries*> errorBars() const;
     QValueAxis& amplitudeAxis() { return *m_amplitudeAxis; }
@@ -104,6 +110,9 @@ private:
     QScatterSeries* m_live = nullptr;
     QScatterSeries* m_ended = nullptr;
     QLineSeries* m_law = nullptr;
+    QLineSeries* m_waves = nullptr;
+    QString m_wavesEnd;
+    QString m_counts;
     std::vector<QLineSeries*> m_bars;  // a pool: the first m_barsShown are shown
     std::size_t m_barsShown = 0;
     QValueAxis* m_amplitudeAxis = nullptr;

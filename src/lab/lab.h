@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/solitary_wave.h"
 #include "analysis/soliton_tracker.h"
 #include "explore/travel_time.h"
 #include "lab/box_ball_readout.h"
@@ -312,6 +313,23 @@ public:
     // the last run, the shown labels, the run flags and the recorder.
     bool sameUndoableState(const Lab& other) const;
 
+    // --- Solitary waves (lab_solitary_wave.cpp) -----------------------------------
+    // A new experiment: the solitary wave of the present equation whose peak
+    // stands `amplitude` above `background`, computed (SolveSolitaryWave) and
+    // sampled at the ring's sites with its peak at site `position` (0 <= position
+    // < N, fractions allowed), ready for "Go". Refused in box-ball mode, for
+    // arguments out of range, and where no wave is found, with a message that
+    // says why.
+    Outcome placeSolitaryWave(double amplitude, double position, double background = 0.0);
+    // The wave placed last and its place; empty once another experiment
+    // began. "Go" starts the step count at 0, so after t steps of the run its
+    // peak is due at position + wave.speed * t.
+    struct PlacedWave {
+        SolitaryWave wave;
+        double position = 0.0;
+    };
+    const std::optional<PlacedWave>& placedWave() const { return m_placedWave; }
+
     // --- Experiment files (lab_experiment.cpp) ------------------------------------
     // Every parameter, mode and switch, the stick set, the profile and the cells.
     Experiment experiment() const;
@@ -388,6 +406,7 @@ private:
     std::int64_t m_boxBallSteps = 0;
     std::vector<std::int64_t> m_sumSteps;  // see sumSteps()
     BoxBallStepRecord m_lastBoxBallStep;
+    std::optional<PlacedWave> m_placedWave;
 };
 
 }  // namespace lattirune

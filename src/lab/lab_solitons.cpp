@@ -28,6 +28,7 @@ void Lab::beginExperiment() {
     m_controls.chart.values.clear();
     m_outcome.chartReplotted = true;
     m_outcome.experimentBegan = true;
+    m_placedWave.reset();
 }
 
 void Lab::notifyStepped() {

@@ -143,6 +143,9 @@ const Help kHelp[] = {
      "travel time, sum, peaks and soliton speeds as a plot, a table and a CSV file"},
     {"Solitons1", nullptr,
      "The solitons the laboratory follows: amplitude, speed, collisions, and speed over amplitude"},
+    {"SolitaryWave1", nullptr,
+     "Compute the lattice's own solitary wave of the present equation for a peak height and place it "
+     "on the ring as a new experiment: it travels at its computed speed without shedding"},
     {"Havecellsoliton1", nullptr,
      "Switch to the box-ball automaton: 50 boxes, one tick a second; "
      "a click in the square puts or takes a ball"},

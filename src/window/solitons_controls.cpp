@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QByteArray>
 #include <QMenu>
+#include <algorithm>
+#include <chrono>
 #include <optional>
 #include <span>
 #include <vector>
@@ -10,12 +12,14 @@
 #include "analysis/continuum_speed.h"
 #include "analysis/soliton_peaks.h"
 #include "analysis/track_csv.h"
+#include "display/solitary_wave_dialog.h"
 #include "display/solitons_window.h"
 #include "lab/experiment_name.h"
 #include "ui_form1.h"
 #include "window/export_controls.h"
 #include "window/figure_controls.h"
 #include "window/form1.h"
+#include "window/message_sink.h"
 
 namespace lattirune {
 
@@ -23,6 +27,28 @@ namespace {
 
 // Milliseconds between two showings while a run goes.
 constexpr int kShowEvery = 250;
+// Heights along the computed curve, up to a quarter above the tallest pulse
+// of the profile when the equation was set (3 on a flat ring).
+constexpr int kCurveWaves = 12;
+constexpr double kFlatRingTop = 3.0;
+
+bool sameEquation(const WaveEquation& x, const WaveEquation& y) {
+    return x.a == y.a && x.b == y.b && x.c == y.c && x.flowSign == y.flowSign &&
+           x.background == y.background && x.clampAtZero == y.clampAtZero;
+}
+
+WaveCurve computeCurve(const WaveEquation& eq, double top, std::shared_ptr<std::atomic<bool>> cancel) {
+    std::vector<double> heights;
+    for (int k = 1; k <= kCurveWaves; ++k) heights.push_back(top * k / kCurveWaves);
+    const WaveFamily family = SolitaryWaveFamily(eq, heights, cancel.get());
+    WaveCurve curve;
+    for (const SolitaryWave& w : family.waves) {
+        curve.amplitudes.push_back(w.windowAmplitude);
+        curve.speeds.push_back(w.speed);
+    }
+    if (family.end != FamilyEnd::Complete) curve.end = family.reason;
+    return curve;
+}
 
 }  // namespace
 
@@ -31,6 +57,11 @@ SolitonsControls::SolitonsControls(TForm1& form) : m_form(form) {
     auto* item = m_form.ui().Exploringpert1->addAction(tr("Solitons"));
     item->setObjectName(QStringLiteral("Solitons1"));
     connect(item, &QAction::triggered, this, &SolitonsControls::Solitons1Click);
+    auto* wave = m_form.ui().Exploringpert1->addAction(tr("Solitary wave\u2026"));
+    wave->setObjectName(QStringLiteral("SolitaryWave1"));
+    connect(wave, &QAction::triggered, this, &SolitonsControls::SolitaryWave1Click);
+    m_waveItem = wave;
+    connect(&m_curvePoll, &QTimer::timeout, this, &SolitonsControls::pollCurve);
     m_later.setSingleShot(true);
     connect(&m_later, &QTimer::timeout, this, &SolitonsControls::refreshNow);
     connect(&m_form, &TForm1::applied, this, &SolitonsControls::applied);
@@ -38,7 +69,69 @@ SolitonsControls::SolitonsControls(TForm1& form) : m_form(form) {
     connect(&m_form, &TForm1::experimentBegan, this, &SolitonsControls::refreshNow);
 }
 
-SolitonsControls::~SolitonsControls() = default;
+SolitonsControls::~SolitonsControls() {
+    // A job still computing is stopped at its next wave and waited for.
+    m_curveCancel->store(true);
+    if (m_curveJob.valid()) m_curveJob.wait();
+}
+
+void SolitonsControls::SolitaryWave1Click() {
+    if (!m_waveDialog) m_waveDialog = std::make_unique<SolitaryWaveDialog>(&m_form);
+    const ModelState& model = m_form.lab().model();
+    std::vector<double> sample;
+    const std::span<const double> profile(model.profile, std::size_t(std::max(model.pointCount, 0)));
+    m_waveDialog->setRing(model.pointCount);
+    m_waveDialog->setBackground(ProfileBackground(profile, sample));
+    m_waveDialog->setResult(QDialog::Rejected);
+    m_form.messageSink().showModal(*m_waveDialog);
+    if (m_waveDialog->result() == QDialog::Accepted)
+        placeWave(m_waveDialog->amplitude(), m_waveDialog->position(), m_waveDialog->background());
+}
+
+void SolitonsControls::placeWave(double amplitude, double position, double background) {
+    m_form.act(m_waveItem, [=](Lab& lab) { return lab.placeSolitaryWave(amplitude, position, background); });
+}
+
+void SolitonsControls::askCurve() {
+    const Lab& lab = m_form.lab();
+    const ModelState& model = lab.model();
+    std::vector<double> sample;
+    const std::span<const double> profile(model.profile, std::size_t(std::max(model.pointCount, 0)));
+    const double background = ProfileBackground(profile, sample);
+    const WaveEquation eq = WaveEquationOf(model, background);
+    if (m_curveFor && sameEquation(*m_curveFor, eq)) return;
+    m_curveFor = eq;
+    double tallest = 0.0;
+    for (const double y : profile) tallest = std::max(tallest, y - background);
+    m_curveTop = tallest > 0.0 ? 1.25 * tallest : kFlatRingTop;
+    if (m_curveJob.valid()) {
+        m_curveStale = true;
+        return;
+    }
+    m_curveJob = std::async(std::launch::async, computeCurve, eq, m_curveTop, m_curveCancel);
+    m_curvePoll.start(100);
+}
+
+void SolitonsControls::pollCurve() {
+    if (!m_curveJob.valid() || m_curveJob.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    WaveCurve curve = m_curveJob.get();
+    if (m_curveStale) {
+        m_curveStale = false;
+        m_curveJob = std::async(std::launch::async, computeCurve, *m_curveFor, m_curveTop, m_curveCancel);
+        return;
+    }
+    m_curvePoll.stop();
+    m_curve = std::move(curve);
+    refreshNow();
+}
+
+void SolitonsControls::finishCurve() {
+    while (m_curveJob.valid()) {
+        m_curveJob.wait();
+        pollCurve();
+    }
+}
 
 void SolitonsControls::Solitons1Click() {
     const bool first = !m_window;
@@ -83,6 +176,11 @@ void SolitonsControls::refreshNow() {
         law = ContinuumSpeedOf(model, ProfileBackground(profile, sample));
     }
     m_window->showTracks(lab.tracker().tracks(), boxBall, lab.runStep(), law);
+    if (!boxBall) askCurve();
+    const bool current = !boxBall && !m_curveJob.valid();
+    m_window->showWaveCurve(current ? m_curve.amplitudes : std::vector<double>{},
+                            current ? m_curve.speeds : std::vector<double>{},
+                            QString::fromStdString(current ? m_curve.end : std::string()));
     m_window->showSpuriousRule(lab.tracker().spuriousRule());
     m_window->setExperiment(QString::fromStdString(ExperimentName(lab)));
 }

@@ -68,8 +68,8 @@ void bindSolitaryWave(py::module_& module, LabClass& lab) {
         .def(
             "sample",
             [](const SolitaryWave& w, long long points, double center) {
-                if (points < 1 || points > kSiteCapacity)
-                    throw py::value_error("points must be within 1 ... " + std::to_string(kSiteCapacity) +
+                if (points < 1 || points > kLargestRing)
+                    throw py::value_error("points must be within 1 ... " + std::to_string(kLargestRing) +
                                           ", got " + std::to_string(points));
                 if (!std::isfinite(center)) throw py::value_error("center must be a finite number");
                 const std::vector<double> sites = w.sites(int(points), center);

@@ -25,7 +25,7 @@ Outcome Lab::placeSolitaryWave(double amplitude, double position, double backgro
         return call.done();
     }
     const std::vector<double> values = solve.wave.sites(n, position);
-    std::copy(values.begin(), values.end(), m_model.profile);
+    std::copy(values.begin(), values.end(), m_model.profile.data());
     beginExperiment();
     m_placedWave = PlacedWave{solve.wave, position};
     makeReady();

@@ -79,7 +79,7 @@ void SolitonsControls::SolitaryWave1Click() {
     if (!m_waveDialog) m_waveDialog = std::make_unique<SolitaryWaveDialog>(&m_form);
     const ModelState& model = m_form.lab().model();
     std::vector<double> sample;
-    const std::span<const double> profile(model.profile, std::size_t(std::max(model.pointCount, 0)));
+    const std::span<const double> profile(model.profile.data(), std::size_t(std::max(model.pointCount, 0)));
     m_waveDialog->setRing(model.pointCount);
     m_waveDialog->setBackground(ProfileBackground(profile, sample));
     m_waveDialog->setResult(QDialog::Rejected);
@@ -96,7 +96,7 @@ void SolitonsControls::askCurve() {
     const Lab& lab = m_form.lab();
     const ModelState& model = lab.model();
     std::vector<double> sample;
-    const std::span<const double> profile(model.profile, std::size_t(std::max(model.pointCount, 0)));
+    const std::span<const double> profile(model.profile.data(), std::size_t(std::max(model.pointCount, 0)));
     const double background = ProfileBackground(profile, sample);
     const WaveEquation eq = WaveEquationOf(model, background);
     if (m_curveFor && sameEquation(*m_curveFor, eq)) return;

@@ -28,7 +28,7 @@ TEST(LabSolitaryWaveTest, APlacedWaveTravelsAtItsSpeedWithoutChangingShape) {
     ASSERT_TRUE(lab.placedWave());
     const SolitaryWave wave = lab.placedWave()->wave;
     const std::vector<double> atStart = wave.sites(1024, start);
-    EXPECT_TRUE(std::equal(atStart.begin(), atStart.end(), lab.model().profile));
+    EXPECT_TRUE(std::equal(atStart.begin(), atStart.end(), lab.model().profile.data()));
 
     (void)lab.tick();  // the preview
     (void)lab.liftStopTick();
@@ -52,7 +52,7 @@ TEST(LabSolitaryWaveTest, RefusesWhatCannotBePlacedAndKeepsTheProfile) {
     Lab lab;
     (void)lab.selectExample(kSixSolitons);
     (void)lab.tick();
-    const std::vector<double> before(lab.model().profile, lab.model().profile + 50);
+    const std::vector<double> before(lab.model().profile.data(), lab.model().profile.data() + 50);
     const struct Row {
         const char* what;
         double amplitude;
@@ -74,7 +74,7 @@ TEST(LabSolitaryWaveTest, RefusesWhatCannotBePlacedAndKeepsTheProfile) {
         ASSERT_FALSE(outcome.messages.empty());
         EXPECT_NE(outcome.messages.back().text.find(row.named), std::string::npos)
             << outcome.messages.back().text;
-        EXPECT_TRUE(std::equal(before.begin(), before.end(), lab.model().profile));
+        EXPECT_TRUE(std::equal(before.begin(), before.end(), lab.model().profile.data()));
     }
     (void)lab.setBoxBallMode(true);
     EXPECT_TRUE(lab.placeSolitaryWave(1.0, 10.0).refused);

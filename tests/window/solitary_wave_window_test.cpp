@@ -65,14 +65,14 @@ TEST_F(SolitaryWaveWindowTest, PlacingAWaveIsOneUndoStepAndANewExperiment) {
     click("Button2");
     QUndoStack& stack = form->newcomer().history().stack();
     const int steps = stack.index();
-    const std::vector<double> before(lab->model().profile, lab->model().profile + 50);
+    const std::vector<double> before(lab->model().profile.data(), lab->model().profile.data() + 50);
     form->solitons().placeWave(1.0, 20.0, 0.0);
     ASSERT_TRUE(lab->placedWave());
     const std::vector<double> due = lab->placedWave()->wave.sites(50, 20.0);
-    EXPECT_TRUE(std::equal(due.begin(), due.end(), lab->model().profile));
+    EXPECT_TRUE(std::equal(due.begin(), due.end(), lab->model().profile.data()));
     EXPECT_EQ(stack.index(), steps + 1);
     trigger("Undo1");
-    EXPECT_TRUE(std::equal(before.begin(), before.end(), lab->model().profile));
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), lab->model().profile.data()));
     // A refused placement says why, changes nothing and adds no step.
     form->solitons().placeWave(-1.0, 20.0, 0.0);
     EXPECT_EQ(stack.index(), steps);

@@ -126,6 +126,14 @@ StepFault pendingFault() {
     return StepFault::None;
 }
 
+void runKernel(const KernelJob& job, LatticeKernel kernel, int stepThreads) {
+    const int threads = stepThreadCount(job.siteCount, stepThreads);
+    if (threads > 1)
+        runLatticeStepsShared(job, kernel, threads);
+    else
+        kernel(job);
+}
+
 // All steps of the call in one go, with one look at the flags at the end.
 // Returns whether every step completed; state.profile and tickCount are
 // left alone unless so, to be the start of the call for the replay.
@@ -134,11 +142,7 @@ bool runAllSteps(ModelState& state, KernelJob job, LatticeKernel kernel, std::in
     if (n > 0) {
         std::memcpy(job.rows[0], state.profile, sizeof(double) * std::size_t(n));
         job.steps = steps;
-        const int threads = stepThreadCount(n, state.stepThreads);
-        if (threads > 1)
-            runLatticeStepsShared(job, kernel, threads);
-        else
-            kernel(job);
+        runKernel(job, kernel, state.stepThreads);
     }
     if (pendingFault() != StepFault::None) return false;
     if (n > 0) std::memcpy(state.profile, job.rows[steps % 2], sizeof(double) * std::size_t(n));
@@ -253,6 +257,53 @@ StepFault LatticeStepsAt(ModelState& state, std::int32_t steps, LatticeLevel lev
     if (!scoped) std::fesetexceptflag(&callerFlags, FE_ALL_EXCEPT);
     return fault;
 }
+
+// The rows own their scratch: the ordinary steps that redo a stretch use the
+// model's, and must not overwrite the run's rows.
+struct LatticeRowRun::Rows {
+    Rows(const ModelState& state, int n) : rows(n, scratch), job(jobFor(state, n, rows)) {}
+    StepScratch scratch;
+    StepRows rows;
+    KernelJob job;
+    LatticeKernel kernel = latticeKernel(bestLatticeLevel());
+    int stepThreads = 1;
+};
+
+LatticeRowRun::LatticeRowRun(const ModelState& state)
+    : m_rows(std::make_unique<Rows>(state, siteCount(state))) {
+    m_rows->stepThreads = state.stepThreads;
+    load(state);
+}
+
+LatticeRowRun::~LatticeRowRun() = default;
+
+bool LatticeRowRun::usable() const {
+    return std::isfinite(m_rows->job.linear) && std::isfinite(m_rows->job.constant);
+}
+
+void LatticeRowRun::load(const ModelState& state) {
+    const KernelJob& job = m_rows->job;
+    std::memcpy(job.rows[0], state.profile.data(), sizeof(double) * std::size_t(job.siteCount));
+}
+
+void LatticeRowRun::steps(std::int32_t count) {
+    KernelJob& job = m_rows->job;
+    if (job.siteCount <= 0) return;
+    job.steps = count;
+    runKernel(job, m_rows->kernel, m_rows->stepThreads);
+    if (count % 2 != 0) std::swap(job.rows[0], job.rows[1]);
+}
+
+const double* LatticeRowRun::profile() const { return m_rows->job.rows[0]; }
+
+void LatticeRowRun::store(ModelState& state) const {
+    const KernelJob& job = m_rows->job;
+    std::memcpy(state.profile.data(), job.rows[0], sizeof(double) * std::size_t(job.siteCount));
+}
+
+void clearFaultFlags() { std::feclearexcept(kFaultFlags); }
+
+bool faultFlagRaised() { return std::fetestexcept(kFaultFlags) != 0; }
 
 StepFlagScope::StepFlagScope() {
     if (t_flagScopes++ > 0) return;

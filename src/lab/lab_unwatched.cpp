@@ -3,6 +3,7 @@
 // stays in step rows meanwhile, and the fault flags are looked at once per
 // stretch of ticks instead of once per step.
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -19,6 +20,10 @@ namespace {
 // and long enough that the look and the copy of the ring out of the rows are
 // nothing next to its steps.
 constexpr std::int64_t kStretchTicks = 1024;
+// Ticks whose sums are added up side by side, and the longest ring for which
+// the rows they start from are kept (a few megabytes).
+constexpr int kGroup = 8;
+constexpr int kLargestGroupedRing = 1 << 16;
 
 std::int32_t wrappingAdd(std::int32_t count, std::int32_t steps) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(count) + static_cast<std::uint32_t>(steps));
@@ -95,27 +100,61 @@ std::int64_t Lab::quietTicks(LatticeRowRun& rows, std::int64_t ticks, std::int64
         std::int32_t step;  // the step count the sum was taken at
     };
     std::vector<Taken> sums;
+    sums.reserve(std::size_t(std::clamp<std::int64_t>(roomInHistory, 0, ticks)));
     std::int32_t count = m.tickCount;
     std::int32_t lastStart = count;
     double lastSum = 0.0;
     std::int64_t made = 0;
 
+    // The ticks go in groups: the rows the ticks of a group start from are
+    // kept one after the other, so that their sums, each added up site by
+    // site as profileSum adds, run as independent chains instead of one after
+    // the other. The ticks of a group after one that ends the stretch are
+    // undone by going back to the row that tick started from.
+    const int width = n <= kLargestGroupedRing ? kGroup : 1;
+    const auto rowSize = std::size_t(n);
+    std::vector<double> starts(rowSize * std::size_t(width));  // the row tick j starts from at j * n
     clearFaultFlags();
-    for (; made < ticks; ++made) {
-        if (made > 0 && count >= stepLimit) break;
-        const double* row = rows.profile();
-        const double sum = rowSum(row, n);
-        if (sum >= 10000.0) break;
-        const double watched = watchInRing ? row[m.watchedSite] : m.profile[m.watchedSite];
-        if (m.arrivalWatch && !(arrivalLevel >= watched)) break;
-        if (count > kLargestCount - stepsPerTick) break;
-        const std::int32_t next = wrappingAdd(count, stepsPerTick);
-        if (next == m.stopTick) break;
-        rows.steps(stepsPerTick);
-        if (made < roomInHistory) sums.push_back({sum, count});
-        lastStart = count;
-        lastSum = sum;
-        count = next;
+    for (;;) {
+        // The ticks that the step counts let go.
+        int group = 0;
+        for (std::int32_t c = count; group < width && made + group < ticks; ++group) {
+            if (made + group > 0 && c >= stepLimit) break;
+            if (c > kLargestCount - stepsPerTick) break;
+            c = wrappingAdd(c, stepsPerTick);
+            if (c == m.stopTick) break;
+        }
+        if (group == 0) break;
+        for (int j = 0; j < group; ++j) {
+            std::copy_n(rows.profile(), n, starts.data() + std::size_t(j) * rowSize);
+            rows.steps(stepsPerTick);
+        }
+        std::array<double, kGroup> groupSums{};
+        if (width == kGroup) {
+            const double* site = starts.data();
+            for (int i = 0; i < n; ++i, ++site) {
+                for (std::size_t j = 0; j < kGroup; ++j) groupSums[j] += site[j * rowSize];
+            }
+        } else {
+            groupSums[0] = rowSum(starts.data(), n);
+        }
+        int j = 0;
+        for (; j < group; ++j) {
+            const double* start = starts.data() + std::size_t(j) * rowSize;
+            const double sum = groupSums[std::size_t(j)];
+            if (sum >= 10000.0) break;
+            const double watched = watchInRing ? start[m.watchedSite] : m.profile[m.watchedSite];
+            if (m.arrivalWatch && !(arrivalLevel >= watched)) break;
+            if (made < roomInHistory) sums.push_back({sum, count});
+            lastStart = count;
+            lastSum = sum;
+            count = wrappingAdd(count, stepsPerTick);
+            ++made;
+        }
+        if (j < group) {
+            rows.load(starts.data() + std::size_t(j) * rowSize);
+            break;
+        }
     }
     if (made == 0) return 0;
 

@@ -281,9 +281,11 @@ bool LatticeRowRun::usable() const {
     return std::isfinite(m_rows->job.linear) && std::isfinite(m_rows->job.constant);
 }
 
-void LatticeRowRun::load(const ModelState& state) {
+void LatticeRowRun::load(const ModelState& state) { load(state.profile.data()); }
+
+void LatticeRowRun::load(const double* values) {
     const KernelJob& job = m_rows->job;
-    std::memcpy(job.rows[0], state.profile.data(), sizeof(double) * std::size_t(job.siteCount));
+    std::memcpy(job.rows[0], values, sizeof(double) * std::size_t(job.siteCount));
 }
 
 void LatticeRowRun::steps(std::int32_t count) {

@@ -70,6 +70,7 @@ public:
     // only LatticeSteps reports it right.
     bool usable() const;
     void load(const ModelState& state);   // the rows take the model's profile
+    void load(const double* values);      // the rows take siteCount values
     void steps(std::int32_t count);       // count >= 1
     const double* profile() const;        // siteCount values
     void store(ModelState& state) const;  // the model's profile takes the rows'

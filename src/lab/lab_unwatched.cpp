@@ -22,12 +22,15 @@ namespace {
 constexpr std::int64_t kStretchTicks = 1024;
 // Ticks whose sums are added up side by side, and the longest ring for which
 // the rows they start from are kept (a few megabytes).
-constexpr int kGroup = 8;
+constexpr int kGroup = LatticeRowRun::kMostKeptRows;
 constexpr int kLargestGroupedRing = 1 << 16;
 
 std::int32_t wrappingAdd(std::int32_t count, std::int32_t steps) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(count) + static_cast<std::uint32_t>(steps));
 }
+
+// Ticks of a group on a ring of n sites (see quietTicks).
+int groupWidth(int n) { return n <= kLargestGroupedRing ? kGroup : 1; }
 
 double rowSum(const double* row, int n) {
     // The same additions in the same order as profileSum.
@@ -53,7 +56,7 @@ Lab::TickRun Lab::runTicks(std::int64_t ticks, std::int64_t stepLimit) {
     while (made < ticks && m_controls.running && m_model.tickCount < stepLimit) {
         if (unwatched()) {
             if (!rows) {
-                rows = std::make_unique<LatticeRowRun>(m_model);
+                rows = std::make_unique<LatticeRowRun>(m_model, groupWidth(siteCount(m_model)));
             } else if (!rowsCurrent) {
                 rows->load(m_model);
             }
@@ -107,13 +110,11 @@ std::int64_t Lab::quietTicks(LatticeRowRun& rows, std::int64_t ticks, std::int64
     std::int64_t made = 0;
 
     // The ticks go in groups: the rows the ticks of a group start from are
-    // kept one after the other, so that their sums, each added up site by
-    // site as profileSum adds, run as independent chains instead of one after
-    // the other. The ticks of a group after one that ends the stretch are
-    // undone by going back to the row that tick started from.
-    const int width = n <= kLargestGroupedRing ? kGroup : 1;
-    const auto rowSize = std::size_t(n);
-    std::vector<double> starts(rowSize * std::size_t(width));  // the row tick j starts from at j * n
+    // kept, so that their sums, each added up site by site as profileSum
+    // adds, run as independent chains instead of one after the other. The
+    // ticks of a group after one that ends the stretch are undone by going
+    // back to the row that tick started from.
+    const int width = groupWidth(n);
     clearFaultFlags();
     for (;;) {
         // The ticks that the step counts let go.
@@ -125,25 +126,23 @@ std::int64_t Lab::quietTicks(LatticeRowRun& rows, std::int64_t ticks, std::int64
             if (c == m.stopTick) break;
         }
         if (group == 0) break;
-        for (int j = 0; j < group; ++j) {
-            std::copy_n(rows.profile(), n, starts.data() + std::size_t(j) * rowSize);
-            rows.steps(stepsPerTick);
-        }
+        rows.keep();
+        for (int j = 0; j < group; ++j) rows.steps(stepsPerTick);
         std::array<double, kGroup> groupSums{};
-        if (width == kGroup) {
-            const double* site = starts.data();
-            for (int i = 0; i < n; ++i, ++site) {
-                for (std::size_t j = 0; j < kGroup; ++j) groupSums[j] += site[j * rowSize];
+        if (group == kGroup) {
+            std::array<const double*, kGroup> start{};
+            for (int j = 0; j < kGroup; ++j) start[std::size_t(j)] = rows.kept(j);
+            for (int i = 0; i < n; ++i) {
+                for (std::size_t j = 0; j < kGroup; ++j) groupSums[j] += start[j][i];
             }
         } else {
-            groupSums[0] = rowSum(starts.data(), n);
+            for (int j = 0; j < group; ++j) groupSums[std::size_t(j)] = rowSum(rows.kept(j), n);
         }
         int j = 0;
         for (; j < group; ++j) {
-            const double* start = starts.data() + std::size_t(j) * rowSize;
             const double sum = groupSums[std::size_t(j)];
             if (sum >= 10000.0) break;
-            const double watched = watchInRing ? start[m.watchedSite] : m.profile[m.watchedSite];
+            const double watched = watchInRing ? rows.kept(j)[m.watchedSite] : m.profile[m.watchedSite];
             if (m.arrivalWatch && !(arrivalLevel >= watched)) break;
             if (made < roomInHistory) sums.push_back({sum, count});
             lastStart = count;
@@ -152,7 +151,7 @@ std::int64_t Lab::quietTicks(LatticeRowRun& rows, std::int64_t ticks, std::int64
             ++made;
         }
         if (j < group) {
-            rows.load(starts.data() + std::size_t(j) * rowSize);
+            rows.backTo(j);
             break;
         }
     }

@@ -61,7 +61,10 @@ public:
 // LatticeSteps would have left. The coefficients are the model's when made.
 class LatticeRowRun {
 public:
-    explicit LatticeRowRun(const ModelState& state);
+    // keptRows: how many step calls in a row keep the rows they start from
+    // (see keep()), 0 ... kMostKeptRows.
+    static constexpr int kMostKeptRows = 8;
+    LatticeRowRun(const ModelState& state, int keptRows);
     ~LatticeRowRun();
     LatticeRowRun(const LatticeRowRun&) = delete;
     LatticeRowRun& operator=(const LatticeRowRun&) = delete;
@@ -70,10 +73,16 @@ public:
     // only LatticeSteps reports it right.
     bool usable() const;
     void load(const ModelState& state);   // the rows take the model's profile
-    void load(const double* values);      // the rows take siteCount values
     void steps(std::int32_t count);       // count >= 1
     const double* profile() const;        // siteCount values
     void store(ModelState& state) const;  // the model's profile takes the rows'
+
+    // The profile as it is now becomes kept(0); the next keptRows calls of
+    // steps() each keep the row they start from as kept(1), kept(2) ...
+    // without copying it, as long as they make one step each.
+    void keep();
+    const double* kept(int j) const;
+    void backTo(int j);  // the profile goes back to kept(j)
 
 private:
     struct Rows;

@@ -9,6 +9,7 @@
 #include "lab/lab.h"
 #include "lab/lab_test_access.h"
 #include "lab_compare.h"
+#include "model/lattice_shared.h"
 
 namespace lattirune::testing {
 namespace {
@@ -126,8 +127,23 @@ const std::vector<UnwatchedCase>& unwatchedCases() {
                          (void)lab.selectExample(6);
                          (void)lab.tick();
                          (void)lab.setPoints(3 * kSiteCapacity + 5);
+                         heldModel(lab).trackInvariants = false;
                      },
                      300});
+        for (const std::int32_t threads : {1, 0}) {
+            r.push_back({threads == 1 ? "a ring shared among no threads, too long to keep eight rows of"
+                                      : "a ring shared among all cores, too long to keep eight rows of",
+                         [threads](Lab& lab) {
+                             (void)lab.selectExample(6);
+                             (void)lab.tick();
+                             (void)lab.setPoints(kParallelRing + 3);
+                             (void)lab.setStepThreads(threads);
+                             heldModel(lab).trackInvariants = false;
+                             heldModel(lab).stepsPerTick = 1;
+                             heldModel(lab).stopTick = 11;
+                         },
+                         40, kUnlimitedSteps, StopReason::StepLimit});
+        }
         r.push_back({"the step count at its largest",
                      [](Lab& lab) {
                          (void)lab.selectExample(1);

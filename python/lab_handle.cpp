@@ -77,9 +77,21 @@ std::int64_t deliverTicks(LabHandle& handle, std::int64_t count) {
     // A tick whose start ended the run (an arrival) still makes its steps.
     while (lab.stepsPending() || (delivered < count && lab.controls().running)) {
         const std::int32_t maxSteps = sliceSteps(lab.model(), kPythonSliceSiteSteps);
-        work += sliceWork(lab, maxSteps);
-        record(handle, lab.tickSlice(maxSteps));
-        if (!lab.stepsPending()) ++delivered;
+        const std::int64_t tickWork = sliceWork(lab, maxSteps);
+        if (!lab.stepsPending() && lab.model().stepsPerTick <= maxSteps) {
+            // Ticks that each fit in one slice go as many at a time as make
+            // one slice's work, with nothing looked at between them.
+            const std::int64_t batch =
+                std::clamp<std::int64_t>(kPythonSliceSiteSteps / tickWork, 1, count - delivered);
+            const Lab::TickRun run = lab.runTicks(batch, std::numeric_limits<std::int64_t>::max());
+            record(handle, run.outcome);
+            delivered += run.ticks;
+            work += run.ticks * tickWork;
+        } else {
+            work += tickWork;
+            record(handle, lab.tickSlice(maxSteps));
+            if (!lab.stepsPending()) ++delivered;
+        }
         if (work >= kSiteStepsPerSlice && delivered < count) {
             work = 0;
             throwIfInterrupted(handle);

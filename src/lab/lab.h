@@ -22,6 +22,7 @@
 namespace lattirune {
 
 struct Preset;
+class LatticeRowRun;
 struct Experiment;
 
 // The equation's three terms, each with its coefficient and its switch.
@@ -149,6 +150,18 @@ public:
     // two slices stops after the last whole step.
     Outcome tickSlice(std::int32_t maxSteps);
     bool stepsPending() const { return m_pending.has_value(); }
+    // Up to `ticks` ticks, each as tick() makes it, for a caller that reads
+    // nothing between them: it stops before a tick once the run has ended
+    // (controls().running is false) or tickCount has reached stepLimit. The
+    // model, the controls and the events (merged) end bit for bit as after
+    // those calls of tick(). While nobody watches (no tracker, no space-time
+    // history, no invariant tracking) the ticks do only what decides their
+    // end, and keep the profile in step rows of their own meanwhile.
+    struct TickRun {
+        Outcome outcome;
+        std::int64_t ticks = 0;  // ticks made
+    };
+    TickRun runTicks(std::int64_t ticks, std::int64_t stepLimit);
     // Ends steps still pending at the step they reached, as any other
     // operation would, and does nothing else: for a caller that gives up on
     // a long tick (Ctrl-C) and must leave a laboratory between two ticks.
@@ -384,6 +397,8 @@ private:
     void showLoadedAmplitude();
     bool writeFrame(const std::uint32_t* pixels, std::size_t stride);  // false: the recording stopped
     void runPendingSlice(std::int32_t maxSteps);
+    bool unwatched() const;  // ticks may go without per-tick drawing data (lab_unwatched.cpp)
+    std::int64_t quietTicks(LatticeRowRun& rows, std::int64_t ticks, std::int64_t stepLimit);
     void endPendingSteps();
 
     // Lattice steps begun and not yet all run: the rest of a tick or of a

@@ -1,6 +1,7 @@
 #include "model/lattice.h"
 
 #include <algorithm>
+#include <array>
 #include <cfenv>
 #include <cmath>
 #include <cstring>
@@ -126,6 +127,14 @@ StepFault pendingFault() {
     return StepFault::None;
 }
 
+void runKernel(const KernelJob& job, LatticeKernel kernel, int stepThreads) {
+    const int threads = stepThreadCount(job.siteCount, stepThreads);
+    if (threads > 1)
+        runLatticeStepsShared(job, kernel, threads);
+    else
+        kernel(job);
+}
+
 // All steps of the call in one go, with one look at the flags at the end.
 // Returns whether every step completed; state.profile and tickCount are
 // left alone unless so, to be the start of the call for the replay.
@@ -134,11 +143,7 @@ bool runAllSteps(ModelState& state, KernelJob job, LatticeKernel kernel, std::in
     if (n > 0) {
         std::memcpy(job.rows[0], state.profile, sizeof(double) * std::size_t(n));
         job.steps = steps;
-        const int threads = stepThreadCount(n, state.stepThreads);
-        if (threads > 1)
-            runLatticeStepsShared(job, kernel, threads);
-        else
-            kernel(job);
+        runKernel(job, kernel, state.stepThreads);
     }
     if (pendingFault() != StepFault::None) return false;
     if (n > 0) std::memcpy(state.profile, job.rows[steps % 2], sizeof(double) * std::size_t(n));
@@ -253,6 +258,100 @@ StepFault LatticeStepsAt(ModelState& state, std::int32_t steps, LatticeLevel lev
     if (!scoped) std::fesetexceptflag(&callerFlags, FE_ALL_EXCEPT);
     return fault;
 }
+
+// The rows are the run's own: the ordinary steps that redo a stretch use the
+// model's scratch, and must not overwrite them. Slot k of the rows is
+// slots[k]; slots[cur] holds the profile, and slots[0 ... cur - 1] the rows
+// kept since keep(). One slot more is the spare of a call of several steps.
+struct LatticeRowRun::Rows {
+    Rows(const ModelState& state, int n, int keptRows) : slotCount(keptRows + 2) {
+        stride = (std::size_t(n) + 2 * kRowLead + 7) / 8 * 8;
+        const std::size_t doubles = std::size_t(slotCount) * stride + kRowAlign / sizeof(double);
+        storage = std::make_unique<double[]>(doubles);
+        void* start = storage.get();
+        std::size_t room = doubles * sizeof(double);
+        std::align(kRowAlign, std::size_t(slotCount) * stride * sizeof(double), start, room);
+        for (int k = 0; k < slotCount; ++k)
+            slots[std::size_t(k)] = static_cast<double*>(start) + kRowLead + std::size_t(k) * stride;
+        StepRows unused(0, scratch);
+        job = jobFor(state, n, unused);
+    }
+    int slotCount;
+    std::size_t stride = 0;
+    std::unique_ptr<double[]> storage;
+    std::array<double*, kMostKeptRows + 2> slots{};
+    int cur = 0;
+    StepScratch scratch;
+    KernelJob job;
+    LatticeKernel kernel = latticeKernel(bestLatticeLevel());
+    int stepThreads = 1;
+};
+
+LatticeRowRun::LatticeRowRun(const ModelState& state, int keptRows)
+    : m_rows(std::make_unique<Rows>(state, siteCount(state), std::clamp(keptRows, 0, kMostKeptRows))) {
+    m_rows->stepThreads = state.stepThreads;
+    load(state);
+}
+
+LatticeRowRun::~LatticeRowRun() = default;
+
+bool LatticeRowRun::usable() const {
+    return std::isfinite(m_rows->job.linear) && std::isfinite(m_rows->job.constant);
+}
+
+void LatticeRowRun::load(const ModelState& state) {
+    Rows& r = *m_rows;
+    r.cur = 0;
+    std::memcpy(r.slots[0], state.profile.data(), sizeof(double) * std::size_t(r.job.siteCount));
+}
+
+void LatticeRowRun::steps(std::int32_t count) {
+    Rows& r = *m_rows;
+    KernelJob& job = r.job;
+    if (job.siteCount <= 0) return;
+    // The row this call starts from stays as it is while a slot is left
+    // after it; the spare, the last slot, takes the other half of a call of
+    // several steps.
+    const int next = std::min(r.cur + 1, r.slotCount - 2);
+    double*& spare = r.slots[std::size_t(r.slotCount - 1)];
+    if (next == r.cur || count > 1) {
+        if (next != r.cur)
+            std::memcpy(r.slots[std::size_t(next)], r.slots[std::size_t(r.cur)],
+                        sizeof(double) * std::size_t(job.siteCount));
+        job.rows[0] = r.slots[std::size_t(next)];
+        job.rows[1] = spare;
+        job.steps = count;
+        runKernel(job, r.kernel, r.stepThreads);
+        if (count % 2 != 0) std::swap(r.slots[std::size_t(next)], spare);
+    } else {
+        job.rows[0] = r.slots[std::size_t(r.cur)];
+        job.rows[1] = r.slots[std::size_t(next)];
+        job.steps = 1;
+        runKernel(job, r.kernel, r.stepThreads);
+    }
+    r.cur = next;
+}
+
+const double* LatticeRowRun::profile() const { return m_rows->slots[std::size_t(m_rows->cur)]; }
+
+void LatticeRowRun::store(ModelState& state) const {
+    std::memcpy(state.profile.data(), profile(), sizeof(double) * std::size_t(m_rows->job.siteCount));
+}
+
+void LatticeRowRun::keep() {
+    Rows& r = *m_rows;
+    if (r.cur == 0) return;
+    std::swap(r.slots[0], r.slots[std::size_t(r.cur)]);
+    r.cur = 0;
+}
+
+const double* LatticeRowRun::kept(int j) const { return m_rows->slots[std::size_t(j)]; }
+
+void LatticeRowRun::backTo(int j) { m_rows->cur = j; }
+
+void clearFaultFlags() { std::feclearexcept(kFaultFlags); }
+
+bool faultFlagRaised() { return std::fetestexcept(kFaultFlags) != 0; }
 
 StepFlagScope::StepFlagScope() {
     if (t_flagScopes++ > 0) return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "model/model_state.h"
 
@@ -49,5 +50,48 @@ public:
     StepFlagScope(const StepFlagScope&) = delete;
     StepFlagScope& operator=(const StepFlagScope&) = delete;
 };
+
+// The profile of a run kept in step rows of its own between calls, for a
+// caller that makes many ticks and reads the profile only between them: no
+// copies in and out per call, and no look at the flags. The caller clears the
+// fault flags (clearFaultFlags) before a stretch of calls and tests them
+// after it (faultFlagRaised); when one was raised, it runs the stretch again
+// with LatticeSteps from the profile it left in the model, which finds the
+// step at fault. Without a fault the rows hold, bit for bit, what
+// LatticeSteps would have left. The coefficients are the model's when made.
+class LatticeRowRun {
+public:
+    // keptRows: how many step calls in a row keep the rows they start from
+    // (see keep()), 0 ... kMostKeptRows.
+    static constexpr int kMostKeptRows = 8;
+    LatticeRowRun(const ModelState& state, int keptRows);
+    ~LatticeRowRun();
+    LatticeRowRun(const LatticeRowRun&) = delete;
+    LatticeRowRun& operator=(const LatticeRowRun&) = delete;
+
+    // False when a coefficient is not finite: then the first step faults, and
+    // only LatticeSteps reports it right.
+    bool usable() const;
+    void load(const ModelState& state);   // the rows take the model's profile
+    void steps(std::int32_t count);       // count >= 1
+    const double* profile() const;        // siteCount values
+    void store(ModelState& state) const;  // the model's profile takes the rows'
+
+    // The profile as it is now becomes kept(0); the next keptRows calls of
+    // steps() each keep the row they start from as kept(1), kept(2) ...
+    // without copying it, as long as they make one step each.
+    void keep();
+    const double* kept(int j) const;
+    void backTo(int j);  // the profile goes back to kept(j)
+
+private:
+    struct Rows;
+    std::unique_ptr<Rows> m_rows;
+};
+
+// The faults that end a step (overflow, division by zero, invalid), on this
+// thread's floating-point flags.
+void clearFaultFlags();
+bool faultFlagRaised();
 
 }  // namespace lattirune

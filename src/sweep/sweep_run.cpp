@@ -1,5 +1,6 @@
 // One run of a sweep: the base set up, the values applied, the run ticked to
 // its end exactly as the window would tick it.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -8,6 +9,7 @@
 
 #include "analysis/soliton_tracker.h"
 #include "initial/presets.h"
+#include "lab/slice_size.h"
 #include "model/lattice.h"
 #include "model/peaks.h"
 #include "sweep/sweep_internal.h"
@@ -156,16 +158,20 @@ public:
         const ModelState& m = m_lab.model();
         (void)m_lab.go();
         m_started = true;
-        // Nobody reads the flags between the ticks of a run: they are kept
-        // once for the whole run instead of around every step.
-        const StepFlagScope flags;
         for (;;) {
             if (cancel && cancel->load(std::memory_order_relaxed)) return std::nullopt;
             if (m.tickCount >= m_limit) return RunEnd{SweepEnd::Limit, m.tickCount};
             const std::int32_t before = m.tickCount;
-            const std::optional<RunEnd> end = tick();
+            // Nobody looks between the ticks: they go as many at a time as
+            // make a few milliseconds, between two looks for cancelling. A
+            // tick without a step goes alone, as it ends the run.
+            const std::int64_t ticks =
+                m.stepsPerTick > 0
+                    ? std::max<std::int64_t>(1, kSiteStepsPerSlice / ((siteCount(m) + kFixedSitesPerStep) *
+                                                                      std::int64_t(m.stepsPerTick)))
+                    : 1;
+            const std::optional<RunEnd> end = ended(m_lab.runTicks(ticks, m_limit).outcome);
             if (end) return end;
-            // A tick without a step (no steps per tick) would repeat forever.
             if (m.tickCount == before || !m_lab.controls().running)
                 return RunEnd{SweepEnd::Limit, m.tickCount};
         }
@@ -175,9 +181,11 @@ public:
 
 private:
     // The laboratory decides every end; the sweep only names it.
-    std::optional<RunEnd> tick() {
+    std::optional<RunEnd> tick() { return ended(m_lab.tick()); }
+
+    std::optional<RunEnd> ended(const Outcome& outcome) const {
         const ModelState& m = m_lab.model();
-        switch (m_lab.tick().stop) {
+        switch (outcome.stop) {
             case StopReason::Arrival:
                 return RunEnd{SweepEnd::Arrival, m_lab.controls().shown.steps};
             case StopReason::BlowUp:

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "lab/lab.h"
+#include "lab/lab_test_access.h"
+#include "lab_compare.h"
+#include "model/lattice_shared.h"
+
+namespace lattirune::testing {
+namespace {
+
+constexpr std::int64_t kUnlimitedSteps = std::numeric_limits<std::int64_t>::max();
+
+// The plain loop runTicks stands for: tick() after tick() under the same
+// conditions, the events of all merged.
+Lab::TickRun plainTickRun(Lab& lab, std::int64_t ticks, std::int64_t stepLimit) {
+    Lab::TickRun run;
+    while (run.ticks < ticks && lab.controls().running && lab.model().tickCount < stepLimit) {
+        run.outcome = merged(run.outcome, lab.tick());
+        ++run.ticks;
+    }
+    return run;
+}
+
+struct UnwatchedCase {
+    const char* what;
+    std::function<void(Lab&)> prepare;  // before "Go"
+    std::int64_t ticks;
+    std::int64_t stepLimit = kUnlimitedSteps;
+    StopReason stop = StopReason::None;  // how the plain loop ends, checked so the case means what it says
+};
+
+ModelState& heldModel(Lab& lab) { return LabTestAccess::model(lab); }
+
+const std::vector<UnwatchedCase>& unwatchedCases() {
+    static const std::vector<UnwatchedCase> rows = [] {
+        std::vector<UnwatchedCase> r;
+        r.push_back({"travel time: the pulse arrives",
+                     [](Lab& lab) { (void)lab.travelTime(TravelTimeItem::SinglePulse); }, 100000,
+                     kUnlimitedSteps, StopReason::Arrival});
+        r.push_back({"pulse pair, two steps a tick: the pulse arrives",
+                     [](Lab& lab) {
+                         (void)lab.travelTime(TravelTimeItem::PulsePair);
+                         (void)lab.tick();
+                         heldModel(lab).stepsPerTick = 2;
+                     },
+                     100000, kUnlimitedSteps, StopReason::Arrival});
+        r.push_back({"the step limit, met exactly",
+                     [](Lab& lab) {
+                         (void)lab.selectExample(1);
+                         (void)lab.tick();
+                         heldModel(lab).stopTick = 2777;
+                     },
+                     100000, kUnlimitedSteps, StopReason::StepLimit});
+        r.push_back({"a caller's limit, not a multiple of the steps of a tick",
+                     [](Lab& lab) {
+                         (void)lab.selectExample(4);
+                         (void)lab.tick();
+                         heldModel(lab).stepsPerTick = 7;
+                         heldModel(lab).arrivalWatch = false;
+                     },
+                     100000, 5000});
+        r.push_back({"more ticks than the sum history holds",
+                     [](Lab& lab) {
+                         (void)lab.selectExample(2);
+                         (void)lab.tick();
+                     },
+                     12345});
+        r.push_back({"division by zero on the first step",
+                     [](Lab& lab) {
+                         heldModel(lab).smallCMode = true;
+                         heldModel(lab).nDivisor = 0;
+                         heldModel(lab).profile[4] = 1.0;
+                     },
+                     5000, kUnlimitedSteps, StopReason::Fault});
+        r.push_back({"overflow deep in a stretch",
+                     [](Lab& lab) {
+                         // Ticks of many steps: the values overflow between two
+                         // looks at the sum.
+                         heldModel(lab).coefA = 1e150;
+                         heldModel(lab).profile[3] = 1e-3;
+                         heldModel(lab).profile[4] = 2e-3;
+                         heldModel(lab).stepsPerTick = 50;
+                     },
+                     5000, kUnlimitedSteps, StopReason::Fault});
+        r.push_back({"overflow on the first step, in the stepping itself",
+                     [](Lab& lab) {
+                         heldModel(lab).allowNegative = true;
+                         heldModel(lab).coefA = 1e308;
+                         heldModel(lab).profile[3] = 1.0;
+                         heldModel(lab).profile[4] = -2.0;
+                     },
+                     5000, kUnlimitedSteps, StopReason::Fault});
+        r.push_back({"a sum that blows up at once", [](Lab& lab) { heldModel(lab).profile[0] = 20000.0; },
+                     5000, kUnlimitedSteps, StopReason::BlowUp});
+        r.push_back({"a sum that grows until it blows up",
+                     [](Lab& lab) {
+                         heldModel(lab).dropA = true;
+                         heldModel(lab).dropB = true;
+                         heldModel(lab).coefC = 0.5;
+                         heldModel(lab).profile[0] = 1.0;
+                     },
+                     100000, kUnlimitedSteps, StopReason::BlowUp});
+        r.push_back({"negative values kept, the flow reversed",
+                     [](Lab& lab) {
+                         (void)lab.selectExample(3);
+                         (void)lab.tick();
+                         heldModel(lab).allowNegative = true;
+                         heldModel(lab).flowSign = -1;
+                     },
+                     3000});
+        r.push_back({"the watched site beyond a short ring",
+                     [](Lab& lab) {
+                         (void)lab.travelTime(TravelTimeItem::SinglePulse);
+                         (void)lab.tick();
+                         (void)lab.setPoints(40);
+                         (void)lab.setWatchedSite(300);
+                     },
+                     4000});
+        r.push_back({"a ring longer than the stack rows",
+                     [](Lab& lab) {
+                         (void)lab.selectExample(6);
+                         (void)lab.tick();
+                         (void)lab.setPoints(3 * kSiteCapacity + 5);
+                         heldModel(lab).trackInvariants = false;
+                     },
+                     300});
+        for (const std::int32_t threads : {1, 0}) {
+            r.push_back({threads == 1 ? "a ring shared among no threads, too long to keep eight rows of"
+                                      : "a ring shared among all cores, too long to keep eight rows of",
+                         [threads](Lab& lab) {
+                             (void)lab.selectExample(6);
+                             (void)lab.tick();
+                             (void)lab.setPoints(kParallelRing + 3);
+                             (void)lab.setStepThreads(threads);
+                             heldModel(lab).trackInvariants = false;
+                             heldModel(lab).stepsPerTick = 1;
+                             heldModel(lab).stopTick = 11;
+                         },
+                         40, kUnlimitedSteps, StopReason::StepLimit});
+        }
+        r.push_back({"the step count at its largest",
+                     [](Lab& lab) {
+                         (void)lab.selectExample(1);
+                         (void)lab.tick();
+                         heldModel(lab).stepsPerTick = 3;
+                         // "Go" starts the count from 0: a step limit of 0 asks the
+                         // test to set it near the largest after "Go".
+                         heldModel(lab).stopTick = 0;
+                     },
+                     5000, kUnlimitedSteps, StopReason::StepLimit});
+        r.push_back({"watched: the tracker sees every tick",
+                     [](Lab& lab) {
+                         (void)lab.selectExample(5);
+                         (void)lab.tick();
+                         lab.setTracking(true);
+                     },
+                     700});
+        r.push_back({"box-ball", [](Lab& lab) { (void)lab.setBoxBallMode(true); }, 300});
+        return r;
+    }();
+    return rows;
+}
+
+TEST(LabUnwatchedTest, RunsOfTicksEndBitForBitAsPlainTicks) {
+    for (const UnwatchedCase& row : unwatchedCases()) {
+        SCOPED_TRACE(row.what);
+        Lab plain;
+        row.prepare(plain);
+        (void)plain.go();
+        if (plain.model().stopTick == 0)
+            heldModel(plain).tickCount = std::numeric_limits<std::int32_t>::max() - 3000;
+        Lab fast = plain;
+
+        const Lab::TickRun expected = plainTickRun(plain, row.ticks, row.stepLimit);
+        // In pieces of several sizes, as the callers split a run.
+        Lab::TickRun got;
+        for (std::int64_t piece = 1;
+             got.ticks < row.ticks && fast.controls().running && fast.model().tickCount < row.stepLimit;
+             piece = piece * 3 + 1) {
+            const Lab::TickRun run = fast.runTicks(std::min(piece, row.ticks - got.ticks), row.stepLimit);
+            ASSERT_GT(run.ticks, 0);
+            got.outcome = merged(got.outcome, run.outcome);
+            got.ticks += run.ticks;
+        }
+
+        EXPECT_EQ(expected.outcome.stop, row.stop);
+        EXPECT_EQ(got.ticks, expected.ticks);
+        EXPECT_EQ(describe(got.outcome), describe(expected.outcome));
+        EXPECT_EQ(fast.model().tickCount, plain.model().tickCount);
+        EXPECT_TRUE(sameModel(fast.model(), plain.model()));
+        EXPECT_EQ(describe(fast.controls()), describe(plain.controls()));
+        EXPECT_EQ(std::vector<std::int64_t>(fast.sumSteps().begin(), fast.sumSteps().end()),
+                  std::vector<std::int64_t>(plain.sumSteps().begin(), plain.sumSteps().end()));
+        EXPECT_EQ(fast.tracker().tracks().size(), plain.tracker().tracks().size());
+    }
+}
+
+TEST(LabUnwatchedTest, OneCallMakesAWholeRunAsPlainTicks) {
+    // One call for the whole run: the stretches and their looks at the flags
+    // are the laboratory's own, the arrival falls inside one of them.
+    Lab plain;
+    (void)plain.travelTime(TravelTimeItem::SinglePulse);
+    (void)plain.tick();
+    (void)plain.go();
+    Lab fast = plain;
+    const Lab::TickRun expected = plainTickRun(plain, kUnlimitedSteps, kUnlimitedSteps);
+    const Lab::TickRun got = fast.runTicks(kUnlimitedSteps, kUnlimitedSteps);
+    ASSERT_EQ(expected.outcome.stop, StopReason::Arrival);
+    EXPECT_GT(expected.ticks, 1000);
+    EXPECT_EQ(got.ticks, expected.ticks);
+    EXPECT_EQ(describe(got.outcome), describe(expected.outcome));
+    EXPECT_TRUE(sameModel(fast.model(), plain.model()));
+    EXPECT_EQ(describe(fast.controls()), describe(plain.controls()));
+}
+
+}  // namespace
+}  // namespace lattirune::testing

@@ -150,6 +150,10 @@ T* Session::reachable(const Command& command) {
 
 namespace {
 
+// The size a tool window takes before a script saves its figure: what a
+// desktop user would give the Solitons or sweep window to read its plot.
+const QSize kScriptFigureWindow(900, 700);
+
 // The text written whole or not at all; the reason in words when not.
 bool writeText(const std::string& file, const std::string& text, QString* reason) {
     std::string why;
@@ -286,7 +290,7 @@ std::optional<ScriptError> Session::execute(const Command& command) {
         case Op::ExportView: {
             QString reason;
             if (!m_form->figures().save(FigureWindow(command.window), QString::fromStdString(command.name),
-                                        static_cast<int>(command.count), &reason))
+                                        static_cast<int>(command.count), &reason, kScriptFigureWindow))
                 return writeFailed(command, reason);
             break;
         }

@@ -1,5 +1,18 @@
 #include "model/lattice_shared.h"
 
+#if defined(__EMSCRIPTEN__)
+
+namespace lattirune {
+
+// The browser's WebAssembly runs on one thread: a long ring is stepped whole.
+int stepThreadCount(int, int) { return 1; }
+
+void runLatticeStepsShared(const KernelJob& job, LatticeKernel kernel, int) { kernel(job); }
+
+}  // namespace lattirune
+
+#else
+
 #include <algorithm>
 #include <atomic>
 #include <barrier>
@@ -75,3 +88,5 @@ void runLatticeStepsShared(const KernelJob& job, LatticeKernel kernel, int threa
 }
 
 }  // namespace lattirune
+
+#endif

@@ -70,11 +70,14 @@ FigureControls::Figure FigureControls::figure(FigureWindow which) {
     return {};
 }
 
-bool FigureControls::save(FigureWindow which, const QString& file, int dpi, QString* error) {
-    const Figure shown = figure(which);
-    // A window opened just now lays itself out before it is painted.
+bool FigureControls::save(FigureWindow which, const QString& file, int dpi, QString* error, QSize atLeast) {
+    Figure shown = figure(which);
+    QWidget* window = shown.widget->window();
+    if (window != &m_form && atLeast.isValid()) window->resize(window->size().expandedTo(atLeast));
+    // A window opened or resized just now lays itself out before it is painted.
     QCoreApplication::processEvents();
-    return saveFigure(*shown.widget, shown.area, file, dpi, shown.widget->window()->windowTitle(), error);
+    shown = figure(which);
+    return saveFigure(*shown.widget, shown.area, file, dpi, window->windowTitle(), error);
 }
 
 void FigureControls::exportAsked(FigureWindow which) {

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 class QAction;
@@ -45,8 +46,10 @@ public:
     Figure figure(FigureWindow which);
 
     // Writes the figure to file at dpi (the PNG's resolution); false with
-    // the reason in *error.
-    bool save(FigureWindow which, const QString& file, int dpi, QString* error);
+    // the reason in *error. A tool window smaller than atLeast is first
+    // enlarged to it: a script has no one to size its windows, and on a
+    // small screen they open at their smallest, too cramped for a figure.
+    bool save(FigureWindow which, const QString& file, int dpi, QString* error, QSize atLeast = {});
     // Asks for the file and resolution, then saves.
     void exportAsked(FigureWindow which);
 

@@ -96,8 +96,10 @@ public:
     void setTracking(bool on) { m_lab.setTracking(on); }
     bool tracking() const { return m_lab.tracking(); }
     // Views into the engine's memory: the page copies them before the next call.
-    val profileView() const { return val(emscripten::typed_memory_view(sites(), m_lab.model().profile)); }
-    val cellsView() const { return val(emscripten::typed_memory_view(sites(), m_lab.model().cells)); }
+    val profileView() const {
+        return val(emscripten::typed_memory_view(sites(), m_lab.model().profile.data()));
+    }
+    val cellsView() const { return val(emscripten::typed_memory_view(sites(), m_lab.model().cells.data())); }
     double tickCount() const { return double(m_lab.model().tickCount); }
 
     val state() const {

@@ -37,6 +37,9 @@
     const result = action();
     showEngineMessages();
     view.dirty = true;
+    // What an action did shows in the Solitons table at the next frame, not
+    // only at the table's next turn while a run goes.
+    view.tracksShownAt = -Infinity;
     refreshControls();
     return result;
   }

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "lab/run_rules.h"
 #include "model/box_ball.h"
 #include "model/lattice.h"
 #include "model/peaks.h"
@@ -157,7 +158,7 @@ bool Lab::beginTick() {
         m_sumSteps.push_back(runStep());
     }
 
-    if (sum >= 10000.0) {
+    if (sumBlewUp(sum)) {
         m.previewPending = false;
         endRun(StopReason::BlowUp);
         m_controls.recording = false;
@@ -169,8 +170,7 @@ bool Lab::beginTick() {
     shown.sum = sum;
     shown.sumTracked = false;
 
-    // Written so that a y that is not a number also counts as arrived.
-    if (m.arrivalWatch && !(0.9 * 0.01 * m.stickHeight[0] >= m.profile[m.watchedSite])) {
+    if (m.arrivalWatch && pulseArrived(m, m.profile[m.watchedSite])) {
         m.arrivalWatch = false;
         stopRun(StopReason::Arrival);
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lab/lab.h"
+#include "lab/run_rules.h"
 #include "model/lattice.h"
 
 namespace lattirune {
@@ -25,19 +26,8 @@ constexpr std::int64_t kStretchTicks = 1024;
 constexpr int kGroup = LatticeRowRun::kMostKeptRows;
 constexpr int kLargestGroupedRing = 1 << 16;
 
-std::int32_t wrappingAdd(std::int32_t count, std::int32_t steps) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(count) + static_cast<std::uint32_t>(steps));
-}
-
 // Ticks of a group on a ring of n sites (see quietTicks).
 int groupWidth(int n) { return n <= kLargestGroupedRing ? kGroup : 1; }
-
-double rowSum(const double* row, int n) {
-    // The same additions in the same order as profileSum.
-    double sum = 0.0;
-    for (int i = 0; i < n; ++i) sum += row[i];
-    return sum;
-}
 
 }  // namespace
 
@@ -95,7 +85,6 @@ std::int64_t Lab::quietTicks(LatticeRowRun& rows, std::int64_t ticks, std::int64
     constexpr std::int32_t kLargestCount = std::numeric_limits<std::int32_t>::max();
     // A watched site beyond the ring never changes: the model keeps it.
     const bool watchInRing = m.watchedSite < n;
-    const double arrivalLevel = 0.9 * 0.01 * m.stickHeight[0];
 
     const int roomInHistory = std::max(0, kSumHistoryCapacity - m.sumHistoryCount);
     struct Taken {
@@ -141,9 +130,9 @@ std::int64_t Lab::quietTicks(LatticeRowRun& rows, std::int64_t ticks, std::int64
         int j = 0;
         for (; j < group; ++j) {
             const double sum = groupSums[std::size_t(j)];
-            if (sum >= 10000.0) break;
+            if (sumBlewUp(sum)) break;
             const double watched = watchInRing ? rows.kept(j)[m.watchedSite] : m.profile[m.watchedSite];
-            if (m.arrivalWatch && !(arrivalLevel >= watched)) break;
+            if (m.arrivalWatch && pulseArrived(m, watched)) break;
             if (made < roomInHistory) sums.push_back({sum, count});
             lastStart = count;
             lastSum = sum;

@@ -68,6 +68,21 @@ thread_local std::fexcept_t t_scopeCallerFlags;
 constexpr int kRowLead = 8;
 constexpr std::size_t kRowAlign = 64;
 
+// Whole 64-byte lines for a row of n sites with its ghost cells.
+std::size_t rowStride(int n) { return (std::size_t(n) + 2 * kRowLead + 7) / 8 * 8; }
+
+// Heap room for `rows` rows of `stride` doubles whose first site 0 can sit on
+// a 64-byte boundary, and where that site 0 lies in it.
+std::size_t roomForRows(int rows, std::size_t stride) {
+    return std::size_t(rows) * stride + kRowAlign / sizeof(double);
+}
+double* firstAlignedSite(double* room, int rows, std::size_t stride) {
+    void* start = room;
+    std::size_t bytes = roomForRows(rows, stride) * sizeof(double);
+    std::align(kRowAlign, std::size_t(rows) * stride * sizeof(double), start, bytes);
+    return static_cast<double*>(start) + kRowLead;
+}
+
 class StepRows {
 public:
     StepRows(int n, StepScratch& scratch) {
@@ -75,12 +90,8 @@ public:
             m_first = m_local[0] + kRowLead;
             m_stride = kLocalStride;
         } else {
-            m_stride = (std::size_t(n) + 2 * kRowLead + 7) / 8 * 8;
-            const std::size_t doubles = 2 * m_stride + kRowAlign / sizeof(double);
-            void* start = scratch.room(doubles);
-            std::size_t room = doubles * sizeof(double);
-            std::align(kRowAlign, 2 * m_stride * sizeof(double), start, room);
-            m_first = static_cast<double*>(start) + kRowLead;
+            m_stride = rowStride(n);
+            m_first = firstAlignedSite(scratch.room(roomForRows(2, m_stride)), 2, m_stride);
         }
     }
     double* row(int k) const { return m_first + std::size_t(k) * m_stride; }
@@ -92,20 +103,15 @@ private:
     std::size_t m_stride = 0;
 };
 
-std::int32_t wrappingAdd(std::int32_t count, std::int32_t steps) {
-    // The count wraps like the 32-bit counter it is instead of overflowing.
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(count) + static_cast<std::uint32_t>(steps));
-}
-
 // The job of one call. `linear` is coefB or 1/n, `constant` is 0, coefC or
 // exp(-k): the same values the per-site formula would compute, so hoisting
 // them changes no bit of the result. Only the coefficients that the formula
 // uses are computed, so that 1/0 with the b term switched off is no fault, as
 // it would not be per site.
-KernelJob jobFor(const ModelState& state, int n, StepRows& rows) {
+KernelJob jobFor(const ModelState& state, int n, double* from, double* to) {
     KernelJob job;
-    job.rows[0] = rows.row(0);
-    job.rows[1] = rows.row(1);
+    job.rows[0] = from;
+    job.rows[1] = to;
     job.siteCount = n;
     job.quadratic = state.coefA;
     job.sign = static_cast<double>(state.flowSign);
@@ -246,13 +252,13 @@ StepFault LatticeStepsAt(ModelState& state, std::int32_t steps, LatticeLevel lev
     // both times, and so are the flags it raises. A coefficient at fault
     // abandons the first step of the replay: no use running the rest first.
     StepRows rows(n, state.stepScratch);
-    const KernelJob job = jobFor(state, n, rows);
+    const KernelJob job = jobFor(state, n, rows.row(0), rows.row(1));
     const bool complete =
         std::isfinite(job.linear) && std::isfinite(job.constant) && runAllSteps(state, job, kernel, steps);
     StepFault fault = StepFault::None;
     if (!complete) {
         std::feclearexcept(FE_ALL_EXCEPT);
-        fault = replayStepwise(state, jobFor(state, n, rows), kernel, steps);
+        fault = replayStepwise(state, jobFor(state, n, rows.row(0), rows.row(1)), kernel, steps);
     }
 
     if (!scoped) std::fesetexceptflag(&callerFlags, FE_ALL_EXCEPT);
@@ -264,24 +270,19 @@ StepFault LatticeStepsAt(ModelState& state, std::int32_t steps, LatticeLevel lev
 // slots[k]; slots[cur] holds the profile, and slots[0 ... cur - 1] the rows
 // kept since keep(). One slot more is the spare of a call of several steps.
 struct LatticeRowRun::Rows {
-    Rows(const ModelState& state, int n, int keptRows) : slotCount(keptRows + 2) {
-        stride = (std::size_t(n) + 2 * kRowLead + 7) / 8 * 8;
-        const std::size_t doubles = std::size_t(slotCount) * stride + kRowAlign / sizeof(double);
-        storage = std::make_unique<double[]>(doubles);
-        void* start = storage.get();
-        std::size_t room = doubles * sizeof(double);
-        std::align(kRowAlign, std::size_t(slotCount) * stride * sizeof(double), start, room);
-        for (int k = 0; k < slotCount; ++k)
-            slots[std::size_t(k)] = static_cast<double*>(start) + kRowLead + std::size_t(k) * stride;
-        StepRows unused(0, scratch);
-        job = jobFor(state, n, unused);
+    Rows(const ModelState& state, int n, int keptRows)
+        : slotCount(keptRows + 2),
+          stride(rowStride(n)),
+          storage(std::make_unique<double[]>(roomForRows(slotCount, stride))),
+          job(jobFor(state, n, nullptr, nullptr)) {  // steps() sets the rows
+        double* const first = firstAlignedSite(storage.get(), slotCount, stride);
+        for (int k = 0; k < slotCount; ++k) slots[std::size_t(k)] = first + std::size_t(k) * stride;
     }
     int slotCount;
-    std::size_t stride = 0;
+    std::size_t stride;
     std::unique_ptr<double[]> storage;
     std::array<double*, kMostKeptRows + 2> slots{};
     int cur = 0;
-    StepScratch scratch;
     KernelJob job;
     LatticeKernel kernel = latticeKernel(bestLatticeLevel());
     int stepThreads = 1;

@@ -89,6 +89,12 @@ private:
     std::unique_ptr<Rows> m_rows;
 };
 
+// count + steps, wrapping like the 32-bit step counter it is instead of
+// overflowing.
+inline std::int32_t wrappingAdd(std::int32_t count, std::int32_t steps) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(count) + static_cast<std::uint32_t>(steps));
+}
+
 // The faults that end a step (overflow, division by zero, invalid), on this
 // thread's floating-point flags.
 void clearFaultFlags();

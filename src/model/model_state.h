@@ -183,12 +183,15 @@ inline int siteCount(const ModelState& state) {
     return std::clamp<std::int32_t>(state.pointCount, 0, std::int32_t(state.profile.size()));
 }
 
-// The sum S of y over the ring.
-inline double profileSum(const ModelState& state) {
+// The sum of row[0] ... row[n-1], added up from the first.
+inline double rowSum(const double* row, int n) {
     double sum = 0.0;
-    for (int i = 0; i < siteCount(state); ++i) sum += state.profile[i];
+    for (int i = 0; i < n; ++i) sum += row[i];
     return sum;
 }
+
+// The sum S of y over the ring.
+inline double profileSum(const ModelState& state) { return rowSum(state.profile.data(), siteCount(state)); }
 
 // Sets N and the pitch of the sticks that follows from it. A count of 0
 // keeps the last pitch instead of making it infinite.

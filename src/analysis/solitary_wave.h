@@ -21,6 +21,8 @@ struct WaveEquation {
 
     double p(double y) const { return (a * y + b) * y + c; }
     double slope(double y) const { return 2.0 * a * y + b; }
+
+    bool operator==(const WaveEquation&) const = default;
 };
 
 // The equation the laboratory's lattice steps, about the given background.

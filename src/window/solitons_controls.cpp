@@ -32,9 +32,9 @@ constexpr int kShowEvery = 250;
 constexpr int kCurveWaves = 12;
 constexpr double kFlatRingTop = 3.0;
 
-bool sameEquation(const WaveEquation& x, const WaveEquation& y) {
-    return x.a == y.a && x.b == y.b && x.c == y.c && x.flowSign == y.flowSign &&
-           x.background == y.background && x.clampAtZero == y.clampAtZero;
+// The ring's values, sites 0 ... N-1.
+std::span<const double> ringValues(const ModelState& model) {
+    return {model.profile.data(), std::size_t(siteCount(model))};
 }
 
 WaveCurve computeCurve(const WaveEquation& eq, double top, std::shared_ptr<std::atomic<bool>> cancel) {
@@ -79,7 +79,7 @@ void SolitonsControls::SolitaryWave1Click() {
     if (!m_waveDialog) m_waveDialog = std::make_unique<SolitaryWaveDialog>(&m_form);
     const ModelState& model = m_form.lab().model();
     std::vector<double> sample;
-    const std::span<const double> profile(model.profile.data(), std::size_t(std::max(model.pointCount, 0)));
+    const std::span<const double> profile = ringValues(model);
     m_waveDialog->setRing(model.pointCount);
     m_waveDialog->setBackground(ProfileBackground(profile, sample));
     m_waveDialog->setResult(QDialog::Rejected);
@@ -92,14 +92,11 @@ void SolitonsControls::placeWave(double amplitude, double position, double backg
     m_form.act(m_waveItem, [=](Lab& lab) { return lab.placeSolitaryWave(amplitude, position, background); });
 }
 
-void SolitonsControls::askCurve() {
-    const Lab& lab = m_form.lab();
-    const ModelState& model = lab.model();
-    std::vector<double> sample;
-    const std::span<const double> profile(model.profile.data(), std::size_t(std::max(model.pointCount, 0)));
-    const double background = ProfileBackground(profile, sample);
+void SolitonsControls::askCurve(double background) {
+    const ModelState& model = m_form.lab().model();
+    const std::span<const double> profile = ringValues(model);
     const WaveEquation eq = WaveEquationOf(model, background);
-    if (m_curveFor && sameEquation(*m_curveFor, eq)) return;
+    if (m_curveFor == eq) return;
     m_curveFor = eq;
     double tallest = 0.0;
     for (const double y : profile) tallest = std::max(tallest, y - background);
@@ -169,14 +166,14 @@ void SolitonsControls::refreshNow() {
     const ModelState& model = lab.model();
     const bool boxBall = lab.controls().boxBallMode;
     std::optional<ContinuumSpeed> law;
+    std::optional<double> background;
     if (!boxBall) {
         std::vector<double> sample;
-        const std::span<const double> profile(model.profile.data(),
-                                              std::size_t(std::max(model.pointCount, 0)));
-        law = ContinuumSpeedOf(model, ProfileBackground(profile, sample));
+        background = ProfileBackground(ringValues(model), sample);
+        law = ContinuumSpeedOf(model, *background);
     }
     m_window->showTracks(lab.tracker().tracks(), boxBall, lab.runStep(), law);
-    if (!boxBall) askCurve();
+    if (background) askCurve(*background);
     const bool current = !boxBall && !m_curveJob.valid();
     m_window->showWaveCurve(current ? m_curve.amplitudes : std::vector<double>{},
                             current ? m_curve.speeds : std::vector<double>{},

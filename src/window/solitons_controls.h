@@ -63,7 +63,7 @@ public:
 
 private:
     void applied();
-    void askCurve();
+    void askCurve(double background);
     void pollCurve();
     void exportCsv(bool tracks);
     void exportPlot(bool svg);

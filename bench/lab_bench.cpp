@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <random>
@@ -51,6 +53,36 @@ void BM_LabTick199Sites(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(lab->tick());
 }
 BENCHMARK(BM_LabTick199Sites)->ArgName("tracking")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Ticks of five steps on range(0) sites as Python's tick(k) makes them,
+// many to a call, with the space-time history recording every tick when
+// range(1) is 1 (Python's default) and nobody watching when it is 0.
+void BM_LabRunTicksSpaceTime(benchmark::State& state) {
+    const int n = int(state.range(0));
+    auto lab = std::make_unique<Lab>();
+    lab->setSpaceTimeRecording(state.range(1) != 0);
+    (void)lab->setPoints(n);
+    (void)lab->setStepThreads(1);
+    ModelState& model = LabTestAccess::model(*lab);
+    placeSixPulses(model, n);
+    model.stepsPerTick = 5;
+    model.trackInvariants = false;
+    model.arrivalWatch = false;
+    (void)lab->liftStopTick();
+    (void)lab->go();
+    // The step limit lifted for good: the run never ends while measured.
+    model.stopTick = -1;
+    const std::int64_t ticks = std::max<std::int64_t>(1, 2000000 / (5 * std::int64_t(n)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(lab->runTicks(ticks, std::numeric_limits<std::int64_t>::max()));
+    state.counters["per site-step"] =
+        benchmark::Counter(double(ticks) * 5.0 * n * double(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LabRunTicksSpaceTime)
+    ->ArgNames({"sites", "history"})
+    ->ArgsProduct({{50, 199, 1024, 100000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 // A box-ball tick of the laboratory on the periodic ring of 1000 boxes with
 // 300 balls: the ring step, the carrier's load kept for the panel, and the

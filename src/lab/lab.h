@@ -303,6 +303,9 @@ public:
     const SpaceTimeHistory& spaceTime() const { return m_spaceTime.history; }
     // True while the history's rows are box-ball cells (0 and 1).
     bool spaceTimeCells() const { return m_spaceTime.cellRows; }
+    // Sites of the ring the history's rows stand for: more than its width
+    // when they are decimated (see SpaceTimeObserver).
+    std::int64_t spaceTimeRingSites() const { return m_spaceTime.ringSites; }
     // The step count of the mode running: tickCount, or the box-ball steps.
     std::int64_t runStep() const;
     // The step count (runStep()) at which each sum of the model's sum history

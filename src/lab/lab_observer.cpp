@@ -29,32 +29,58 @@ SpaceTimeObserver& SpaceTimeObserver::operator=(const SpaceTimeObserver& other) 
     return *this;
 }
 
+namespace {
+
+// Column j of a ring of n > kSpaceTimeWidestRow sites: the largest of its
+// sites j*n/W ... (j+1)*n/W - 1, taken from the first on.
+template <class Value>
+void decimate(std::span<const Value> sites, std::vector<double>& row) {
+    constexpr std::size_t kWidth = kSpaceTimeWidestRow;
+    const std::size_t n = sites.size();
+    row.clear();
+    for (std::size_t j = 0; j < kWidth; ++j) {
+        const std::size_t from = j * n / kWidth;
+        const std::size_t to = (j + 1) * n / kWidth;
+        double largest = double(sites[from]);
+        for (std::size_t i = from + 1; i < to; ++i) largest = std::max(largest, double(sites[i]));
+        row.push_back(largest);
+    }
+}
+
+}  // namespace
+
+void SpaceTimeObserver::takeRowsOf(bool cells) {
+    if (cells != cellRows) {
+        history.clear();
+        cellRows = cells;
+    }
+}
+
 void SpaceTimeObserver::tickStepped(const TickEvent& event) {
     if (!on) return;
-    // The same width of cells and of values would otherwise pass for one run.
-    if (event.boxBall != cellRows) {
-        history.clear();
-        cellRows = event.boxBall;
+    if (!event.boxBall) {
+        addProfile(event.profile, event.step);
+        return;
     }
-    const std::size_t n = event.boxBall ? event.cells.size() : event.profile.size();
-    ringSites = std::int64_t(n);
-    if (n > std::size_t(kSpaceTimeWidestRow)) {
-        constexpr std::size_t kWidth = kSpaceTimeWidestRow;
-        m_row.clear();
-        for (std::size_t j = 0; j < kWidth; ++j) {
-            const std::size_t from = j * n / kWidth;
-            const std::size_t to = (j + 1) * n / kWidth;
-            double largest = event.boxBall ? double(event.cells[from]) : event.profile[from];
-            for (std::size_t i = from + 1; i < to; ++i)
-                largest = std::max(largest, event.boxBall ? double(event.cells[i]) : event.profile[i]);
-            m_row.push_back(largest);
-        }
-        history.add(m_row, event.step);
-    } else if (event.boxBall) {
-        m_row.assign(event.cells.begin(), event.cells.end());
-        history.add(m_row, event.step);
+    takeRowsOf(true);
+    ringSites = std::int64_t(event.cells.size());
+    if (event.cells.size() > std::size_t(kSpaceTimeWidestRow)) {
+        decimate(event.cells, m_row);
     } else {
-        history.add(event.profile, event.step);
+        m_row.assign(event.cells.begin(), event.cells.end());
+    }
+    history.add(m_row, event.step);
+}
+
+void SpaceTimeObserver::addProfile(std::span<const double> profile, std::int64_t step) {
+    if (!on) return;
+    takeRowsOf(false);
+    ringSites = std::int64_t(profile.size());
+    if (profile.size() > std::size_t(kSpaceTimeWidestRow)) {
+        decimate(profile, m_row);
+        history.add(m_row, step);
+    } else {
+        history.add(profile, step);
     }
 }
 

@@ -81,9 +81,16 @@ public:
 
     void runStarted() override { history.clear(); }
     void tickStepped(const TickEvent& event) override;
+    // The profile a lattice tick ended with, at the step it ended at: what
+    // tickStepped takes from a lattice tick, for a run that holds its
+    // profile elsewhere than in the model meanwhile.
+    void addProfile(std::span<const double> profile, std::int64_t step);
 
 private:
-    std::vector<double> m_row;  // the cells as values, kept between ticks
+    // Rows of the lattice and rows of cells are not one run, even of one width.
+    void takeRowsOf(bool cells);
+
+    std::vector<double> m_row;  // a decimated row or the cells as values, kept between ticks
 };
 
 }  // namespace lattirune

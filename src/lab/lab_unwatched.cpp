@@ -1,11 +1,13 @@
 // Runs of many ticks that nobody watches between the ticks (a sweep, a
-// script): each tick does only what decides where the run ends, the profile
-// stays in step rows meanwhile, and the fault flags are looked at once per
-// stretch of ticks instead of once per step.
+// script): each tick does only what decides where the run ends and what the
+// space-time history keeps, the profile stays in step rows meanwhile, and the
+// fault flags are looked at once per stretch of ticks instead of once per
+// step.
 #include <algorithm>
 #include <array>
 #include <limits>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "lab/lab.h"
@@ -33,8 +35,9 @@ int groupWidth(int n) { return n <= kLargestGroupedRing ? kGroup : 1; }
 
 bool Lab::unwatched() const {
     const ModelState& m = m_model;
+    // The space-time history is fed by the quiet ticks themselves.
     return !m_controls.boxBallMode && !m.previewPending && m.stepsPerTick > 0 && !m.trackInvariants &&
-           !m_tracking.on && !m_spaceTime.on && !m_pending;
+           !m_tracking.on && !m_pending;
 }
 
 Lab::TickRun Lab::runTicks(std::int64_t ticks, std::int64_t stepLimit) {
@@ -77,7 +80,10 @@ Lab::TickRun Lab::runTicks(std::int64_t ticks, std::int64_t stepLimit) {
 // would end the run, which the caller then makes as tick() makes it.
 // Returns the ticks made; when the flags show that a step may have faulted,
 // the stretch is made again with tick(), and the rows no longer hold the
-// profile.
+// profile. While the space-time history records, the flags are looked at
+// after every group instead, before its rows go into the history (which
+// cannot take rows back): a group that may have faulted ends the stretch
+// where it began, and tick() makes it.
 std::int64_t Lab::quietTicks(LatticeRowRun& rows, std::int64_t ticks, std::int64_t stepLimit) {
     ModelState& m = m_model;
     const int n = siteCount(m);
@@ -104,6 +110,7 @@ std::int64_t Lab::quietTicks(LatticeRowRun& rows, std::int64_t ticks, std::int64
     // ticks of a group after one that ends the stretch are undone by going
     // back to the row that tick started from.
     const int width = groupWidth(n);
+    const bool recording = m_spaceTime.on;
     clearFaultFlags();
     for (;;) {
         // The ticks that the step counts let go.
@@ -127,6 +134,10 @@ std::int64_t Lab::quietTicks(LatticeRowRun& rows, std::int64_t ticks, std::int64
         } else {
             for (int j = 0; j < group; ++j) groupSums[std::size_t(j)] = rowSum(rows.kept(j), n);
         }
+        if (recording && faultFlagRaised()) {
+            rows.backTo(0);
+            break;
+        }
         int j = 0;
         for (; j < group; ++j) {
             const double sum = groupSums[std::size_t(j)];
@@ -138,6 +149,9 @@ std::int64_t Lab::quietTicks(LatticeRowRun& rows, std::int64_t ticks, std::int64
             lastSum = sum;
             count = wrappingAdd(count, stepsPerTick);
             ++made;
+            // The row this tick ended with is the one the next tick starts from.
+            if (recording)
+                m_spaceTime.addProfile(std::span<const double>(rows.kept(j + 1), std::size_t(n)), count);
         }
         if (j < group) {
             rows.backTo(j);
@@ -146,7 +160,7 @@ std::int64_t Lab::quietTicks(LatticeRowRun& rows, std::int64_t ticks, std::int64
     }
     if (made == 0) return 0;
 
-    if (faultFlagRaised()) {
+    if (!recording && faultFlagRaised()) {
         // The model still holds the start of the stretch.
         std::int64_t redone = 0;
         while (redone < made && m_controls.running && m.tickCount < stepLimit) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <string>
@@ -33,6 +35,7 @@ struct UnwatchedCase {
     std::int64_t ticks;
     std::int64_t stepLimit = kUnlimitedSteps;
     StopReason stop = StopReason::None;  // how the plain loop ends, checked so the case means what it says
+    bool outrunsHistory = false;         // the run makes more rows than the space-time history holds
 };
 
 ModelState& heldModel(Lab& lab) { return LabTestAccess::model(lab); }
@@ -162,9 +165,141 @@ const std::vector<UnwatchedCase>& unwatchedCases() {
                      },
                      700});
         r.push_back({"box-ball", [](Lab& lab) { (void)lab.setBoxBallMode(true); }, 300});
+
+        // The space-time history recording: it alone takes every row the
+        // ordinary ticks would give it.
+        r.push_back({"recorded: a short ring to the step limit",
+                     [](Lab& lab) {
+                         (void)lab.selectExample(1);
+                         (void)lab.tick();
+                         heldModel(lab).stopTick = 2777;
+                         lab.setSpaceTimeRecording(true);
+                     },
+                     100000, kUnlimitedSteps, StopReason::StepLimit});
+        r.push_back({"recorded: the pulse arrives, two steps a tick",
+                     [](Lab& lab) {
+                         (void)lab.travelTime(TravelTimeItem::PulsePair);
+                         (void)lab.tick();
+                         heldModel(lab).stepsPerTick = 2;
+                         lab.setSpaceTimeRecording(true);
+                     },
+                     100000, kUnlimitedSteps, StopReason::Arrival});
+        r.push_back({"recorded: a long ring held decimated",
+                     [](Lab& lab) {
+                         (void)lab.selectExample(6);
+                         (void)lab.tick();
+                         (void)lab.setPoints(2 * kSpaceTimeWidestRow + 7);
+                         heldModel(lab).trackInvariants = false;
+                         lab.setSpaceTimeRecording(true);
+                     },
+                     300});
+        r.push_back({"recorded: a ring too long to keep eight rows of, held decimated",
+                     [](Lab& lab) {
+                         (void)lab.selectExample(6);
+                         (void)lab.tick();
+                         (void)lab.setPoints(kParallelRing + 3);
+                         (void)lab.setStepThreads(1);
+                         heldModel(lab).trackInvariants = false;
+                         heldModel(lab).stepsPerTick = 1;
+                         lab.setSpaceTimeRecording(true);
+                     },
+                     30});
+        r.push_back({"recorded: past the memory bound the oldest rows make room",
+                     [](Lab& lab) {
+                         (void)lab.selectExample(4);
+                         (void)lab.tick();
+                         heldModel(lab).arrivalWatch = false;
+                         lab.setSpaceTimeRecording(true);
+                         // The least bound: one chunk of rows.
+                         lab.setSpaceTimeMemoryBound(1);
+                     },
+                     5000, kUnlimitedSteps, StopReason::None, true});
+        r.push_back({"recorded: overflow deep in a stretch",
+                     [](Lab& lab) {
+                         heldModel(lab).coefA = 1e150;
+                         heldModel(lab).profile[3] = 1e-3;
+                         heldModel(lab).profile[4] = 2e-3;
+                         heldModel(lab).stepsPerTick = 50;
+                         lab.setSpaceTimeRecording(true);
+                     },
+                     5000, kUnlimitedSteps, StopReason::Fault});
+        for (const bool recorded : {false, true}) {
+            r.push_back({recorded ? "recorded: overflow a hundred ticks into the run"
+                                  : "overflow a hundred ticks into the run",
+                         [recorded](Lab& lab) {
+                             // An unstable scheme (the flow term alone, with
+                             // negative values kept) on a level far below 0:
+                             // the sum stays below the warning while a ripple
+                             // of one site grows until a value overflows.
+                             ModelState& m = heldModel(lab);
+                             m.dropA = true;
+                             m.dropB = true;
+                             m.allowNegative = true;
+                             m.coefC = 0.5;
+                             for (int i = 0; i < siteCount(m); ++i) m.profile[i] = -1e300;
+                             m.profile[0] = -1.0000001e300;
+                             m.stopTick = 1000000;
+                             m.arrivalWatch = false;
+                             lab.setSpaceTimeRecording(recorded);
+                         },
+                         100000, kUnlimitedSteps, StopReason::Fault});
+        }
+        r.push_back({"recorded: division by zero on the first step",
+                     [](Lab& lab) {
+                         heldModel(lab).smallCMode = true;
+                         heldModel(lab).nDivisor = 0;
+                         heldModel(lab).profile[4] = 1.0;
+                         lab.setSpaceTimeRecording(true);
+                     },
+                     5000, kUnlimitedSteps, StopReason::Fault});
         return r;
     }();
     return rows;
+}
+
+// Every row of two space-time histories, to the last bit, with its step.
+::testing::AssertionResult sameSpaceTime(const Lab& a, const Lab& b) {
+    const SpaceTimeHistory& x = a.spaceTime();
+    const SpaceTimeHistory& y = b.spaceTime();
+    if (x.sites() != y.sites() || x.size() != y.size() || x.added() != y.added() ||
+        x.capacity() != y.capacity() || x.bytes() != y.bytes())
+        return ::testing::AssertionFailure()
+               << "widths " << x.sites() << ", " << y.sites() << "; rows " << x.size() << ", " << y.size()
+               << "; added " << x.added() << ", " << y.added();
+    if (a.spaceTimeRingSites() != b.spaceTimeRingSites())
+        return ::testing::AssertionFailure()
+               << "ring sites " << a.spaceTimeRingSites() << ", " << b.spaceTimeRingSites();
+    for (std::size_t r = 0; r < x.size(); ++r) {
+        if (x.step(r) != y.step(r))
+            return ::testing::AssertionFailure()
+                   << "row " << r << ": steps " << x.step(r) << ", " << y.step(r);
+        const auto u = x.row(r);
+        const auto v = y.row(r);
+        if (std::memcmp(u.data(), v.data(), u.size_bytes()) != 0)
+            return ::testing::AssertionFailure() << "row " << r << " (step " << x.step(r) << ") differs";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// What the plain loop left in the history, from the rules of the history
+// alone: a row for every tick that stepped (all but a tick ended by a fault
+// or the blow-up warning), the newest min(added, capacity) of them held, each
+// ring within the widest row held whole and a longer one at that width.
+void expectRecordedRun(const Lab& plain, std::int64_t ticks, StopReason stop) {
+    const SpaceTimeHistory& history = plain.spaceTime();
+    const bool lastStepped = stop != StopReason::Fault && stop != StopReason::BlowUp;
+    EXPECT_EQ(history.added(), ticks - (lastStepped ? 0 : 1));
+    if (history.added() == 0) return;
+    EXPECT_EQ(history.size(), std::min<std::size_t>(std::size_t(history.added()), history.capacity()));
+    const int n = siteCount(plain.model());
+    EXPECT_EQ(plain.spaceTimeRingSites(), n);
+    EXPECT_EQ(history.sites(), std::min(n, kSpaceTimeWidestRow));
+    const std::int64_t stepsPerTick = plain.model().stepsPerTick;
+    if (lastStepped) {
+        EXPECT_EQ(history.step(history.size() - 1), plain.model().tickCount);
+    }
+    for (std::size_t r = 1; r < history.size(); ++r)
+        ASSERT_EQ(history.step(r) - history.step(r - 1), stepsPerTick) << "row " << r;
 }
 
 TEST(LabUnwatchedTest, RunsOfTicksEndBitForBitAsPlainTicks) {
@@ -198,6 +333,9 @@ TEST(LabUnwatchedTest, RunsOfTicksEndBitForBitAsPlainTicks) {
         EXPECT_EQ(std::vector<std::int64_t>(fast.sumSteps().begin(), fast.sumSteps().end()),
                   std::vector<std::int64_t>(plain.sumSteps().begin(), plain.sumSteps().end()));
         EXPECT_EQ(fast.tracker().tracks().size(), plain.tracker().tracks().size());
+        EXPECT_TRUE(sameSpaceTime(fast, plain));
+        if (plain.spaceTimeRecording()) expectRecordedRun(plain, expected.ticks, expected.outcome.stop);
+        EXPECT_EQ(plain.spaceTime().size() < std::size_t(plain.spaceTime().added()), row.outrunsHistory);
     }
 }
 

@@ -18,12 +18,6 @@ constexpr int kBarGap = 12;
 constexpr int kBarWidth = 14;
 constexpr int kTickLength = 4;
 
-QFont labelFont() {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(11);
-    return font;
-}
-
 // The colour scale as a picture: one column, the top row the top colour.
 QImage barImage(const HeatTable& table) {
     QImage image(1, 256, QImage::Format_RGB32);
@@ -118,21 +112,14 @@ void paintStepAxis(QPainter& painter, const SpaceTimeMapping& mapping, const Spa
     }
 }
 
-void paintSiteAxis(QPainter& painter, const SpaceTimeMapping& mapping, int sites,
+void paintSiteAxis(QPainter& painter, const SpaceTimeMapping& mapping, const SpaceTimeRecord& record,
                    const QFontMetrics& metrics) {
-    if (sites <= 0) return;
-    const double siteWidth = mapping.siteWidth();
-    const int every = static_cast<int>(
-        std::max(1.0, niceStep(metrics.horizontalAdvance(QStringLiteral("0000")) / siteWidth)));
-    const SpaceTimeViewport& view = mapping.view;
-    const int from = std::max(0, static_cast<int>(std::ceil(view.firstSite - 0.5)));
-    const int to = std::min(sites - 1, static_cast<int>(std::floor(view.firstSite + view.siteSpan - 0.5)));
     const int y = static_cast<int>(mapping.map.bottom()) + 2;
-    for (int site = (from + every - 1) / every * every; site <= to; site += every) {
-        const int x = static_cast<int>(mapping.xOfSite(site + 0.5));
+    for (const SiteTick& tick : siteAxisTicks(mapping, record, metrics)) {
+        const int x = static_cast<int>(tick.x);
         painter.drawLine(x, y, x, y + kTickLength - 1);
         painter.drawText(QRect(x - 40, y + kTickLength, 80, metrics.height()),
-                         Qt::AlignHCenter | Qt::AlignTop, QString::number(site));
+                         Qt::AlignHCenter | Qt::AlignTop, QString::number(tick.site));
     }
 }
 
@@ -174,6 +161,34 @@ void paintScale(QPainter& painter, const QRect& map, const SpaceTimeRecord& reco
 
 }  // namespace
 
+QFont spaceTimeLabelFont() {
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(11);
+    return font;
+}
+
+std::vector<SiteTick> siteAxisTicks(const SpaceTimeMapping& mapping, const SpaceTimeRecord& record,
+                                    const QFontMetrics& metrics) {
+    std::vector<SiteTick> ticks;
+    if (record.sites() <= 0) return ticks;
+    const std::int64_t sites = record.ringSites();
+    const double siteWidth = mapping.siteWidth() * record.columnOfSite(1.0);  // pixels, maybe far below 1
+    // Room for the longest number, and a digit to spare beside a long one.
+    const auto digits = QString::number(sites - 1).size();
+    const QString widest(std::max<qsizetype>(4, digits > 4 ? digits + 1 : digits), u'0');
+    const auto every =
+        static_cast<std::int64_t>(std::max(1.0, niceStep(metrics.horizontalAdvance(widest) / siteWidth)));
+    const SpaceTimeViewport& view = mapping.view;
+    const std::int64_t from = std::max<std::int64_t>(
+        0, static_cast<std::int64_t>(std::ceil(record.siteOfColumn(view.firstSite) - 0.5)));
+    const std::int64_t to = std::min<std::int64_t>(
+        sites - 1,
+        static_cast<std::int64_t>(std::floor(record.siteOfColumn(view.firstSite + view.siteSpan) - 0.5)));
+    for (std::int64_t site = (from + every - 1) / every * every; site <= to; site += every)
+        ticks.push_back({site, mapping.xOfSite(record.columnOfSite(double(site) + 0.5))});
+    return ticks;
+}
+
 QRect spaceTimeMapRect(const QRect& area) {
     return area.adjusted(SpaceTimeMargins::left, SpaceTimeMargins::top, -SpaceTimeMargins::right,
                          -SpaceTimeMargins::bottom);
@@ -211,12 +226,12 @@ void paintSpaceTime(QPainter& painter, const QRect& area, const SpaceTimeRecord&
         const SpaceTimeMapping mapping{QRectF(map), view};
         paintMap(painter, mapping, record);
 
-        painter.setFont(labelFont());
+        painter.setFont(spaceTimeLabelFont());
         const QFontMetrics metrics(painter.font());
         painter.setPen(ink);
         painter.drawRect(map.adjusted(-1, -1, 0, 0));
         paintStepAxis(painter, mapping, record, metrics);
-        paintSiteAxis(painter, mapping, record.sites(), metrics);
+        paintSiteAxis(painter, mapping, record, metrics);
         paintScale(painter, map, record, metrics, ink);
 
         // Which way the axes run: lattice steps down the left, sites across.
@@ -241,12 +256,13 @@ void paintSpaceTime(QPainter& painter, const QRect& area, const SpaceTimeRecord&
 
 void paintTracks(QPainter& painter, const SpaceTimeMapping& mapping, const SpaceTimeRecord& record,
                  std::span<const Track> tracks) {
-    const int sites = record.sites();
-    if (sites <= 0 || tracks.empty()) return;
+    if (record.sites() <= 0 || tracks.empty()) return;
+    // Positions are in sites of the ring, however many a column holds.
+    const auto sites = double(record.ringSites());
     painter.save();
     painter.setClipRect(mapping.map);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setFont(labelFont());
+    painter.setFont(spaceTimeLabelFont());
     const QPen halo(QColor(0, 0, 0, 160), 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     const QPen line(QColor(255, 255, 255), 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     // Rows in view; sightings beyond them are drawn only to carry a line to the edge.
@@ -310,9 +326,11 @@ void paintTracks(QPainter& painter, const SpaceTimeMapping& mapping, const Space
             hint = index;
             const std::int64_t row = oldest + std::int64_t(index);
             // Positions grow past N - 1 on the ring: back into 0 ... N.
-            double site = std::fmod(point->position, double(sites));
+            double site = std::fmod(point->position, sites);
             if (site < 0.0) site += sites;
-            const Mark mark{QPointF(mapping.xOfSite(site + 0.5), mapping.yOfRow(double(row) + 0.5)), site};
+            const Mark mark{
+                QPointF(mapping.xOfSite(record.columnOfSite(site + 0.5)), mapping.yOfRow(double(row) + 0.5)),
+                site};
             if (double(row) < firstRow) {
                 waiting = mark;
                 hasWaiting = true;

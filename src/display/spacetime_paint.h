@@ -1,15 +1,18 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QPointF>
 #include <QRect>
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "analysis/track.h"
 
+class QFontMetrics;
 class QPainter;
 
 namespace lattirune {
@@ -60,6 +63,21 @@ struct SpaceTimeMapping {
     double rowAt(double y) const { return view.firstRow + (y - map.top()) / rowHeight(); }
     double siteAt(double x) const { return view.firstSite + (x - map.left()) / siteWidth(); }
 };
+
+// The font of the diagram's numbers.
+QFont spaceTimeLabelFont();
+
+// A number under the map: the site of the ring it names, and the pixel
+// column of that site's middle.
+struct SiteTick {
+    std::int64_t site = 0;
+    double x = 0.0;
+};
+// The site numbers along the map's bottom edge: multiples of a nice step of
+// sites of the ring (whatever a column holds), as far apart as the numbers
+// of metrics' font need.
+std::vector<SiteTick> siteAxisTicks(const SpaceTimeMapping& mapping, const SpaceTimeRecord& record,
+                                    const QFontMetrics& metrics);
 
 // The held row recorded at step, as a row number; none when it is not held.
 std::optional<std::int64_t> rowOfStep(const SpaceTimeRecord& record, std::int64_t step);

@@ -84,9 +84,10 @@ void SpaceTimeRecord::reshape(int sites, bool cells) {
     startPicture();
 }
 
-void SpaceTimeRecord::follow(const SpaceTimeHistory& history, bool cells) {
+void SpaceTimeRecord::follow(const SpaceTimeHistory& history, bool cells, std::int64_t ringSites) {
     const bool other = &history != m_history;
     m_history = &history;
+    m_ringSites = ringSites;
     if (history.sites() > 0 && (history.sites() != m_sites || cells != m_cells)) {
         reshape(history.sites(), cells);
     } else if (other || history.generation() != m_generation || history.added() < m_seen) {

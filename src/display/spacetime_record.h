@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QRgb>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -57,8 +58,10 @@ public:
     // Brings the picture up to date with history (which must outlive the
     // record or the next follow): the rows added since the last call are
     // painted; a history that started afresh since, or rows of the other kind
-    // (cells: box-ball cells), start the picture afresh too.
-    void follow(const SpaceTimeHistory& history, bool cells);
+    // (cells: box-ball cells), start the picture afresh too. ringSites: the
+    // sites of the ring the history's rows stand for, when it holds them
+    // decimated (more sites than its width); 0: as many as its width.
+    void follow(const SpaceTimeHistory& history, bool cells, std::int64_t ringSites = 0);
 
     // Forgets every row of the record's own history; the range starts again
     // from the next row.
@@ -71,7 +74,20 @@ public:
     // The same, counting the rows as their steps (1 for the first row).
     void addRow(const double* values, int sites) { addRow(values, sites, m_history->added() + 1, m_cells); }
 
+    // Columns of a row: the sites of the ring, or fewer when each column
+    // stands for a run of sites (see SpaceTimeObserver).
     int sites() const { return m_sites; }
+    // Sites of the ring the columns stand for, at least sites(): the numbers
+    // of the site axis, the place of a track and the site under the pointer.
+    std::int64_t ringSites() const { return std::max<std::int64_t>(m_ringSites, m_sites); }
+    // Between a place on the ring in sites and one across the columns:
+    // column j holds sites j*N/W ... (j+1)*N/W - 1 (W columns, N sites).
+    double columnOfSite(double site) const { return site * m_sites / double(ringSites()); }
+    double siteOfColumn(double column) const { return column * double(ringSites()) / m_sites; }
+    // The column that holds a site of the ring (0 ... ringSites() - 1).
+    int columnHolding(std::int64_t site) const {
+        return int(((site + 1) * m_sites + ringSites() - 1) / ringSites() - 1);
+    }
     // Rows held: the whole run up to the history's bound.
     int rowCount() const { return int(m_history->size()); }
     // Rows added since the last clear; the newest row is number rowsAdded().
@@ -111,6 +127,7 @@ private:
     void paintAll();
 
     int m_sites = 0;
+    std::int64_t m_ringSites = 0;
     bool m_cells = false;
     int m_pictureRows = 0;  // rows of the ring written since the last clear, at most kRows
     int m_next = 0;         // ring slot of the next row

@@ -203,14 +203,17 @@ std::optional<SpaceTimeView::Spot> SpaceTimeView::spotAt(QPointF point) const {
     const SpaceTimeHistory& history = m_record->history();
     const std::int64_t oldest = m_record->rowsAdded() - m_record->rowCount();
     Spot spot;
-    spot.site = now.siteAt(point.x());
+    spot.site = m_record->siteOfColumn(now.siteAt(point.x()));
     spot.row = static_cast<std::int64_t>(std::floor(now.rowAt(point.y())));
-    const int site = static_cast<int>(std::floor(spot.site));
-    if (site < 0 || site >= m_record->sites() || spot.row < oldest || spot.row >= m_record->rowsAdded())
+    const auto site = static_cast<std::int64_t>(std::floor(spot.site));
+    if (site < 0 || site >= m_record->ringSites() || spot.row < oldest || spot.row >= m_record->rowsAdded())
         return std::nullopt;
+    // The value of the site's column: on a decimated ring the largest of its run.
+    const int held = m_record->columnHolding(site);
     const auto index = std::size_t(spot.row - oldest);
     spot.step = history.step(index);
-    spot.value = history.row(index)[std::size_t(site)];
+    spot.value = history.row(index)[std::size_t(held)];
+    spot.column = held;
     return spot;
 }
 
@@ -282,7 +285,8 @@ void SpaceTimeView::paintView() {
         std::vector<QPointF> points;
         for (const MeasurePoint& point : m_measure) {
             if (const std::optional<std::int64_t> row = rowOfStep(*m_record, point.step))
-                points.emplace_back(now.xOfSite(point.site), now.yOfRow(double(*row) + 0.5));
+                points.emplace_back(now.xOfSite(m_record->columnOfSite(point.site)),
+                                    now.yOfRow(double(*row) + 0.5));
         }
         for (const QPen& pen : {QPen(Qt::black, 3.5), QPen(QColor(255, 64, 64), 1.5)}) {
             painter.setPen(pen);
@@ -316,14 +320,23 @@ void SpaceTimeView::mouseMoveEvent(QMouseEvent* event) {
         setHover(QString());
         return;
     }
-    const int site = static_cast<int>(std::floor(spot->site));
+    const auto site = static_cast<std::int64_t>(std::floor(spot->site));
     if (m_record->cells()) {
         setHover(tr("box %1, step %2: %3")
                      .arg(site)
                      .arg(spot->step)
                      .arg(spot->value != 0.0 ? tr("ball") : tr("empty")));
     } else {
-        setHover(tr("site %1, step %2: y = %3").arg(site).arg(spot->step).arg(number(spot->value)));
+        QString text = tr("site %1, step %2: y = %3").arg(site).arg(spot->step).arg(number(spot->value));
+        const std::int64_t ring = m_record->ringSites();
+        const std::int64_t columns = m_record->sites();
+        if (ring > columns) {
+            // The value is the largest of the sites its column holds.
+            const std::int64_t first = spot->column * ring / columns;
+            const std::int64_t last = (spot->column + 1) * ring / columns - 1;
+            text += tr(", the largest of sites %1–%2").arg(first).arg(last);
+        }
+        setHover(text);
     }
 }
 

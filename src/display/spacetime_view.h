@@ -67,10 +67,11 @@ public:
 
     // What lies under a point of the widget: the site, the held row and its step and value.
     struct Spot {
-        double site = 0.0;     // fractional
+        double site = 0.0;     // fractional, in sites of the ring (see SpaceTimeRecord::ringSites)
         std::int64_t row = 0;  // row number, see SpaceTimeViewport
         std::int64_t step = 0;
         double value = 0.0;
+        int column = 0;  // of the held row the value is taken from
     };
     std::optional<Spot> spotAt(QPointF point) const;
     // A click on the map: the first of two points, or the second, which

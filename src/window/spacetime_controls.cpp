@@ -26,7 +26,7 @@ SpaceTimeControls::SpaceTimeControls(TForm1& form) : m_form(form) {
     // program saves the diagram without a window: the laboratory records
     // whether the window is open or not.
     m_form.lab().setSpaceTimeRecording(true);
-    m_record.follow(m_form.lab().spaceTime(), m_form.lab().spaceTimeCells());
+    followLabRows();
     connect(&m_form, &TForm1::ticked, this, &SpaceTimeControls::followLab);
     connect(&m_form, &TForm1::runStarted, this, &SpaceTimeControls::followLab);
     connect(&m_form, &TForm1::experimentBegan, this, &SpaceTimeControls::followLab);
@@ -35,8 +35,13 @@ SpaceTimeControls::SpaceTimeControls(TForm1& form) : m_form(form) {
 
 SpaceTimeControls::~SpaceTimeControls() = default;
 
+void SpaceTimeControls::followLabRows() {
+    const Lab& lab = m_form.lab();
+    m_record.follow(lab.spaceTime(), lab.spaceTimeCells(), lab.spaceTimeRingSites());
+}
+
 void SpaceTimeControls::followLab() {
-    m_record.follow(m_form.lab().spaceTime(), m_form.lab().spaceTimeCells());
+    followLabRows();
     if (m_window) {
         m_window->view().refresh();
         nameExperiment();

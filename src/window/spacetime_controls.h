@@ -53,6 +53,7 @@ public:
 
 private:
     void followLab();
+    void followLabRows();  // the record takes the laboratory's new rows
     void nameExperiment();
     // "Colours" ▸ "Fixed range…" and "Percentile range…": the numbers asked
     // in a small window; false when it was closed without OK.

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
@@ -10,9 +11,11 @@
 #include <cmath>
 
 #include "analysis/spacetime_csv.h"
+#include "display/spacetime_paint.h"
 #include "display/spacetime_record.h"
 #include "display/spacetime_view.h"
 #include "display/spacetime_window.h"
+#include "lab/lab_observer.h"
 #include "window/radio_group.h"
 #include "window/spacetime_controls.h"
 #include "window_fixture.h"
@@ -218,6 +221,101 @@ TEST_F(SpaceTimeMeasureTest, TracksAreDrawnOverTheRowsTheyCross) {
         EXPECT_GT(lightest, 600) << track.id << ": lighter than any colour of the scale";
         EXPECT_NE(tracked.pixel(at), plain.pixel(at)) << track.id;
     }
+}
+
+TEST_F(SpaceTimeMeasureTest, ALongRingHeldDecimatedIsShownInSitesOfTheRing) {
+    // A ring of far more sites than the history keeps columns: its numbers,
+    // its tracks and the read-out are in sites of the ring all the same.
+    constexpr int kRing = 100000;
+    SpaceTimeWindow& window = openWindow();
+    runSixSolitons(1);
+    (void)lab->setPoints(kRing);
+    lab->setTracking(true);
+    constexpr double kHeights[] = {2.25, 2.0, 1.5, 1.0, 0.5, 0.26};
+    for (int i = 0; i < kRing; ++i) model->profile[i] = 0.0;
+    for (int k = 0; k < 6; ++k) model->profile[1000 + k * (kRing / 6)] = kHeights[k];
+    click("Button2");
+    click("Button7");
+    ASSERT_EQ(tick(200), 200);
+    ASSERT_EQ(record().sites(), kSpaceTimeWidestRow);
+    ASSERT_EQ(record().ringSites(), kRing);
+    SpaceTimeView& view = sizedView(window);
+    window.findChild<QAction*>("FitRun1")->trigger();
+    const SpaceTimeMapping mapping = view.mapping();
+    const QRectF& map = mapping.map;
+    // Where the middle of a site of the ring lies across the map, from the
+    // map's width alone.
+    auto xOfRingSite = [&](double site) { return map.left() + (site + 0.5) / kRing * map.width(); };
+
+    // The site axis: whole multiples of a nice number of sites from 0 to near
+    // the ring's end, each at its site's place, and no two numbers touching.
+    const QFontMetrics metrics(spaceTimeLabelFont());
+    const std::vector<SiteTick> ticks = siteAxisTicks(mapping, record(), metrics);
+    ASSERT_GE(ticks.size(), 3u);
+    const std::int64_t every = ticks[1].site - ticks[0].site;
+    EXPECT_EQ(ticks.front().site, 0);
+    EXPECT_EQ(niceStep(double(every)), double(every));
+    EXPECT_GT(ticks.back().site, kRing - 1 - 2 * every) << "the numbers run to the ring's end";
+    EXPECT_LE(ticks.back().site, kRing - 1);
+    for (std::size_t k = 0; k < ticks.size(); ++k) {
+        EXPECT_EQ(ticks[k].site, std::int64_t(k) * every);
+        EXPECT_NEAR(ticks[k].x, xOfRingSite(double(ticks[k].site)), 1e-6) << ticks[k].site;
+        if (k > 0) {
+            EXPECT_GT(ticks[k].x - ticks[k - 1].x, metrics.horizontalAdvance(QString::number(ticks[k].site)))
+                << ticks[k].site;
+        }
+    }
+
+    // Tracks: a sighting lies at its site of the ring, not at that site
+    // counted round the columns.
+    window.findChild<QAction*>("ShowTracks1")->trigger();
+    const QImage tracked = view.grab().toImage();
+    const std::vector<Track> tracks = lab->tracker().tracks();
+    ASSERT_GE(tracks.size(), 3u);
+    int beyondTheColumns = 0;
+    for (const Track& track : tracks) {
+        const TrackPoint& point = track.points[track.points.size() / 2];
+        const double site = std::fmod(point.position, double(kRing));
+        beyondTheColumns += site >= kSpaceTimeWidestRow ? 1 : 0;
+        const std::optional<std::int64_t> row = rowOfStep(record(), point.step);
+        ASSERT_TRUE(row.has_value());
+        const QPoint at = QPointF(xOfRingSite(site), mapping.yOfRow(*row + 0.5)).toPoint();
+        int lightest = 0;
+        for (int dx = -1; dx <= 1; ++dx) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                const QColor colour = tracked.pixelColor(at + QPoint(dx, dy));
+                lightest = std::max(lightest, colour.red() + colour.green() + colour.blue());
+            }
+        }
+        EXPECT_GT(lightest, 600) << track.id << " at site " << site;
+    }
+    EXPECT_GE(beyondTheColumns, 2) << "tracks whose site is no column number";
+
+    // The read-out near a pulse in the newest row (a pixel spans some 200
+    // sites): the site under the pointer, and the largest value of the sites
+    // its column holds.
+    const double pulse = std::fmod(tracks.front().points.back().position, double(kRing));
+    const QPoint at =
+        QPointF(xOfRingSite(pulse), mapping.yOfRow(double(record().rowsAdded()) - 0.5)).toPoint();
+    QTest::mouseMove(&view, at);
+    const QString hover = view.hoverText();
+    const QRegularExpressionMatch match =
+        QRegularExpression(R"(^site (\d+), step (\d+): y = (\S+), the largest of sites (\d+)–(\d+)$)")
+            .match(hover);
+    ASSERT_TRUE(match.hasMatch()) << hover.toStdString();
+    const std::int64_t site = match.captured(1).toLongLong();
+    const std::int64_t first = match.captured(4).toLongLong();
+    const std::int64_t last = match.captured(5).toLongLong();
+    EXPECT_NEAR(double(site), std::floor((at.x() - map.left()) / map.width() * kRing), 1.0);
+    EXPECT_EQ(match.captured(2).toLongLong(), model->tickCount);
+    EXPECT_LE(first, site);
+    EXPECT_GE(last, site);
+    // A column holds floor(N/W) or one more sites.
+    EXPECT_GE(last - first + 1, kRing / kSpaceTimeWidestRow);
+    EXPECT_LE(last - first + 1, kRing / kSpaceTimeWidestRow + 1);
+    double largest = model->profile[int(first)];
+    for (std::int64_t i = first + 1; i <= last; ++i) largest = std::max(largest, model->profile[int(i)]);
+    EXPECT_EQ(match.captured(3), QString::number(largest, 'g', 6));
 }
 
 TEST_F(SpaceTimeMeasureTest, SitesAreSharpBlocksOrBlendedAsChosen) {

@@ -46,18 +46,35 @@ void paintMap(QPainter& painter, const SpaceTimeMapping& mapping, const SpaceTim
 
     // One image pixel per row and site in view, but never more rows than
     // the map has pixel rows: a whole long run is sampled a row per pixel.
+    // Nor more columns than it has pixel columns: each pixel column then
+    // shows the largest value of the sites it covers, as a decimated row
+    // holds them, so that a pulse narrower than a pixel stays in sight.
     const std::int64_t rows = r1 - r0;
-    const double pixelRows = double(rows) * mapping.rowHeight() * painter.device()->devicePixelRatioF();
+    const double ratio = painter.device()->devicePixelRatioF();
+    const double pixelRows = double(rows) * mapping.rowHeight() * ratio;
     const int imageRows = static_cast<int>(std::clamp<double>(std::ceil(pixelRows), 1.0, double(rows)));
     const int sites = s1 - s0;
-    QImage image(sites, imageRows, QImage::Format_RGB32);
+    const double pixelColumns = double(sites) * mapping.siteWidth() * ratio;
+    const int imageColumns =
+        static_cast<int>(std::clamp<double>(std::ceil(pixelColumns), 1.0, double(sites)));
+    QImage image(imageColumns, imageRows, QImage::Format_RGB32);
     const SpaceTimeHistory& history = record.history();
     for (int i = 0; i < imageRows; ++i) {
         const std::int64_t r =
             imageRows == rows ? r0 + i : r0 + static_cast<std::int64_t>((i + 0.5) * double(rows) / imageRows);
         const std::span<const double> values = history.row(std::size_t(r - oldest));
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(i));
-        for (int j = 0; j < sites; ++j) line[j] = record.colour(values[std::size_t(s0 + j)]);
+        if (imageColumns == sites) {
+            for (int j = 0; j < sites; ++j) line[j] = record.colour(values[std::size_t(s0 + j)]);
+            continue;
+        }
+        for (int k = 0; k < imageColumns; ++k) {
+            const auto from = std::size_t(s0 + std::int64_t(k) * sites / imageColumns);
+            const auto to = std::size_t(s0 + std::int64_t(k + 1) * sites / imageColumns);
+            double largest = values[from];
+            for (std::size_t j = from + 1; j < to; ++j) largest = std::max(largest, values[j]);
+            line[k] = record.colour(largest);
+        }
     }
     const QRectF target(mapping.xOfSite(s0), mapping.yOfRow(double(r0)), sites * mapping.siteWidth(),
                         double(rows) * mapping.rowHeight());

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "display/client_area.h"
+#include "display/spacetime_paint.h"
 #include "display/spacetime_record.h"
 #include "display/spacetime_view.h"
 #include "display/spacetime_window.h"
@@ -216,6 +218,51 @@ TEST(SpaceTimeRecordTest, SavedPictureHasFixedPlacesAndColours) {
     EXPECT_EQ(picture.pixel(barX, map.top() + 1), table[255]);
     EXPECT_EQ(picture.pixel(barX, map.bottom() - 1), table[0]);
     EXPECT_EQ(picture.pixel(5, 5), qRgb(255, 255, 255)) << "white around it";
+}
+
+TEST(SpaceTimeRecordTest, AMapNarrowerThanItsColumnsShowsTheTallestOfEachPixelColumn) {
+    testApplication();  // the numbers need fonts
+    // 4096 columns on a map 512 pixels wide: eight columns a pixel, and a
+    // pulse one column wide every 61 columns.
+    constexpr int kColumns = 4096;
+    constexpr int kMapWidth = 512;
+    std::vector<int> pulses;
+    for (int c = 5; c < kColumns; c += 61) pulses.push_back(c);
+    std::vector<double> row;
+    for (int c = 0; c < kColumns; ++c) row.push_back(c % 61 == 5 ? 1.0 : 0.0);
+    SpaceTimeRecord record;
+    for (int t = 0; t < 10; ++t) addRow(record, row);
+
+    QImage picture(SpaceTimeMargins::left + kMapWidth + SpaceTimeMargins::right,
+                   SpaceTimeMargins::top + 200 + SpaceTimeMargins::bottom, QImage::Format_RGB32);
+    {
+        QPainter painter(&picture);
+        paintSpaceTime(painter, picture.rect(), record, newestRowsViewport(record, 10.0), Qt::black,
+                       Qt::white);
+    }
+    const QRect map = spaceTimeMapRect(picture.rect());
+    ASSERT_EQ(map.width(), kMapWidth);
+    const QRgb pulse = record.colour(1.0);
+    const QRgb rest = record.colour(0.0);
+    ASSERT_NE(pulse, rest);
+    const int y = map.center().y();
+    // Each pulse shows where its column lies across the map (a pixel either
+    // side for the rounding), and the map between them stays at rest.
+    std::vector<bool> nearPulse(std::size_t(kMapWidth), false);
+    for (const int c : pulses) {
+        const int x = static_cast<int>(std::floor((c + 0.5) * kMapWidth / kColumns));
+        bool shown = false;
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int at = std::clamp(x + dx, 0, kMapWidth - 1);
+            shown |= picture.pixel(map.left() + at, y) == pulse;
+            nearPulse[std::size_t(at)] = true;
+        }
+        EXPECT_TRUE(shown) << "the pulse in column " << c;
+    }
+    for (int x = 0; x < kMapWidth; ++x) {
+        if (nearPulse[std::size_t(x)]) continue;
+        ASSERT_EQ(picture.pixel(map.left() + x, y), rest) << "pixel column " << x;
+    }
 }
 
 // --- In the window ---------------------------------------------------------------

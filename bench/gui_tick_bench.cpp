@@ -1,10 +1,15 @@
 // The CPU of one tick of the window: the engine's tick, the drawing, the
-// labels and the repaint it asks for, at one lattice step per tick.
+// labels and the repaint it asks for, at one lattice step per tick; and of
+// one tick of a batch script, whose labels wait for a read.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QLineEdit>
+#include <sstream>
+#include <string>
 
+#include "batch/script_parser.h"
+#include "batch/session.h"
 #include "display/sum_chart.h"
 #include "lab/lab.h"
 #include "lab/lab_test_access.h"
@@ -83,3 +88,33 @@ BENCHMARK(BM_ChartTakesTenThousandSums)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lattirune
+
+namespace lattirune::batch {
+namespace {
+
+// A script's `tick N` in the batch program: "4) Make 6 solitons" running,
+// nothing read between the ticks. First argument: the ticks of one command;
+// second: 1 the labels written only when read, 0 written at every tick.
+void BM_BatchTick(benchmark::State& state) {
+    application();
+    const std::int64_t ticks = state.range(0);
+    std::ostringstream out;
+    Session session(out);
+    session.form().setLabelsDeferred(state.range(1) != 0);
+    ParsedScript start = parseScript("select RadioGroup5 6\ntick\nclick Button7");
+    ParsedScript tick = parseScript("tick " + std::to_string(ticks));
+    if (start.error || tick.error || session.check(start.commands) || session.check(tick.commands) ||
+        session.run(start.commands)) {
+        state.SkipWithError("the script does not run");
+        return;
+    }
+    for (auto _ : state) {
+        if (session.run(tick.commands)) state.SkipWithError("the run stopped");
+    }
+    state.counters["per_tick"] = benchmark::Counter(
+        double(ticks), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BatchTick)->ArgsProduct({{1, 100}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace lattirune::batch

@@ -58,6 +58,7 @@ bool shownToUser(const QWidget* widget) { return widget->isVisibleTo(widget->win
 }  // namespace
 
 std::string controlList(TForm1& form) {
+    form.renderNow();  // the labels' texts are listed
     Group buttons{"Buttons and check boxes (click NAME):", {}};
     Group items{"Menu items (click NAME):", {}};
     Group edits{"Edits (type, keys, clear NAME):", {}};

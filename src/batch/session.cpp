@@ -98,6 +98,9 @@ Session::Session(std::ostream& out)
       m_sink(std::make_unique<PrintingSink>(out)),
       m_form(std::make_unique<TForm1>(*m_lab)) {
     m_form->setMessageSink(m_sink.get());
+    // Nobody sees the window between two commands that read it: the
+    // numbers beside the square wait for a print, a picture or the end.
+    m_form->setLabelsDeferred(true);
     m_form->show();
     QCoreApplication::processEvents();
 }
@@ -109,6 +112,13 @@ std::optional<ScriptError> Session::check(std::vector<Command>& commands) {
 }
 
 std::optional<ScriptError> Session::run(const std::vector<Command>& commands) {
+    std::optional<ScriptError> problem = runUntilProblem(commands);
+    // Whoever holds the window after the script finds it as a user would.
+    m_form->renderNow();
+    return problem;
+}
+
+std::optional<ScriptError> Session::runUntilProblem(const std::vector<Command>& commands) {
     for (const Command& command : commands) {
         try {
             if (auto problem = execute(command)) return problem;
@@ -354,6 +364,7 @@ void Session::mouseDown(int x, int y) {
 
 const QImage& Session::clientImage() {
     if (!m_image) {
+        m_form->renderNow();
         QCoreApplication::processEvents();
         m_image = m_form->clientArea().grab().toImage();
     }

@@ -39,6 +39,7 @@ public:
     std::optional<ScriptError> run(const std::vector<Command>& commands);
 
 private:
+    std::optional<ScriptError> runUntilProblem(const std::vector<Command>& commands);
     std::optional<ScriptError> execute(const Command& command);
     // The control, or nullptr with "ignored: ..." printed when a user could
     // not reach it.

@@ -33,6 +33,7 @@ std::string joined(const std::vector<int>& numbers) {
 }  // namespace
 
 std::string readPrintItem(TForm1& form, const PrintItem& item) {
+    form.renderNow();
     std::string value;
     auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
     QWidget* widget = item.control.empty() ? nullptr : findWidget(form, item.control);

@@ -94,6 +94,7 @@ bool ExportControls::writeSums(const QString& file, QString* error) {
 }
 
 bool ExportControls::saveWindowPicture(const QString& file, QString* error) {
+    m_form.renderNow();
     const QImage picture = static_cast<QWidget&>(m_form.clientArea()).grab().toImage();
     return savePng(file, picture, error);
 }

@@ -71,6 +71,7 @@ FigureControls::Figure FigureControls::figure(FigureWindow which) {
 }
 
 bool FigureControls::save(FigureWindow which, const QString& file, int dpi, QString* error, QSize atLeast) {
+    m_form.renderNow();
     Figure shown = figure(which);
     QWidget* window = shown.widget->window();
     if (window != &m_form && atLeast.isValid()) window->resize(window->size().expandedTo(atLeast));

@@ -399,6 +399,31 @@ void TForm1::renderRefusedInputs() {
 
 void TForm1::renderLabels() {
     const ShownValues& shown = m_lab.controls().shown;
+    if (!m_labelsDeferred) {
+        writeLabels(shown);
+        return;
+    }
+    ShownValues owed = shown;
+    if (!owed.valuesShown && m_unwritten && m_unwritten->valuesShown) {
+        owed.values = m_unwritten->values;
+        owed.valuesShown = true;
+    }
+    m_unwritten = owed;
+}
+
+void TForm1::setLabelsDeferred(bool deferred) {
+    if (!deferred) renderNow();
+    m_labelsDeferred = deferred;
+}
+
+void TForm1::renderNow() {
+    if (!m_unwritten) return;
+    const ShownValues owed = *m_unwritten;
+    m_unwritten.reset();
+    writeLabels(owed);
+}
+
+void TForm1::writeLabels(const ShownValues& shown) {
     setText(m_ui->Label5, QString::number(shown.steps));
     setText(m_ui->Label9, text(shown.sumTracked ? formatTracked(shown.sum) : formatReal(shown.sum)));
     for (std::size_t pass = 0; pass < m_peakLabels.size(); ++pass)

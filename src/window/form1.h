@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "lab/lab.h"
 #include "window/lab_timer.h"
@@ -101,6 +102,17 @@ public:
     // Draws the model's sticks into the square as it is now.
     void DrawSticks();
 
+    // The numbers beside the square (steps, sums, peaks, the first values)
+    // written only when something reads or shows them: a run nobody watches
+    // (the batch program) spends most of a tick writing them otherwise. Off,
+    // every tick writes them. Turning it off brings them up to date.
+    void setLabelsDeferred(bool deferred);
+    bool labelsDeferred() const { return m_labelsDeferred; }
+    // Brings those numbers up to date: afterwards they read exactly as if
+    // every tick had written them. Whatever reads a label or grabs pixels of
+    // the window calls this first.
+    void renderNow();
+
     // Shows a tool window of the laboratory: the first time where the user
     // left it in an earlier session (setToolPlaces), else beside the window,
     // clear of "Go", "Stop", the examples and the other tool windows.
@@ -135,6 +147,7 @@ private:
     // timers and the numbers beside the square.
     void renderRun();
     void renderLabels();
+    void writeLabels(const ShownValues& shown);
     // The site axis and the height ruler, as N, "A*=" and the level set them.
     void renderAxes();
     // The labels and the square's repaint: at once, or while a run ticks on
@@ -170,6 +183,11 @@ private:
     std::unique_ptr<TForm3> m_form3;
     std::unique_ptr<NewcomerControls> m_newcomer;
     ToolPlaces* m_toolPlaces = nullptr;
+    bool m_labelsDeferred = false;
+    // What the deferred labels owe: the numbers of the last render, with the
+    // values of the last one that had values (a render without them leaves
+    // the value labels as they were).
+    std::optional<ShownValues> m_unwritten;
 };
 
 }  // namespace lattirune

@@ -63,6 +63,7 @@ QString VideoControls::progressText() const {
 }
 
 QImage VideoControls::grabFrame(VideoSource source) {
+    m_form.renderNow();
     QWidget* widget = &m_form;
     QRect area = m_form.rect();
     if (source == VideoSource::Square) {

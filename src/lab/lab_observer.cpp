@@ -49,10 +49,11 @@ void decimate(std::span<const Value> sites, std::vector<double>& row) {
 
 }  // namespace
 
-void SpaceTimeObserver::takeRowsOf(bool cells) {
-    if (cells != cellRows) {
+void SpaceTimeObserver::takeRowsOf(bool cells, std::int64_t sites) {
+    if (cells != cellRows || sites != ringSites) {
         history.clear();
         cellRows = cells;
+        ringSites = sites;
     }
 }
 
@@ -62,8 +63,7 @@ void SpaceTimeObserver::tickStepped(const TickEvent& event) {
         addProfile(event.profile, event.step);
         return;
     }
-    takeRowsOf(true);
-    ringSites = std::int64_t(event.cells.size());
+    takeRowsOf(true, std::int64_t(event.cells.size()));
     if (event.cells.size() > std::size_t(kSpaceTimeWidestRow)) {
         decimate(event.cells, m_row);
     } else {
@@ -74,8 +74,7 @@ void SpaceTimeObserver::tickStepped(const TickEvent& event) {
 
 void SpaceTimeObserver::addProfile(std::span<const double> profile, std::int64_t step) {
     if (!on) return;
-    takeRowsOf(false);
-    ringSites = std::int64_t(profile.size());
+    takeRowsOf(false, std::int64_t(profile.size()));
     if (profile.size() > std::size_t(kSpaceTimeWidestRow)) {
         decimate(profile, m_row);
         history.add(m_row, step);

@@ -87,8 +87,9 @@ public:
     void addProfile(std::span<const double> profile, std::int64_t step);
 
 private:
-    // Rows of the lattice and rows of cells are not one run, even of one width.
-    void takeRowsOf(bool cells);
+    // Rows of the lattice and rows of cells are not one run, even of one
+    // width, and neither are rings of two lengths decimated to one width.
+    void takeRowsOf(bool cells, std::int64_t sites);
 
     std::vector<double> m_row;  // a decimated row or the cells as values, kept between ticks
 };

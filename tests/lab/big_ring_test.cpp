@@ -177,15 +177,24 @@ TEST(BigRingTest, TheSpaceTimeHistoryHoldsALongRingDecimatedToItsTallestValues) 
     for (int j = 0; j < kSpaceTimeWidestRow; ++j)
         ASSERT_EQ(row[std::size_t(j)], j == column ? 3.0 : 0.25) << "column " << j;
 
+    // A ring of another length decimated to the same width starts a picture
+    // of its own: its columns hold other sites than the rows before.
+    observer.tickStepped(TickEvent{2, false, false, y, cells});
+    ASSERT_EQ(observer.history.size(), 2u);
+    observer.tickStepped(TickEvent{3, false, false, std::span(y).first(9000), cells});
+    EXPECT_EQ(observer.history.size(), 1u);
+    EXPECT_EQ(observer.history.sites(), kSpaceTimeWidestRow);
+    EXPECT_EQ(observer.ringSites, 9000);
+
     // Cells: a column shows a ball when any box of its run holds one.
     cells.back() = 1;
-    observer.tickStepped(TickEvent{2, true, false, y, cells});
+    observer.tickStepped(TickEvent{4, true, false, y, cells});
     const auto cellRow = observer.history.row(observer.history.size() - 1);
     for (int j = 0; j < kSpaceTimeWidestRow; ++j)
         ASSERT_EQ(cellRow[std::size_t(j)], j == kSpaceTimeWidestRow - 1 ? 1.0 : 0.0) << "column " << j;
 
     // A ring within the width is held as it is.
-    observer.tickStepped(TickEvent{3, false, false, std::span(y).first(50), cells});
+    observer.tickStepped(TickEvent{5, false, false, std::span(y).first(50), cells});
     EXPECT_EQ(observer.history.sites(), 50);
     EXPECT_EQ(observer.ringSites, 50);
 }

@@ -1,7 +1,9 @@
 #include "analysis/soliton_peaks.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace lattirune {
 
@@ -34,6 +36,19 @@ namespace {
 // turns the block's tests into a few vector instructions, and only a block
 // that holds the left end of a peak is looked at site by site.
 constexpr int kScanBlock = 16;
+
+// Two doubles (a vector register of every x86-64 processor), and the
+// outcome of a comparison of two such (all bits set where it holds), in the
+// compiler's vector extension.
+constexpr int kLanes = 2;
+using Lanes = double __attribute__((vector_size(kLanes * sizeof(double))));
+using Mask = long long __attribute__((vector_size(kLanes * sizeof(long long))));
+
+inline Lanes load(const double* p) {
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
 
 // Whether site i of y(0 ... n-1) may be the left end of a peak: above its
 // left neighbour, not below its right one (a plateau goes on to the right).
@@ -78,8 +93,9 @@ inline bool peakAt(const double* y, int n, int lowest, int first, double backgro
 }
 
 // One pass over a ring: whether every value is finite, the first of its
-// lowest sites (the site std::min_element finds) and the blocks of sites
-// 1 ... that may hold the left end of a peak. The sites after the last whole
+// lowest sites (the site std::min_element finds) and, for each block of sites
+// 1 ... that holds the left end of a peak, its first site and the bits of
+// the sites where one may begin (risesTo). The sites after the last whole
 // block are left to the caller, from `tail` on.
 struct RingScan {
     bool finite = true;
@@ -92,24 +108,33 @@ RingScan scanRing(const double* y, int n, std::vector<int>& starts) {
     starts.clear();
     double lowest = y[0];
     int lowestBlock = 0;
-    // Blocks of interior sites, whose neighbours need no wrapping.
+    // Blocks of interior sites, whose neighbours need no wrapping, two
+    // sites to a vector (the compiler keeps no comparison of doubles in
+    // vector registers by itself here: its minimum would have to ignore the
+    // order of NaNs and zeros).
     int i = 1;
     for (; i + kScanBlock <= n - 1; i += kScanBlock) {
-        double low = y[i];
-        bool rises = false;
-        bool finite = true;
-        for (int j = 0; j < kScanBlock; ++j) {
-            const double v = y[i + j];
+        Lanes low = load(y + i);
+        Mask finite = ~Mask{};
+        unsigned rises = 0;  // bit j: site i + j may begin a peak
+        for (int j = 0; j < kScanBlock; j += kLanes) {
+            const Lanes v = load(y + i + j);
             low = v < low ? v : low;
-            rises |= (v > y[i + j - 1]) & (v >= y[i + j + 1]);
-            finite &= (v - v) == 0.0;
+            const Mask rise = (v > load(y + i + j - 1)) & (v >= load(y + i + j + 1));
+            for (int k = 0; k < kLanes; ++k) rises |= unsigned(rise[k] & 1) << (j + k);
+            finite &= (v - v) == Lanes{};
         }
-        scan.finite &= finite;
-        if (low < lowest) {
-            lowest = low;
+        double blockLow = low[0];
+        for (int k = 1; k < kLanes; ++k) blockLow = low[k] < blockLow ? low[k] : blockLow;
+        for (int k = 0; k < kLanes; ++k) scan.finite &= finite[k] != 0;
+        if (blockLow < lowest) {
+            lowest = blockLow;
             lowestBlock = i;
         }
-        if (rises) starts.push_back(i);
+        if (rises != 0) {
+            starts.push_back(i);
+            starts.push_back(int(rises));
+        }
     }
     scan.tail = i;
     scan.finite &= (y[0] - y[0]) == 0.0;
@@ -132,16 +157,19 @@ RingScan scanRing(const double* y, int n, std::vector<int>& starts) {
 double collectPeaks(const double* y, int n, const RingScan& scan, const std::vector<int>& starts,
                     double background, std::vector<SolitonPeak>& peaks) {
     double largest = 0.0;
-    const auto look = [&](int site) {
+    const auto take = [&](int site) {
         SolitonPeak peak;
-        if (!risesTo(y, n, site) || !peakAt(y, n, scan.lowest, site, background, peak)) return;
+        if (!peakAt(y, n, scan.lowest, site, background, peak)) return;
         largest = std::max(largest, peak.amplitude);
         peaks.push_back(peak);
     };
-    look(0);
-    for (const int block : starts)
-        for (int site = block; site < block + kScanBlock; ++site) look(site);
-    for (int site = scan.tail; site < n; ++site) look(site);
+    if (risesTo(y, n, 0)) take(0);
+    for (std::size_t k = 0; k + 1 < starts.size(); k += 2) {
+        for (unsigned rises = unsigned(starts[k + 1]); rises != 0; rises &= rises - 1)
+            take(starts[k] + std::countr_zero(rises));
+    }
+    for (int site = scan.tail; site < n; ++site)
+        if (risesTo(y, n, site)) take(site);
     return largest;
 }
 

@@ -297,9 +297,29 @@ void SolitonTracker::linkPeaks(std::int64_t step) {
         if (a.track != b.track) return a.track < b.track;
         return a.peak < b.peak;
     };
-    std::sort(m_candidates.begin(), m_candidates.end(), cheaper);
-    for (const Candidate& c : m_candidates)
-        if (!m_trackTaken[c.track] && !m_peakTaken[c.peak]) takePeak(c.track, c.peak, c.offset, step);
+    // A candidate that is the only one of its track and of its peak is taken
+    // whatever the order; only the others need sorting. No two candidates
+    // are equal under `cheaper`, so the sorted order does not depend on
+    // where they stood before (unless a cost is NaN: then all are sorted).
+    // The taken flags count candidates first, up to 2.
+    bool ordered = true;
+    for (const Candidate& c : m_candidates) {
+        m_trackTaken[c.track] = std::uint8_t(std::min(m_trackTaken[c.track] + 1, 2));
+        m_peakTaken[c.peak] = std::uint8_t(std::min(m_peakTaken[c.peak] + 1, 2));
+        ordered = ordered && c.cost == c.cost;
+    }
+    auto contested = m_candidates.end();
+    if (ordered)
+        contested = std::partition(m_candidates.begin(), m_candidates.end(), [this](const Candidate& c) {
+            return m_trackTaken[c.track] > 1 || m_peakTaken[c.peak] > 1;
+        });
+    std::fill(m_trackTaken.begin(), m_trackTaken.end(), std::uint8_t{0});
+    std::fill(m_peakTaken.begin(), m_peakTaken.end(), std::uint8_t{0});
+    for (auto it = contested; it != m_candidates.end(); ++it) takePeak(it->track, it->peak, it->offset, step);
+    std::sort(m_candidates.begin(), contested, cheaper);
+    for (auto it = m_candidates.begin(); it != contested; ++it)
+        if (!m_trackTaken[it->track] && !m_peakTaken[it->peak])
+            takePeak(it->track, it->peak, it->offset, step);
 
     // Two tracks in contact with each other only share the peaks around them
     // by amplitude: the taller track (by its amplitude from before the

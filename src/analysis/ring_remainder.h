@@ -27,4 +27,23 @@ inline double RingRemainder(double x, double n) {
     return r == 0.0 ? std::copysign(0.0, x) : r;
 }
 
+// The same for a caller that reduces many values by one n: the laps come from
+// a multiplication by inverse (1 / n) instead of a division. They may then be
+// one off, and are put right, so that the answer is still fmod's to the bit:
+// below 2^52, x less any whole number of laps no larger than x is exact.
+inline double RingRemainder(double x, double n, double inverse) {
+    const double size = std::abs(x);
+    if (size < n) return x;
+    if (!(size < 0x1p52)) return std::fmod(x, n);
+    double r = x - std::trunc(x * inverse) * n;
+    if (x > 0.0) {
+        while (r >= n) r -= n;
+        while (r < 0.0) r += n;
+    } else {
+        while (r <= -n) r += n;
+        while (r > 0.0) r -= n;
+    }
+    return r == 0.0 ? std::copysign(0.0, x) : r;
+}
+
 }  // namespace lattirune

@@ -32,8 +32,9 @@ struct PeakRule {
 // Working rows of FindProfilePeaks, kept by the caller between calls so that
 // a call allocates nothing once they have grown to the ring's size.
 struct PeakScratch {
-    std::vector<double> values;  // the profile with values that are not finite read as 0
+    std::vector<double> values;  // the profile with values that are not finite read as 0 (when it has any)
     std::vector<double> sample;  // sites whose median is the background
+    std::vector<int> starts;     // (first site, bits) of the blocks where a peak may begin
 };
 
 // At most this many sites, evenly spread over the ring, give the background.

@@ -92,9 +92,13 @@ void SolitonTracker::advance(Geometry geometry, int sites, std::int64_t step) {
         endAll();
     m_geometry = geometry;
     m_sites = sites;
+    m_siteInverse = sites > 0 ? 1.0 / double(sites) : 0.0;
     m_lastStep = step;
 
     linkPeaks(step);
+    // From here to retireEnded the tracks keep their places in m_alive.
+    m_ids.clear();
+    for (const Record& r : m_alive) m_ids.push_back(r.id);
     findContacts(step);
     updateContacts(step);
     updatePairs();
@@ -111,7 +115,7 @@ void SolitonTracker::advance(Geometry geometry, int sites, std::int64_t step) {
 double SolitonTracker::wrapOffset(double d) const {
     if (!wraps() || m_sites <= 0) return d;
     const double n = m_sites;
-    d = RingRemainder(d, n);
+    d = RingRemainder(d, n, m_siteInverse);
     if (d >= 0.5 * n)
         d -= n;
     else if (d < -0.5 * n)
@@ -122,7 +126,7 @@ double SolitonTracker::wrapOffset(double d) const {
 double SolitonTracker::ringPosition(double u) const {
     if (!wraps() || m_sites <= 0) return u;
     const double n = m_sites;
-    double p = RingRemainder(u, n);
+    double p = RingRemainder(u, n, m_siteInverse);
     if (p < 0.0) p += n;
     return p >= n ? p - n : p;
 }
@@ -163,11 +167,11 @@ void SolitonTracker::findGroups() {
         }
         return i;
     };
-    m_byId.clear();
-    for (std::size_t i = 0; i < count; ++i) m_byId.push_back({m_alive[i].id, i});
-    std::sort(m_byId.begin(), m_byId.end());
+    // m_alive is in order of id (see aliveRecord).
+    m_ids.clear();
+    for (const Record& r : m_alive) m_ids.push_back(r.id);
     const auto indexOf = [this](int id) {
-        return std::lower_bound(m_byId.begin(), m_byId.end(), std::pair{id, std::size_t{0}})->second;
+        return std::size_t(std::lower_bound(m_ids.begin(), m_ids.end(), id) - m_ids.begin());
     };
     for (const PairContact& pair : m_pairs) {
         const std::size_t a = root(indexOf(int(pair.key >> 32)));
@@ -261,14 +265,19 @@ void SolitonTracker::linkPeaks(std::int64_t step) {
     m_trackTaken.assign(trackCount, 0);
     m_peakTaken.assign(peakCount, 0);
     findGroups();
-    // Group members next to each other: m_order holds the tracks by group.
-    m_order.resize(trackCount);
-    for (std::size_t t = 0; t < trackCount; ++t) m_order[t] = t;
-    std::sort(m_order.begin(), m_order.end(), [this](std::size_t a, std::size_t b) {
-        return m_group[a] != m_group[b] ? m_group[a] < m_group[b] : a < b;
-    });
+    // Group members next to each other, groups by root, members by index:
+    // a counting sort, as a group's root is the lowest index in it.
     m_groupSize.assign(trackCount, 0);
     for (std::size_t t = 0; t < trackCount; ++t) ++m_groupSize[m_group[t]];
+    // m_members holds each group's next place in m_order until the pairs need it.
+    m_members.resize(trackCount);
+    std::size_t filled = 0;
+    for (std::size_t g = 0; g < trackCount; ++g) {
+        m_members[g] = filled;
+        filled += m_groupSize[g];
+    }
+    m_order.resize(trackCount);
+    for (std::size_t t = 0; t < trackCount; ++t) m_order[m_members[m_group[t]]++] = t;
     const auto inPair = [this](std::size_t t) { return m_groupSize[m_group[t]] == 2; };
 
     // Every track but those of a pair in contact takes the nearest peak
@@ -284,12 +293,33 @@ void SolitonTracker::linkPeaks(std::int64_t step) {
     }
     const auto cheaper = [this](const Candidate& a, const Candidate& b) {
         if (a.cost != b.cost) return a.cost < b.cost;
-        if (a.track != b.track) return m_alive[a.track].id < m_alive[b.track].id;
+        // m_alive is in order of id: the older track has the lower index.
+        if (a.track != b.track) return a.track < b.track;
         return a.peak < b.peak;
     };
-    std::sort(m_candidates.begin(), m_candidates.end(), cheaper);
-    for (const Candidate& c : m_candidates)
-        if (!m_trackTaken[c.track] && !m_peakTaken[c.peak]) takePeak(c.track, c.peak, c.offset, step);
+    // A candidate that is the only one of its track and of its peak is taken
+    // whatever the order; only the others need sorting. No two candidates
+    // are equal under `cheaper`, so the sorted order does not depend on
+    // where they stood before (unless a cost is NaN: then all are sorted).
+    // The taken flags count candidates first, up to 2.
+    bool ordered = true;
+    for (const Candidate& c : m_candidates) {
+        m_trackTaken[c.track] = std::uint8_t(std::min(m_trackTaken[c.track] + 1, 2));
+        m_peakTaken[c.peak] = std::uint8_t(std::min(m_peakTaken[c.peak] + 1, 2));
+        ordered = ordered && c.cost == c.cost;
+    }
+    auto contested = m_candidates.end();
+    if (ordered)
+        contested = std::partition(m_candidates.begin(), m_candidates.end(), [this](const Candidate& c) {
+            return m_trackTaken[c.track] > 1 || m_peakTaken[c.peak] > 1;
+        });
+    std::fill(m_trackTaken.begin(), m_trackTaken.end(), std::uint8_t{0});
+    std::fill(m_peakTaken.begin(), m_peakTaken.end(), std::uint8_t{0});
+    for (auto it = contested; it != m_candidates.end(); ++it) takePeak(it->track, it->peak, it->offset, step);
+    std::sort(m_candidates.begin(), contested, cheaper);
+    for (auto it = m_candidates.begin(); it != contested; ++it)
+        if (!m_trackTaken[it->track] && !m_peakTaken[it->peak])
+            takePeak(it->track, it->peak, it->offset, step);
 
     // Two tracks in contact with each other only share the peaks around them
     // by amplitude: the taller track (by its amplitude from before the
@@ -430,6 +460,7 @@ void SolitonTracker::findContacts(std::int64_t step) {
                 double distance = m_ringPositions[j] - from;
                 if (ring && distance < 0.0) distance += n;
                 if (distance > reach) break;
+                if (!mayTouch(a, b, distance)) continue;
                 testPair(a, b, step);
             }
         }
@@ -439,6 +470,31 @@ void SolitonTracker::findContacts(std::int64_t step) {
     for (Record& r : m_alive) {
         if (!r.visible && (!r.touchesVisible || r.hiddenCalls > m_settings.maxHiddenCalls)) r.alive = false;
     }
+}
+
+bool SolitonTracker::mayTouch(const Record& a, const Record& b, double distance) const {
+    // Most pairs a sweep meets are well apart: the distance of their places
+    // on the ring, which the sweep has at hand, shows it without testPair's
+    // reductions of unwrapped positions. It may differ from testPair's by
+    // the rounding of numbers as large as the positions, hence the margin.
+    const double margin =
+        1e-9 * (std::abs(a.framePosition) + std::abs(b.framePosition) + std::abs(a.previousFramePosition) +
+                std::abs(b.previousFramePosition) + 4.0 * m_sites);
+    double reach;
+    if (balls()) {
+        // In contact only while the gap is shorter than the rear block.
+        const double lengthA = a.visible ? a.amplitude : a.referenceAmplitude;
+        const double lengthB = b.visible ? b.amplitude : b.referenceAmplitude;
+        reach = 0.5 * (lengthA + lengthB) + std::max(lengthA, lengthB);
+    } else {
+        reach = std::max(m_settings.collisionDistance, m_settings.releaseDistance);
+    }
+    if (!(distance >= reach + margin)) return true;
+    if (!a.hasPrevious || !b.hasPrevious) return false;
+    // Passing each other takes a relative move at least half the distance now.
+    const double move =
+        (a.framePosition - a.previousFramePosition) - (b.framePosition - b.previousFramePosition);
+    return !(distance >= 2.0 * std::abs(move) + margin);
 }
 
 void SolitonTracker::testPair(Record& a, Record& b, std::int64_t step) {
@@ -518,10 +574,11 @@ void SolitonTracker::updateContacts(std::int64_t step) {
 SolitonTracker::Record* SolitonTracker::aliveRecord(int id) {
     // m_alive stays in order of id: new tracks get rising ids and go at the
     // back, and ended ones leave by a stable partition.
-    const auto it = std::lower_bound(m_alive.begin(), m_alive.end(), id,
-                                     [](const Record& r, int value) { return r.id < value; });
-    if (it == m_alive.end() || it->id != id) return nullptr;
-    return it->alive ? &*it : nullptr;
+    // m_ids holds their ids, in the same order.
+    const auto it = std::lower_bound(m_ids.begin(), m_ids.end(), id);
+    if (it == m_ids.end() || *it != id) return nullptr;
+    Record& r = m_alive[std::size_t(it - m_ids.begin())];
+    return r.alive ? &r : nullptr;
 }
 
 void SolitonTracker::updatePairs() {

@@ -266,6 +266,9 @@ private:
     template <typename Visit>
     void forPeaksNear(double predicted, double gate, Visit&& visit) const;
     void findContacts(std::int64_t step);
+    // False when the sweep's ring distance shows that testPair would find
+    // the two neither in contact nor past each other.
+    bool mayTouch(const Record& a, const Record& b, double distance) const;
     void testPair(Record& a, Record& b, std::int64_t step);
     void updateContacts(std::int64_t step);
     void updatePairs();
@@ -288,6 +291,7 @@ private:
     TrackerSettings m_settings;
     Geometry m_geometry = Geometry::None;
     int m_sites = 0;
+    double m_siteInverse = 0.0;  // 1 / m_sites, for RingRemainder
     std::int64_t m_lastStep = 0;
     int m_nextId = 1;
     std::vector<Record> m_alive;
@@ -302,10 +306,10 @@ private:
     std::vector<std::uint8_t> m_peakTaken;
     std::vector<std::uint8_t> m_trackTaken;
     std::vector<std::size_t> m_order;
-    std::vector<double> m_ringPositions;              // per track, by index in m_alive
-    std::vector<std::size_t> m_group;                 // union-find parent, then group root, per track
-    std::vector<std::pair<int, std::size_t>> m_byId;  // (id, index in m_alive), sorted
-    std::vector<std::size_t> m_groupSize;             // tracks per group root
+    std::vector<double> m_ringPositions;   // per track, by index in m_alive
+    std::vector<std::size_t> m_group;      // union-find parent, then group root, per track
+    std::vector<int> m_ids;                // the ids of m_alive, in its order
+    std::vector<std::size_t> m_groupSize;  // tracks per group root
     std::vector<std::size_t> m_members;
     std::vector<std::size_t> m_groupPeaks;
 };

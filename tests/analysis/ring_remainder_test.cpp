@@ -14,15 +14,18 @@ namespace {
 
 // The remainder must be fmod's to the last bit, the sign of a zero included:
 // tracks and collisions on a ring are computed from it.
+// Both ways of taking the laps, by a division and by the inverse of n, are
+// held to it.
 void expectSameAsFmod(double x, double n) {
-    const double got = RingRemainder(x, n);
     const double want = std::fmod(x, n);
-    if (std::isnan(want)) {
-        EXPECT_TRUE(std::isnan(got)) << "x = " << x << ", n = " << n;
-        return;
+    for (const double got : {RingRemainder(x, n), RingRemainder(x, n, 1.0 / n)}) {
+        if (std::isnan(want)) {
+            EXPECT_TRUE(std::isnan(got)) << "x = " << x << ", n = " << n;
+            continue;
+        }
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(want))
+            << std::hexfloat << "x = " << x << ", n = " << n << ": " << got << " against " << want;
     }
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(want))
-        << std::hexfloat << "x = " << x << ", n = " << n << ": " << got << " against " << want;
 }
 
 TEST(RingRemainder, AgreesWithFmodBitForBit) {

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "reference_tracker.h"
+#include "tracker_fixture.h"
+
+// The tracker's fast paths (one pass over a profile, the sweep's quick
+// rejection of pairs far apart, laps by a multiplication, sorts replaced by
+// what the order already gives) against the straightforward tracker kept in
+// reference_tracker.*: the same tracks, to the bit, on random runs.
+namespace lattirune {
+namespace {
+
+bool sameBits(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+void expectSameTracks(const std::vector<Track>& got, const std::vector<Track>& want,
+                      const std::string& where) {
+    ASSERT_EQ(got.size(), want.size()) << where;
+    for (std::size_t k = 0; k < got.size(); ++k) {
+        const Track& g = got[k];
+        const Track& w = want[k];
+        const std::string at = where + ", track " + std::to_string(w.id);
+        EXPECT_EQ(g.id, w.id) << at;
+        EXPECT_EQ(g.firstStep, w.firstStep) << at;
+        EXPECT_EQ(g.lastStep, w.lastStep) << at;
+        EXPECT_EQ(g.alive, w.alive) << at;
+        EXPECT_TRUE(sameBits(g.meanAmplitude, w.meanAmplitude))
+            << at << ": " << g.meanAmplitude << " against " << w.meanAmplitude;
+        EXPECT_TRUE(sameBits(g.speed, w.speed)) << at << ": " << g.speed << " against " << w.speed;
+        EXPECT_TRUE(sameBits(g.speedError, w.speedError)) << at;
+        ASSERT_EQ(g.points.size(), w.points.size()) << at;
+        for (std::size_t i = 0; i < g.points.size(); ++i) {
+            EXPECT_EQ(g.points[i].step, w.points[i].step) << at;
+            EXPECT_TRUE(sameBits(g.points[i].position, w.points[i].position)) << at << ", point " << i;
+            EXPECT_TRUE(sameBits(g.points[i].amplitude, w.points[i].amplitude)) << at << ", point " << i;
+        }
+        ASSERT_EQ(g.collisions.size(), w.collisions.size()) << at;
+        for (std::size_t i = 0; i < g.collisions.size(); ++i) {
+            EXPECT_EQ(g.collisions[i].otherId, w.collisions[i].otherId) << at;
+            EXPECT_EQ(g.collisions[i].step, w.collisions[i].step) << at;
+            EXPECT_TRUE(sameBits(g.collisions[i].phaseShift, w.collisions[i].phaseShift)) << at;
+            EXPECT_TRUE(sameBits(g.collisions[i].phaseShiftError, w.collisions[i].phaseShiftError)) << at;
+        }
+    }
+}
+
+TEST(TrackerFastPaths, BoxBallRunsGiveTheTracksOfTheStraightforwardTracker) {
+    // Rows and rings from sparse to crowded (blocks nearly all in contact),
+    // short rings whose blocks lap them many times (large unwrapped
+    // positions), and small limits that make the tracker drop collisions
+    // and thin points as it goes.
+    struct RowCase {
+        int boxes;
+        int balls;
+        bool ring;
+        int steps;
+        std::size_t limit;  // points and collisions kept per track
+        unsigned seed;
+    };
+    const RowCase cases[] = {
+        {1000, 300, true, 400, 4096, 1}, {1000, 100, true, 400, 4096, 2}, {1000, 450, true, 300, 4096, 3},
+        {60, 20, true, 3000, 16, 4},     {37, 9, true, 4000, 8, 5},       {400, 60, false, 300, 4096, 6},
+        {1000, 300, false, 200, 32, 7},  {200, 40, true, 1500, 64, 8},
+    };
+    for (const RowCase& c : cases) {
+        std::mt19937 random(c.seed);
+        std::vector<std::uint8_t> row(std::size_t(c.boxes), 0);
+        if (c.ring) {
+            std::fill_n(row.begin(), c.balls, std::uint8_t{1});
+            std::shuffle(row.begin(), row.end(), random);
+        } else {
+            // Balls in the first half, so that they take a while to leave.
+            std::fill_n(row.begin(), c.balls, std::uint8_t{1});
+            std::shuffle(row.begin(), row.begin() + c.boxes / 2, random);
+        }
+        TrackerSettings settings;
+        settings.maxPointsPerTrack = c.limit;
+        settings.maxCollisionsPerTrack = c.limit;
+        SolitonTracker fast(settings);
+        reference::ReferenceTracker plain(settings);
+        auto state = std::make_unique<ModelState>();
+        setPointCount(*state, c.boxes);
+        std::copy(row.begin(), row.end(), state->cells.data());
+        for (int step = 0; step <= c.steps; ++step) {
+            const std::span<const std::uint8_t> cells(state->cells.data(), std::size_t(c.boxes));
+            fast.observeCells(cells, step, c.ring);
+            plain.observeCells(cells, step, c.ring);
+            if (c.ring) {
+                ASSERT_TRUE(
+                    RingStep(std::span<std::uint8_t>(state->cells.data(), std::size_t(c.boxes))).ok());
+            } else {
+                BoxBallStep(*state);
+            }
+        }
+        const std::string where = std::to_string(c.boxes) + " boxes, seed " + std::to_string(c.seed);
+        const auto got = fast.tracks();
+        ASSERT_FALSE(got.empty()) << where;
+        expectSameTracks(got, plain.tracks(), where);
+    }
+}
+
+TEST(TrackerFastPaths, LatticeRunsGiveTheTracksOfTheStraightforwardTracker) {
+    // A gas of pulses of random heights on rings of several sizes (crowded
+    // enough that they overtake each other), watched every few steps.
+    struct RingCase {
+        int sites;
+        int spacing;  // one pulse in this many sites, on average
+        int stepsPerCall;
+        int calls;
+        unsigned seed;
+    };
+    const RingCase cases[] = {
+        {300, 30, 1, 400, 11},
+        {1000, 60, 5, 200, 12},
+        {4000, 200, 5, 60, 13},
+        {97, 20, 3, 500, 14},
+    };
+    for (const RingCase& c : cases) {
+        auto state = std::make_unique<ModelState>();
+        setPointCount(*state, c.sites);
+        state->smallCMode = true;
+        state->dropA = true;
+        std::mt19937_64 random(c.seed);
+        std::uniform_real_distribution<double> height(0.2, 2.0);
+        for (int i = 0; i < c.sites; ++i)
+            state->profile[i] = random() % std::uint64_t(c.spacing) == 0 ? height(random) : 0.0;
+        SolitonTracker fast;
+        reference::ReferenceTracker plain;
+        for (int call = 0; call < c.calls; ++call) {
+            const std::span<const double> profile(state->profile.data(), std::size_t(c.sites));
+            fast.observe(profile, state->tickCount);
+            plain.observe(profile, state->tickCount);
+            for (int s = 0; s < c.stepsPerCall; ++s) ASSERT_EQ(LatticeStep(*state), StepFault::None);
+        }
+        const std::string where = std::to_string(c.sites) + " sites, seed " + std::to_string(c.seed);
+        const auto got = fast.tracks();
+        ASSERT_FALSE(got.empty()) << where;
+        expectSameTracks(got, plain.tracks(), where);
+    }
+}
+
+TEST(TrackerFastPaths, PeaksOfAnyProfileAreThoseOfTheScanFromTheLowestSite) {
+    // Profiles made to be hard on the scan: few distinct levels (plateaus,
+    // also across the seam and over a whole ring), values that are not
+    // finite, minima anywhere, and lengths around the scan's blocks.
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::mt19937 random(24);
+    PeakRule rule;
+    PeakScratch fastScratch;
+    PeakScratch plainScratch;
+    std::vector<SolitonPeak> got;
+    std::vector<SolitonPeak> want;
+    int profiles = 0;
+    int peaksSeen = 0;
+    for (const int n : {3, 4, 5, 16, 17, 18, 19, 33, 34, 35, 50, 100, 257, 1000}) {
+        for (const int levels : {2, 3, 5, 1000}) {
+            for (const double spread : {0.0, 2.0}) {
+                for (int round = 0; round < 20; ++round) {
+                    std::vector<double> profile;
+                    for (int i = 0; i < n; ++i)
+                        profile.push_back(double(random() % unsigned(levels)) * 0.25 - 0.1);
+                    if (round % 5 == 1) profile[random() % unsigned(n)] = nan;
+                    if (round % 5 == 2) profile[random() % unsigned(n)] = (random() % 2 != 0) ? inf : -inf;
+                    if (round % 5 == 3) std::fill(profile.begin(), profile.end(), 0.5);
+                    rule.spreadFactor = spread;
+                    FindProfilePeaks(profile, rule, fastScratch, got);
+                    reference::FindProfilePeaks(profile, rule, plainScratch, want);
+                    ++profiles;
+                    peaksSeen += int(want.size());
+                    ASSERT_EQ(got.size(), want.size()) << "n = " << n << ", round " << round;
+                    for (std::size_t k = 0; k < got.size(); ++k) {
+                        EXPECT_TRUE(sameBits(got[k].position, want[k].position))
+                            << "n = " << n << ", peak " << k;
+                        EXPECT_TRUE(sameBits(got[k].amplitude, want[k].amplitude))
+                            << "n = " << n << ", peak " << k;
+                    }
+                }
+            }
+        }
+    }
+    // The table must have exercised peaks, not just flat rings.
+    EXPECT_GT(peaksSeen, profiles);
+}
+
+}  // namespace
+}  // namespace lattirune

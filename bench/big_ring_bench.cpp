@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <random>
 #include <span>
@@ -81,6 +82,37 @@ void BM_BigRingLabTick(benchmark::State& bench) {
     perSiteStep(bench, 1000.0 * n);
 }
 BENCHMARK(BM_BigRingLabTick)->ArgName("sites")->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// Ticks of one step each of a gas of pulses on range(0) sites, one thread,
+// 16 to a call as Python's tick(k) makes them, with the tracker following
+// them when range(1) is 1: the tracker reads the profile the step has just
+// written, as in a run, so the difference of the two figures is its cost per
+// site beside a step's.
+void BM_BigRingTrackedTick(benchmark::State& bench) {
+    const int n = int(bench.range(0));
+    auto lab = std::make_unique<Lab>();
+    (void)lab->setPoints(n);
+    (void)lab->setStepThreads(1);
+    lab->setSpaceTimeRecording(false);
+    lab->setTracking(bench.range(1) != 0);
+    ModelState& model = LabTestAccess::model(*lab);
+    pulseGas(model, n);
+    model.stepsPerTick = 1;
+    model.trackInvariants = false;
+    model.arrivalWatch = false;
+    (void)lab->liftStopTick();
+    (void)lab->go();
+    model.stopTick = -1;  // the run never ends while measured
+    const StepFlagScope flags;
+    constexpr std::int64_t kTicks = 16;
+    for (auto _ : bench)
+        benchmark::DoNotOptimize(lab->runTicks(kTicks, std::numeric_limits<std::int64_t>::max()));
+    perSiteStep(bench, double(kTicks) * n);
+}
+BENCHMARK(BM_BigRingTrackedTick)
+    ->ArgNames({"sites", "tracking"})
+    ->ArgsProduct({{100000, 1000000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 // The tracker's look at one tick of a gas of pulses on range(0) sites,
 // against one lattice step of the same ring: "per site" is per site of the

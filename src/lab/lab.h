@@ -154,9 +154,9 @@ public:
     // nothing between them: it stops before a tick once the run has ended
     // (controls().running is false) or tickCount has reached stepLimit. The
     // model, the controls and the events (merged) end bit for bit as after
-    // those calls of tick(). While nobody watches (no tracker, no space-time
-    // history, no invariant tracking) the ticks do only what decides their
-    // end, and keep the profile in step rows of their own meanwhile.
+    // those calls of tick(). Unless the invariants are tracked, the ticks do
+    // only what decides their end and what the tracker and the space-time
+    // history take, and keep the profile in step rows of their own meanwhile.
     struct TickRun {
         Outcome outcome;
         std::int64_t ticks = 0;  // ticks made

@@ -11,8 +11,12 @@ void TrackingObserver::tickStepped(const TickEvent& event) {
     if (event.boxBall) {
         tracker.observeCells(event.cells, event.step, event.periodicRow);
     } else {
-        tracker.observe(event.profile, event.step);
+        addProfile(event.profile, event.step);
     }
+}
+
+void TrackingObserver::addProfile(std::span<const double> profile, std::int64_t step) {
+    if (on) tracker.observe(profile, step);
 }
 
 SpaceTimeObserver::SpaceTimeObserver(const SpaceTimeObserver& other)

@@ -44,6 +44,10 @@ public:
 
     void runStarted() override { tracker.reset(); }
     void tickStepped(const TickEvent& event) override;
+    // The profile a lattice tick ended with, at the step it ended at: what
+    // tickStepped takes from a lattice tick, for a run that holds its
+    // profile elsewhere than in the model meanwhile.
+    void addProfile(std::span<const double> profile, std::int64_t step);
 };
 
 // The space-time history as an observer: one row per tick that stepped, the

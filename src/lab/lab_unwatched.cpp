@@ -1,6 +1,6 @@
 // Runs of many ticks that nobody watches between the ticks (a sweep, a
 // script): each tick does only what decides where the run ends and what the
-// space-time history keeps, the profile stays in step rows meanwhile, and the
+// tracker and the space-time history take, the profile stays in step rows meanwhile, and the
 // fault flags are looked at once per stretch of ticks instead of once per
 // step.
 #include <algorithm>
@@ -35,9 +35,9 @@ int groupWidth(int n) { return n <= kLargestGroupedRing ? kGroup : 1; }
 
 bool Lab::unwatched() const {
     const ModelState& m = m_model;
-    // The space-time history is fed by the quiet ticks themselves.
+    // The tracker and the space-time history are fed by the quiet ticks themselves.
     return !m_controls.boxBallMode && !m.previewPending && m.stepsPerTick > 0 && !m.trackInvariants &&
-           !m_tracking.on && !m_pending;
+           !m_pending;
 }
 
 Lab::TickRun Lab::runTicks(std::int64_t ticks, std::int64_t stepLimit) {
@@ -80,9 +80,9 @@ Lab::TickRun Lab::runTicks(std::int64_t ticks, std::int64_t stepLimit) {
 // would end the run, which the caller then makes as tick() makes it.
 // Returns the ticks made; when the flags show that a step may have faulted,
 // the stretch is made again with tick(), and the rows no longer hold the
-// profile. While the space-time history records, the flags are looked at
-// after every group instead, before its rows go into the history (which
-// cannot take rows back): a group that may have faulted ends the stretch
+// profile. While the tracker or the space-time history takes rows, the
+// flags are looked at after every group instead, before its rows go to them
+// (neither can take a row back): a group that may have faulted ends the stretch
 // where it began, and tick() makes it.
 std::int64_t Lab::quietTicks(LatticeRowRun& rows, std::int64_t ticks, std::int64_t stepLimit) {
     ModelState& m = m_model;
@@ -110,7 +110,7 @@ std::int64_t Lab::quietTicks(LatticeRowRun& rows, std::int64_t ticks, std::int64
     // ticks of a group after one that ends the stretch are undone by going
     // back to the row that tick started from.
     const int width = groupWidth(n);
-    const bool recording = m_spaceTime.on;
+    const bool recording = m_spaceTime.on || m_tracking.on;
     clearFaultFlags();
     for (;;) {
         // The ticks that the step counts let go.
@@ -150,8 +150,11 @@ std::int64_t Lab::quietTicks(LatticeRowRun& rows, std::int64_t ticks, std::int64
             count = wrappingAdd(count, stepsPerTick);
             ++made;
             // The row this tick ended with is the one the next tick starts from.
-            if (recording)
-                m_spaceTime.addProfile(std::span<const double>(rows.kept(j + 1), std::size_t(n)), count);
+            if (recording) {
+                const std::span<const double> row(rows.kept(j + 1), std::size_t(n));
+                m_tracking.addProfile(row, count);
+                m_spaceTime.addProfile(row, count);
+            }
         }
         if (j < group) {
             rows.backTo(j);

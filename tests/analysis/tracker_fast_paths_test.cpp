@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/same_tracks.h"
 #include "reference_tracker.h"
 #include "tracker_fixture.h"
 
@@ -19,41 +20,6 @@
 // reference_tracker.*: the same tracks, to the bit, on random runs.
 namespace lattirune {
 namespace {
-
-bool sameBits(double a, double b) {
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
-
-void expectSameTracks(const std::vector<Track>& got, const std::vector<Track>& want,
-                      const std::string& where) {
-    ASSERT_EQ(got.size(), want.size()) << where;
-    for (std::size_t k = 0; k < got.size(); ++k) {
-        const Track& g = got[k];
-        const Track& w = want[k];
-        const std::string at = where + ", track " + std::to_string(w.id);
-        EXPECT_EQ(g.id, w.id) << at;
-        EXPECT_EQ(g.firstStep, w.firstStep) << at;
-        EXPECT_EQ(g.lastStep, w.lastStep) << at;
-        EXPECT_EQ(g.alive, w.alive) << at;
-        EXPECT_TRUE(sameBits(g.meanAmplitude, w.meanAmplitude))
-            << at << ": " << g.meanAmplitude << " against " << w.meanAmplitude;
-        EXPECT_TRUE(sameBits(g.speed, w.speed)) << at << ": " << g.speed << " against " << w.speed;
-        EXPECT_TRUE(sameBits(g.speedError, w.speedError)) << at;
-        ASSERT_EQ(g.points.size(), w.points.size()) << at;
-        for (std::size_t i = 0; i < g.points.size(); ++i) {
-            EXPECT_EQ(g.points[i].step, w.points[i].step) << at;
-            EXPECT_TRUE(sameBits(g.points[i].position, w.points[i].position)) << at << ", point " << i;
-            EXPECT_TRUE(sameBits(g.points[i].amplitude, w.points[i].amplitude)) << at << ", point " << i;
-        }
-        ASSERT_EQ(g.collisions.size(), w.collisions.size()) << at;
-        for (std::size_t i = 0; i < g.collisions.size(); ++i) {
-            EXPECT_EQ(g.collisions[i].otherId, w.collisions[i].otherId) << at;
-            EXPECT_EQ(g.collisions[i].step, w.collisions[i].step) << at;
-            EXPECT_TRUE(sameBits(g.collisions[i].phaseShift, w.collisions[i].phaseShift)) << at;
-            EXPECT_TRUE(sameBits(g.collisions[i].phaseShiftError, w.collisions[i].phaseShiftError)) << at;
-        }
-    }
-}
 
 TEST(TrackerFastPaths, BoxBallRunsGiveTheTracksOfTheStraightforwardTracker) {
     // Rows and rings from sparse to crowded (blocks nearly all in contact),
@@ -181,9 +147,9 @@ TEST(TrackerFastPaths, PeaksOfAnyProfileAreThoseOfTheScanFromTheLowestSite) {
                     peaksSeen += int(want.size());
                     ASSERT_EQ(got.size(), want.size()) << "n = " << n << ", round " << round;
                     for (std::size_t k = 0; k < got.size(); ++k) {
-                        EXPECT_TRUE(sameBits(got[k].position, want[k].position))
+                        EXPECT_TRUE(sameDoubleBits(got[k].position, want[k].position))
                             << "n = " << n << ", peak " << k;
-                        EXPECT_TRUE(sameBits(got[k].amplitude, want[k].amplitude))
+                        EXPECT_TRUE(sameDoubleBits(got[k].amplitude, want[k].amplitude))
                             << "n = " << n << ", peak " << k;
                     }
                 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/same_tracks.h"
 #include "lab/lab.h"
 #include "lab/lab_test_access.h"
 #include "lab_compare.h"
@@ -36,6 +37,7 @@ struct UnwatchedCase {
     std::int64_t stepLimit = kUnlimitedSteps;
     StopReason stop = StopReason::None;  // how the plain loop ends, checked so the case means what it says
     bool outrunsHistory = false;         // the run makes more rows than the space-time history holds
+    bool tracks = false;                 // the plain loop's tracker reports tracks
 };
 
 ModelState& heldModel(Lab& lab) { return LabTestAccess::model(lab); }
@@ -163,7 +165,32 @@ const std::vector<UnwatchedCase>& unwatchedCases() {
                          (void)lab.tick();
                          lab.setTracking(true);
                      },
-                     700});
+                     700, kUnlimitedSteps, StopReason::None, false, true});
+        // The tracker alone, and with the history: they take every row the
+        // ordinary ticks would give them.
+        for (const bool recorded : {false, true}) {
+            r.push_back({recorded ? "tracked and recorded: six solitons" : "tracked: six solitons",
+                         [recorded](Lab& lab) {
+                             (void)lab.selectExample(5);
+                             (void)lab.tick();
+                             heldModel(lab).trackInvariants = false;
+                             heldModel(lab).arrivalWatch = false;
+                             lab.setTracking(true);
+                             lab.setSpaceTimeRecording(recorded);
+                         },
+                         1500, kUnlimitedSteps, StopReason::None, false, true});
+        }
+        r.push_back({"tracked: six solitons on a ring held decimated",
+                     [](Lab& lab) {
+                         (void)lab.selectExample(5);
+                         (void)lab.tick();
+                         (void)lab.setPoints(2 * kSpaceTimeWidestRow + 7);
+                         heldModel(lab).trackInvariants = false;
+                         heldModel(lab).arrivalWatch = false;
+                         lab.setTracking(true);
+                         lab.setSpaceTimeRecording(true);
+                     },
+                     400, kUnlimitedSteps, StopReason::None, false, true});
         r.push_back({"box-ball", [](Lab& lab) { (void)lab.setBoxBallMode(true); }, 300});
 
         // The space-time history recording: it alone takes every row the
@@ -223,10 +250,16 @@ const std::vector<UnwatchedCase>& unwatchedCases() {
                          lab.setSpaceTimeRecording(true);
                      },
                      5000, kUnlimitedSteps, StopReason::Fault});
-        for (const bool recorded : {false, true}) {
-            r.push_back({recorded ? "recorded: overflow a hundred ticks into the run"
-                                  : "overflow a hundred ticks into the run",
-                         [recorded](Lab& lab) {
+        struct Watchers {
+            const char* what;
+            bool recorded;
+            bool tracked;
+        };
+        for (const Watchers w : {Watchers{"overflow a hundred ticks into the run", false, false},
+                                 Watchers{"recorded: overflow a hundred ticks into the run", true, false},
+                                 Watchers{"tracked: overflow a hundred ticks into the run", false, true}}) {
+            r.push_back({w.what,
+                         [w](Lab& lab) {
                              // An unstable scheme (the flow term alone, with
                              // negative values kept) on a level far below 0:
                              // the sum stays below the warning while a ripple
@@ -240,7 +273,8 @@ const std::vector<UnwatchedCase>& unwatchedCases() {
                              m.profile[0] = -1.0000001e300;
                              m.stopTick = 1000000;
                              m.arrivalWatch = false;
-                             lab.setSpaceTimeRecording(recorded);
+                             lab.setSpaceTimeRecording(w.recorded);
+                             lab.setTracking(w.tracked);
                          },
                          100000, kUnlimitedSteps, StopReason::Fault});
         }
@@ -332,7 +366,8 @@ TEST(LabUnwatchedTest, RunsOfTicksEndBitForBitAsPlainTicks) {
         EXPECT_EQ(describe(fast.controls()), describe(plain.controls()));
         EXPECT_EQ(std::vector<std::int64_t>(fast.sumSteps().begin(), fast.sumSteps().end()),
                   std::vector<std::int64_t>(plain.sumSteps().begin(), plain.sumSteps().end()));
-        EXPECT_EQ(fast.tracker().tracks().size(), plain.tracker().tracks().size());
+        EXPECT_EQ(!plain.tracker().tracks().empty(), row.tracks);
+        expectSameTracks(fast.tracker().tracks(), plain.tracker().tracks(), row.what);
         EXPECT_TRUE(sameSpaceTime(fast, plain));
         if (plain.spaceTimeRecording()) expectRecordedRun(plain, expected.ticks, expected.outcome.stop);
         EXPECT_EQ(plain.spaceTime().size() < std::size_t(plain.spaceTime().added()), row.outrunsHistory);

@@ -1,16 +1,20 @@
 #include "analysis/spacetime_csv.h"
 
+#include <algorithm>
+
 #include "model/number_text.h"
 
 namespace lattirune {
 
 bool WriteSpaceTimeCsv(const SpaceTimeHistory& history,
-                       const std::function<bool(std::string_view piece)>& emit, std::size_t pieceBytes) {
+                       const std::function<bool(std::string_view piece)>& emit, std::size_t pieceBytes,
+                       std::int64_t ringSites) {
     const int sites = history.sites();
+    const std::int64_t ring = std::max<std::int64_t>(ringSites, sites);
     std::string piece = "step";
-    for (int site = 0; site < sites; ++site) {
+    for (int column = 0; column < sites; ++column) {
         piece += ',';
-        piece += std::to_string(site);
+        piece += std::to_string(column * ring / std::max(sites, 1));
     }
     piece += '\n';
     piece.reserve(pieceBytes + std::size_t(sites) * 25 + 32);
@@ -29,14 +33,17 @@ bool WriteSpaceTimeCsv(const SpaceTimeHistory& history,
     return emit(piece);
 }
 
-std::string SpaceTimeCsv(const SpaceTimeHistory& history) {
+std::string SpaceTimeCsv(const SpaceTimeHistory& history, std::int64_t ringSites) {
     std::string out;
     // About 20 characters a value: one allocation for the whole text.
     out.reserve(history.size() * (std::size_t(history.sites()) * 20 + 12) + 16);
-    WriteSpaceTimeCsv(history, [&out](std::string_view piece) {
-        out += piece;
-        return true;
-    });
+    WriteSpaceTimeCsv(
+        history,
+        [&out](std::string_view piece) {
+            out += piece;
+            return true;
+        },
+        std::size_t{1} << 16, ringSites);
     return out;
 }
 

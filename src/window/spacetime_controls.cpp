@@ -173,9 +173,12 @@ void SpaceTimeControls::ExportMatrix1Click() {
 bool SpaceTimeControls::writeCsv(const QString& file, QString* error) const {
     // Row by row: the whole run as text can be hundreds of megabytes.
     const auto produce = [this](const PieceWriter& write) {
-        return WriteSpaceTimeCsv(m_record.history(), [&write](std::string_view piece) {
-            return write({reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size()});
-        });
+        return WriteSpaceTimeCsv(
+            m_record.history(),
+            [&write](std::string_view piece) {
+                return write({reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size()});
+            },
+            std::size_t{1} << 16, m_record.ringSites());
     };
     std::string why;
     if (writeFileAtomically(file.toStdString(), produce, why)) return true;

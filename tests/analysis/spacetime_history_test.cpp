@@ -109,6 +109,19 @@ TEST(SpaceTimeCsvTest, OneLinePerRowStepFirstInRoundTripNumbers) {
               "10,nan,-inf,2.5e-300\n");
 }
 
+TEST(SpaceTimeCsvTest, AColumnOfADecimatedRingIsNamedByTheFirstSiteItHolds) {
+    // Four columns standing for a ring of ten sites: column j holds sites
+    // floor(10j/4) ... floor(10(j+1)/4) - 1, that is 0-1, 2-4, 5-6 and 7-9.
+    SpaceTimeHistory history;
+    history.add(std::vector<double>{1.0, 2.0, 3.0, 4.0}, 7);
+    EXPECT_EQ(SpaceTimeCsv(history, 10),
+              "step,0,2,5,7\n"
+              "7,1,2,3,4\n");
+    // A ring held whole (or no ring given) names its sites as they are.
+    EXPECT_EQ(SpaceTimeCsv(history, 4), SpaceTimeCsv(history));
+    EXPECT_EQ(SpaceTimeCsv(history), "step,0,1,2,3\n7,1,2,3,4\n");
+}
+
 TEST(SpaceTimeCsvTest, PiecesMakeTheSameTextAndStopWhenRefused) {
     SpaceTimeHistory history;
     for (int row = 0; row < 50; ++row)

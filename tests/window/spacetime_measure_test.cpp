@@ -316,6 +316,16 @@ TEST_F(SpaceTimeMeasureTest, ALongRingHeldDecimatedIsShownInSitesOfTheRing) {
     double largest = model->profile[int(first)];
     for (std::int64_t i = first + 1; i <= last; ++i) largest = std::max(largest, model->profile[int(i)]);
     EXPECT_EQ(match.captured(3), QString::number(largest, 'g', 6));
+
+    // The matrix as CSV names each column by the first site it holds,
+    // floor(j * 100000 / 4096).
+    sink.saveAnswer = path("long.csv");
+    window.exportAction().trigger();
+    QFile file(path("long.csv"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::string header = file.readLine().toStdString();
+    EXPECT_TRUE(header.starts_with("step,0,24,48,73,97,")) << header.substr(0, 40);
+    EXPECT_TRUE(header.ends_with(",99951,99975\n")) << header.substr(header.size() - 20);
 }
 
 TEST_F(SpaceTimeMeasureTest, SitesAreSharpBlocksOrBlendedAsChosen) {

@@ -97,8 +97,7 @@ void SolitonTracker::advance(Geometry geometry, int sites, std::int64_t step) {
 
     linkPeaks(step);
     // From here to retireEnded the tracks keep their places in m_alive.
-    m_ids.clear();
-    for (const Record& r : m_alive) m_ids.push_back(r.id);
+    listIds();
     findContacts(step);
     updateContacts(step);
     updatePairs();
@@ -167,9 +166,7 @@ void SolitonTracker::findGroups() {
         }
         return i;
     };
-    // m_alive is in order of id (see aliveRecord).
-    m_ids.clear();
-    for (const Record& r : m_alive) m_ids.push_back(r.id);
+    listIds();
     const auto indexOf = [this](int id) {
         return std::size_t(std::lower_bound(m_ids.begin(), m_ids.end(), id) - m_ids.begin());
     };
@@ -569,6 +566,11 @@ void SolitonTracker::updateContacts(std::int64_t step) {
         }
         r.inContact = r.touching;
     }
+}
+
+void SolitonTracker::listIds() {
+    m_ids.clear();
+    for (const Record& r : m_alive) m_ids.push_back(r.id);
 }
 
 SolitonTracker::Record* SolitonTracker::aliveRecord(int id) {

@@ -276,6 +276,8 @@ private:
     void swapSolitons(Record& a, Record& b, std::int64_t since) const;
     void retireEnded();
     void endAll();
+    // m_ids from m_alive, which is in order of id (see aliveRecord).
+    void listIds();
     Record* aliveRecord(int id);
 
     double wrapOffset(double d) const;
@@ -308,7 +310,7 @@ private:
     std::vector<std::size_t> m_order;
     std::vector<double> m_ringPositions;   // per track, by index in m_alive
     std::vector<std::size_t> m_group;      // union-find parent, then group root, per track
-    std::vector<int> m_ids;                // the ids of m_alive, in its order
+    std::vector<int> m_ids;                // the ids of m_alive, in its order (listIds)
     std::vector<std::size_t> m_groupSize;  // tracks per group root
     std::vector<std::size_t> m_members;
     std::vector<std::size_t> m_groupPeaks;

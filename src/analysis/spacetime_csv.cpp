@@ -14,7 +14,7 @@ bool WriteSpaceTimeCsv(const SpaceTimeHistory& history,
     std::string piece = "step";
     for (int column = 0; column < sites; ++column) {
         piece += ',';
-        piece += std::to_string(column * ring / std::max(sites, 1));
+        piece += std::to_string(firstSiteOfColumn(column, sites, ring));
     }
     piece += '\n';
     piece.reserve(pieceBytes + std::size_t(sites) * 25 + 32);

@@ -15,8 +15,8 @@ namespace lattirune {
 // its step and its N values, each the shortest text that reads back to the
 // same double. "\n" line ends. A history without rows is the line "step".
 // ringSites: the sites of the ring when the history holds it decimated (more
-// sites than its width W); the header then names each column by the first
-// site it holds, j*ringSites/W rounded down.
+// sites than its width); the header then names each column by the first
+// site it holds (firstSiteOfColumn).
 std::string SpaceTimeCsv(const SpaceTimeHistory& history, std::int64_t ringSites = 0);
 
 // The same text in pieces of about pieceBytes, each handed to emit as soon

@@ -17,6 +17,14 @@ namespace lattirune {
 // makes room for the newest, so a longer run keeps its last rows.
 inline constexpr std::size_t kSpaceTimeMemoryBound = std::size_t(160) << 20;
 
+// A ring of more sites than a row has columns is held decimated: its sites
+// are split into runs of consecutive sites, as even as they go, one a column.
+// Column j of W holds sites firstSiteOfColumn(j) ... firstSiteOfColumn(j+1) - 1
+// of the ring's N.
+inline std::int64_t firstSiteOfColumn(std::int64_t column, std::int64_t columns, std::int64_t ringSites) {
+    return column * ringSites / columns;
+}
+
 class SpaceTimeHistory {
 public:
     explicit SpaceTimeHistory(std::size_t memoryBound = kSpaceTimeMemoryBound);

@@ -80,8 +80,8 @@ public:
     // Sites of the ring the columns stand for, at least sites(): the numbers
     // of the site axis, the place of a track and the site under the pointer.
     std::int64_t ringSites() const { return std::max<std::int64_t>(m_ringSites, m_sites); }
-    // Between a place on the ring in sites and one across the columns:
-    // column j holds sites j*N/W ... (j+1)*N/W - 1 (W columns, N sites).
+    // Between a place on the ring in sites and one across the columns (W
+    // columns, N sites; see firstSiteOfColumn).
     double columnOfSite(double site) const { return site * m_sites / double(ringSites()); }
     double siteOfColumn(double column) const { return column * double(ringSites()) / m_sites; }
     // The column that holds a site of the ring (0 ... ringSites() - 1).

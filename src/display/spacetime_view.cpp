@@ -332,8 +332,8 @@ void SpaceTimeView::mouseMoveEvent(QMouseEvent* event) {
         const std::int64_t columns = m_record->sites();
         if (ring > columns) {
             // The value is the largest of the sites its column holds.
-            const std::int64_t first = spot->column * ring / columns;
-            const std::int64_t last = (spot->column + 1) * ring / columns - 1;
+            const std::int64_t first = firstSiteOfColumn(spot->column, columns, ring);
+            const std::int64_t last = firstSiteOfColumn(spot->column + 1, columns, ring) - 1;
             text += tr(", the largest of sites %1–%2").arg(first).arg(last);
         }
         setHover(text);

@@ -11,12 +11,8 @@ void TrackingObserver::tickStepped(const TickEvent& event) {
     if (event.boxBall) {
         tracker.observeCells(event.cells, event.step, event.periodicRow);
     } else {
-        addProfile(event.profile, event.step);
+        tracker.observe(event.profile, event.step);
     }
-}
-
-void TrackingObserver::addProfile(std::span<const double> profile, std::int64_t step) {
-    if (on) tracker.observe(profile, step);
 }
 
 SpaceTimeObserver::SpaceTimeObserver(const SpaceTimeObserver& other)
@@ -35,16 +31,16 @@ SpaceTimeObserver& SpaceTimeObserver::operator=(const SpaceTimeObserver& other) 
 
 namespace {
 
-// Column j of a ring of n > kSpaceTimeWidestRow sites: the largest of its
-// sites j*n/W ... (j+1)*n/W - 1, taken from the first on.
+// Column j of a ring of n > kSpaceTimeWidestRow sites: the largest of the
+// sites it holds, taken from the first on.
 template <class Value>
 void decimate(std::span<const Value> sites, std::vector<double>& row) {
-    constexpr std::size_t kWidth = kSpaceTimeWidestRow;
-    const std::size_t n = sites.size();
+    constexpr int kWidth = kSpaceTimeWidestRow;
+    const auto n = std::int64_t(sites.size());
     row.clear();
-    for (std::size_t j = 0; j < kWidth; ++j) {
-        const std::size_t from = j * n / kWidth;
-        const std::size_t to = (j + 1) * n / kWidth;
+    for (int j = 0; j < kWidth; ++j) {
+        const auto from = std::size_t(firstSiteOfColumn(j, kWidth, n));
+        const auto to = std::size_t(firstSiteOfColumn(j + 1, kWidth, n));
         double largest = double(sites[from]);
         for (std::size_t i = from + 1; i < to; ++i) largest = std::max(largest, double(sites[i]));
         row.push_back(largest);
@@ -77,7 +73,6 @@ void SpaceTimeObserver::tickStepped(const TickEvent& event) {
 }
 
 void SpaceTimeObserver::addProfile(std::span<const double> profile, std::int64_t step) {
-    if (!on) return;
     takeRowsOf(false, std::int64_t(profile.size()));
     if (profile.size() > std::size_t(kSpaceTimeWidestRow)) {
         decimate(profile, m_row);

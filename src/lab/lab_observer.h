@@ -44,10 +44,6 @@ public:
 
     void runStarted() override { tracker.reset(); }
     void tickStepped(const TickEvent& event) override;
-    // The profile a lattice tick ended with, at the step it ended at: what
-    // tickStepped takes from a lattice tick, for a run that holds its
-    // profile elsewhere than in the model meanwhile.
-    void addProfile(std::span<const double> profile, std::int64_t step);
 };
 
 // The space-time history as an observer: one row per tick that stepped, the
@@ -79,18 +75,14 @@ public:
     bool cellRows = false;  // the rows held are box-ball cells
     SpaceTimeHistory history;
     // Sites of the ring whose rows are held: history.sites(), or more when
-    // they are decimated. Column j holds sites j*N/W ... (j+1)*N/W - 1 of it,
-    // W = history.sites(), rounded down.
+    // they are decimated (see firstSiteOfColumn).
     std::int64_t ringSites = 0;
 
     void runStarted() override { history.clear(); }
     void tickStepped(const TickEvent& event) override;
-    // The profile a lattice tick ended with, at the step it ended at: what
-    // tickStepped takes from a lattice tick, for a run that holds its
-    // profile elsewhere than in the model meanwhile.
-    void addProfile(std::span<const double> profile, std::int64_t step);
 
 private:
+    void addProfile(std::span<const double> profile, std::int64_t step);
     // Rows of the lattice and rows of cells are not one run, even of one
     // width, and neither are rings of two lengths decimated to one width.
     void takeRowsOf(bool cells, std::int64_t sites);

@@ -110,7 +110,7 @@ std::int64_t Lab::quietTicks(LatticeRowRun& rows, std::int64_t ticks, std::int64
     // ticks of a group after one that ends the stretch are undone by going
     // back to the row that tick started from.
     const int width = groupWidth(n);
-    const bool recording = m_spaceTime.on || m_tracking.on;
+    const bool observed = m_spaceTime.on || m_tracking.on;
     clearFaultFlags();
     for (;;) {
         // The ticks that the step counts let go.
@@ -134,7 +134,7 @@ std::int64_t Lab::quietTicks(LatticeRowRun& rows, std::int64_t ticks, std::int64
         } else {
             for (int j = 0; j < group; ++j) groupSums[std::size_t(j)] = rowSum(rows.kept(j), n);
         }
-        if (recording && faultFlagRaised()) {
+        if (observed && faultFlagRaised()) {
             rows.backTo(0);
             break;
         }
@@ -150,10 +150,9 @@ std::int64_t Lab::quietTicks(LatticeRowRun& rows, std::int64_t ticks, std::int64
             count = wrappingAdd(count, stepsPerTick);
             ++made;
             // The row this tick ended with is the one the next tick starts from.
-            if (recording) {
-                const std::span<const double> row(rows.kept(j + 1), std::size_t(n));
-                m_tracking.addProfile(row, count);
-                m_spaceTime.addProfile(row, count);
+            if (observed) {
+                const TickEvent event{count, false, false, std::span(rows.kept(j + 1), std::size_t(n)), {}};
+                for (LabObserver* observer : observers()) observer->tickStepped(event);
             }
         }
         if (j < group) {
@@ -163,7 +162,7 @@ std::int64_t Lab::quietTicks(LatticeRowRun& rows, std::int64_t ticks, std::int64
     }
     if (made == 0) return 0;
 
-    if (!recording && faultFlagRaised()) {
+    if (!observed && faultFlagRaised()) {
         // The model still holds the start of the stretch.
         std::int64_t redone = 0;
         while (redone < made && m_controls.running && m.tickCount < stepLimit) {

@@ -42,6 +42,12 @@ struct UnwatchedCase {
 
 ModelState& heldModel(Lab& lab) { return LabTestAccess::model(lab); }
 
+// An example chosen and its first tick made, which runs the new choice.
+void chooseExample(Lab& lab, int item) {
+    (void)lab.selectExample(item);
+    (void)lab.tick();
+}
+
 const std::vector<UnwatchedCase>& unwatchedCases() {
     static const std::vector<UnwatchedCase> rows = [] {
         std::vector<UnwatchedCase> r;
@@ -57,25 +63,19 @@ const std::vector<UnwatchedCase>& unwatchedCases() {
                      100000, kUnlimitedSteps, StopReason::Arrival});
         r.push_back({"the step limit, met exactly",
                      [](Lab& lab) {
-                         (void)lab.selectExample(1);
-                         (void)lab.tick();
+                         chooseExample(lab, 1);
                          heldModel(lab).stopTick = 2777;
                      },
                      100000, kUnlimitedSteps, StopReason::StepLimit});
         r.push_back({"a caller's limit, not a multiple of the steps of a tick",
                      [](Lab& lab) {
-                         (void)lab.selectExample(4);
-                         (void)lab.tick();
+                         chooseExample(lab, 4);
                          heldModel(lab).stepsPerTick = 7;
                          heldModel(lab).arrivalWatch = false;
                      },
                      100000, 5000});
-        r.push_back({"more ticks than the sum history holds",
-                     [](Lab& lab) {
-                         (void)lab.selectExample(2);
-                         (void)lab.tick();
-                     },
-                     12345});
+        r.push_back(
+            {"more ticks than the sum history holds", [](Lab& lab) { chooseExample(lab, 2); }, 12345});
         r.push_back({"division by zero on the first step",
                      [](Lab& lab) {
                          heldModel(lab).smallCMode = true;
@@ -113,8 +113,7 @@ const std::vector<UnwatchedCase>& unwatchedCases() {
                      100000, kUnlimitedSteps, StopReason::BlowUp});
         r.push_back({"negative values kept, the flow reversed",
                      [](Lab& lab) {
-                         (void)lab.selectExample(3);
-                         (void)lab.tick();
+                         chooseExample(lab, 3);
                          heldModel(lab).allowNegative = true;
                          heldModel(lab).flowSign = -1;
                      },
@@ -129,8 +128,7 @@ const std::vector<UnwatchedCase>& unwatchedCases() {
                      4000});
         r.push_back({"a ring longer than the stack rows",
                      [](Lab& lab) {
-                         (void)lab.selectExample(6);
-                         (void)lab.tick();
+                         chooseExample(lab, 6);
                          (void)lab.setPoints(3 * kSiteCapacity + 5);
                          heldModel(lab).trackInvariants = false;
                      },
@@ -139,8 +137,7 @@ const std::vector<UnwatchedCase>& unwatchedCases() {
             r.push_back({threads == 1 ? "a ring shared among no threads, too long to keep eight rows of"
                                       : "a ring shared among all cores, too long to keep eight rows of",
                          [threads](Lab& lab) {
-                             (void)lab.selectExample(6);
-                             (void)lab.tick();
+                             chooseExample(lab, 6);
                              (void)lab.setPoints(kParallelRing + 3);
                              (void)lab.setStepThreads(threads);
                              heldModel(lab).trackInvariants = false;
@@ -151,8 +148,7 @@ const std::vector<UnwatchedCase>& unwatchedCases() {
         }
         r.push_back({"the step count at its largest",
                      [](Lab& lab) {
-                         (void)lab.selectExample(1);
-                         (void)lab.tick();
+                         chooseExample(lab, 1);
                          heldModel(lab).stepsPerTick = 3;
                          // "Go" starts the count from 0: a step limit of 0 asks the
                          // test to set it near the largest after "Go".
@@ -161,8 +157,7 @@ const std::vector<UnwatchedCase>& unwatchedCases() {
                      5000, kUnlimitedSteps, StopReason::StepLimit});
         r.push_back({"watched: the tracker sees every tick",
                      [](Lab& lab) {
-                         (void)lab.selectExample(5);
-                         (void)lab.tick();
+                         chooseExample(lab, 5);
                          lab.setTracking(true);
                      },
                      700, kUnlimitedSteps, StopReason::None, false, true});
@@ -171,8 +166,7 @@ const std::vector<UnwatchedCase>& unwatchedCases() {
         for (const bool recorded : {false, true}) {
             r.push_back({recorded ? "tracked and recorded: six solitons" : "tracked: six solitons",
                          [recorded](Lab& lab) {
-                             (void)lab.selectExample(5);
-                             (void)lab.tick();
+                             chooseExample(lab, 5);
                              heldModel(lab).trackInvariants = false;
                              heldModel(lab).arrivalWatch = false;
                              lab.setTracking(true);
@@ -182,8 +176,7 @@ const std::vector<UnwatchedCase>& unwatchedCases() {
         }
         r.push_back({"tracked: six solitons on a ring held decimated",
                      [](Lab& lab) {
-                         (void)lab.selectExample(5);
-                         (void)lab.tick();
+                         chooseExample(lab, 5);
                          (void)lab.setPoints(2 * kSpaceTimeWidestRow + 7);
                          heldModel(lab).trackInvariants = false;
                          heldModel(lab).arrivalWatch = false;
@@ -197,8 +190,7 @@ const std::vector<UnwatchedCase>& unwatchedCases() {
         // ordinary ticks would give it.
         r.push_back({"recorded: a short ring to the step limit",
                      [](Lab& lab) {
-                         (void)lab.selectExample(1);
-                         (void)lab.tick();
+                         chooseExample(lab, 1);
                          heldModel(lab).stopTick = 2777;
                          lab.setSpaceTimeRecording(true);
                      },
@@ -213,8 +205,7 @@ const std::vector<UnwatchedCase>& unwatchedCases() {
                      100000, kUnlimitedSteps, StopReason::Arrival});
         r.push_back({"recorded: a long ring held decimated",
                      [](Lab& lab) {
-                         (void)lab.selectExample(6);
-                         (void)lab.tick();
+                         chooseExample(lab, 6);
                          (void)lab.setPoints(2 * kSpaceTimeWidestRow + 7);
                          heldModel(lab).trackInvariants = false;
                          lab.setSpaceTimeRecording(true);
@@ -222,8 +213,7 @@ const std::vector<UnwatchedCase>& unwatchedCases() {
                      300});
         r.push_back({"recorded: a ring too long to keep eight rows of, held decimated",
                      [](Lab& lab) {
-                         (void)lab.selectExample(6);
-                         (void)lab.tick();
+                         chooseExample(lab, 6);
                          (void)lab.setPoints(kParallelRing + 3);
                          (void)lab.setStepThreads(1);
                          heldModel(lab).trackInvariants = false;
@@ -233,8 +223,7 @@ const std::vector<UnwatchedCase>& unwatchedCases() {
                      30});
         r.push_back({"recorded: past the memory bound the oldest rows make room",
                      [](Lab& lab) {
-                         (void)lab.selectExample(4);
-                         (void)lab.tick();
+                         chooseExample(lab, 4);
                          heldModel(lab).arrivalWatch = false;
                          lab.setSpaceTimeRecording(true);
                          // The least bound: one chunk of rows.

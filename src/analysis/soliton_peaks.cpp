@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstring>
+
+#include "analysis/ring_scan.h"
 
 namespace lattirune {
 
@@ -31,24 +32,6 @@ double ProfileSpread(std::span<const double> values, double background, std::vec
 }
 
 namespace {
-
-// Sites looked at together by the scan of a finite profile: the compiler
-// turns the block's tests into a few vector instructions, and only a block
-// that holds the left end of a peak is looked at site by site.
-constexpr int kScanBlock = 16;
-
-// Two doubles (a vector register of every x86-64 processor), and the
-// outcome of a comparison of two such (all bits set where it holds), in the
-// compiler's vector extension.
-constexpr int kLanes = 2;
-using Lanes = double __attribute__((vector_size(kLanes * sizeof(double))));
-using Mask = long long __attribute__((vector_size(kLanes * sizeof(long long))));
-
-inline Lanes load(const double* p) {
-    Lanes v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
 
 // Whether site i of y(0 ... n-1) may be the left end of a peak: above its
 // left neighbour, not below its right one (a plateau goes on to the right).
@@ -92,66 +75,6 @@ inline bool peakAt(const double* y, int n, int lowest, int first, double backgro
     return true;
 }
 
-// One pass over a ring: whether every value is finite, the first of its
-// lowest sites (the site std::min_element finds) and, for each block of sites
-// 1 ... that holds the left end of a peak, its first site and the bits of
-// the sites where one may begin (risesTo). The sites after the last whole
-// block are left to the caller, from `tail` on.
-struct RingScan {
-    bool finite = true;
-    int lowest = 0;
-    int tail = 1;
-};
-
-RingScan scanRing(const double* y, int n, std::vector<int>& starts) {
-    RingScan scan;
-    starts.clear();
-    double lowest = y[0];
-    int lowestBlock = 0;
-    // Blocks of interior sites, whose neighbours need no wrapping, two
-    // sites to a vector (the compiler keeps no comparison of doubles in
-    // vector registers by itself here: its minimum would have to ignore the
-    // order of NaNs and zeros).
-    int i = 1;
-    for (; i + kScanBlock <= n - 1; i += kScanBlock) {
-        Lanes low = load(y + i);
-        Mask finite = ~Mask{};
-        unsigned rises = 0;  // bit j: site i + j may begin a peak
-        for (int j = 0; j < kScanBlock; j += kLanes) {
-            const Lanes v = load(y + i + j);
-            low = v < low ? v : low;
-            const Mask rise = (v > load(y + i + j - 1)) & (v >= load(y + i + j + 1));
-            for (int k = 0; k < kLanes; ++k) rises |= unsigned(rise[k] & 1) << (j + k);
-            finite &= (v - v) == Lanes{};
-        }
-        double blockLow = low[0];
-        for (int k = 1; k < kLanes; ++k) blockLow = low[k] < blockLow ? low[k] : blockLow;
-        for (int k = 0; k < kLanes; ++k) scan.finite &= finite[k] != 0;
-        if (blockLow < lowest) {
-            lowest = blockLow;
-            lowestBlock = i;
-        }
-        if (rises != 0) {
-            starts.push_back(i);
-            starts.push_back(int(rises));
-        }
-    }
-    scan.tail = i;
-    scan.finite &= (y[0] - y[0]) == 0.0;
-    for (int k = scan.tail; k < n; ++k) scan.finite &= (y[k] - y[k]) == 0.0;
-    if (!scan.finite) return scan;
-    if (lowestBlock != 0) {
-        scan.lowest = lowestBlock;
-        while (!(y[scan.lowest] == lowest)) ++scan.lowest;
-    }
-    for (int k = scan.tail; k < n; ++k)
-        if (y[k] < lowest) {
-            lowest = y[k];
-            scan.lowest = k;
-        }
-    return scan;
-}
-
 // The peaks of a finite ring after its scan, in increasing site of their
 // left ends; returns the largest amplitude.
 double collectPeaks(const double* y, int n, const RingScan& scan, const std::vector<int>& starts,
@@ -175,8 +98,10 @@ double collectPeaks(const double* y, int n, const RingScan& scan, const std::vec
 
 }  // namespace
 
-void FindProfilePeaks(std::span<const double> profile, const PeakRule& rule, PeakScratch& scratch,
-                      std::vector<SolitonPeak>& peaks) {
+namespace {
+
+void findProfilePeaks(std::span<const double> profile, const PeakRule& rule, PeakScratch& scratch,
+                      std::vector<SolitonPeak>& peaks, RingScanner scanRing) {
     peaks.clear();
     const int n = static_cast<int>(profile.size());
     if (n < 3) return;
@@ -207,6 +132,20 @@ void FindProfilePeaks(std::span<const double> profile, const PeakRule& rule, Pea
                         [](const SolitonPeak& a, const SolitonPeak& b) { return a.position < b.position; }))
         std::sort(peaks.begin(), peaks.end(),
                   [](const SolitonPeak& a, const SolitonPeak& b) { return a.position < b.position; });
+}
+
+}  // namespace
+
+void FindProfilePeaks(std::span<const double> profile, const PeakRule& rule, PeakScratch& scratch,
+                      std::vector<SolitonPeak>& peaks) {
+    // Chosen once, as the lattice step chooses its kernel.
+    static const RingScanner scanner = ringScanner(bestLatticeLevel());
+    findProfilePeaks(profile, rule, scratch, peaks, scanner);
+}
+
+void FindProfilePeaksAt(std::span<const double> profile, const PeakRule& rule, PeakScratch& scratch,
+                        std::vector<SolitonPeak>& peaks, LatticeLevel level) {
+    findProfilePeaks(profile, rule, scratch, peaks, ringScanner(level));
 }
 
 void FindBallBlocks(std::span<const std::uint8_t> cells, std::vector<SolitonPeak>& peaks, bool ring) {

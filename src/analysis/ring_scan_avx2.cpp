@@ -38,8 +38,8 @@ struct Avx2Ops {
 
 }  // namespace
 
-RingScan scanRingAvx2(const double* y, int n, std::vector<int>& starts) {
-    return ringscan::scanRing<Avx2Ops>(y, n, starts);
+RingScan scanRingAvx2(const double* y, int n, std::vector<int>& starts, ScanVisitor visitor) {
+    return ringscan::scanRing<Avx2Ops>(y, n, starts, visitor);
 }
 
 }  // namespace lattirune

@@ -44,8 +44,8 @@ struct Avx512Ops {
 
 }  // namespace
 
-RingScan scanRingAvx512(const double* y, int n, std::vector<int>& starts) {
-    return ringscan::scanRing<Avx512Ops>(y, n, starts);
+RingScan scanRingAvx512(const double* y, int n, std::vector<int>& starts, ScanVisitor visitor) {
+    return ringscan::scanRing<Avx512Ops>(y, n, starts, visitor);
 }
 
 }  // namespace lattirune

@@ -60,8 +60,8 @@ struct BaselineOps {
 
 }  // namespace
 
-RingScan scanRingBaseline(const double* y, int n, std::vector<int>& starts) {
-    return ringscan::scanRing<BaselineOps>(y, n, starts);
+RingScan scanRingBaseline(const double* y, int n, std::vector<int>& starts, ScanVisitor visitor) {
+    return ringscan::scanRing<BaselineOps>(y, n, starts, visitor);
 }
 
 }  // namespace lattirune

@@ -22,11 +22,11 @@
 namespace lattirune::ringscan {
 
 template <class Ops>
-RingScan scanRing(const double* y, int n, std::vector<int>& starts) {
+RingScan scanRing(const double* y, int n, std::vector<int>& starts, ScanVisitor visitor) {
     using Vector = typename Ops::Vector;
     constexpr int kWidth = Ops::kWidth;
     constexpr int kBlock = Ops::kBlock;
-    static_assert(kBlock % kWidth == 0 && kBlock <= 32);
+    static_assert(kBlock % kWidth == 0 && kBlock <= 32 && kScanStretch % kBlock == 0);
     RingScan scan;
     starts.clear();
     // v - v is a zero for a finite v and a NaN otherwise, and so is any
@@ -40,19 +40,27 @@ RingScan scanRing(const double* y, int n, std::vector<int>& starts) {
     Vector lowSites = Ops::zero();
     // Blocks of interior sites, whose neighbours need no wrapping.
     int i = 1;
-    for (; i + kBlock <= n - 1; i += kBlock) {
-        Vector low = Ops::load(y + i);
-        unsigned rises = 0;  // bit j: site i + j may begin a peak
-        for (int j = 0; j < kBlock; j += kWidth) {
-            const Vector v = Ops::load(y + i + j);
-            low = Ops::min(v, low);
-            rises |= Ops::rises(v, Ops::load(y + i + j - 1), Ops::load(y + i + j + 1)) << j;
-            spoilt = Ops::orBits(spoilt, Ops::sub(v, v));
+    const int blocksEnd = n - kBlock;  // a block may start before this site
+    for (int stretch = i; i < blocksEnd; stretch += kScanStretch) {
+        const int stretchEnd = stretch + kScanStretch < blocksEnd ? stretch + kScanStretch : blocksEnd;
+        for (; i < stretchEnd; i += kBlock) {
+            Vector low = Ops::load(y + i);
+            unsigned rises = 0;  // bit j: site i + j may begin a peak
+            for (int j = 0; j < kBlock; j += kWidth) {
+                const Vector v = Ops::load(y + i + j);
+                low = Ops::min(v, low);
+                rises |= Ops::rises(v, Ops::load(y + i + j - 1), Ops::load(y + i + j + 1)) << j;
+                spoilt = Ops::orBits(spoilt, Ops::sub(v, v));
+            }
+            Ops::keepLower(low, lows, lowSites, Ops::broadcast(double(i)));
+            if (rises != 0) {
+                starts.push_back(i);
+                starts.push_back(int(rises));
+            }
         }
-        Ops::keepLower(low, lows, lowSites, Ops::broadcast(double(i)));
-        if (rises != 0) {
-            starts.push_back(i);
-            starts.push_back(int(rises));
+        if (!starts.empty()) {
+            visitor.visit(visitor.context, starts);
+            starts.clear();
         }
     }
     scan.tail = i;

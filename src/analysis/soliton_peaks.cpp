@@ -41,64 +41,104 @@ inline bool risesTo(const double* y, int n, int i) {
     return y[i] > left && y[i] >= right;
 }
 
-// The peak whose left end is site `first` of the finite ring y, as the scan
-// from the lowest site `lowest` meets it (the arithmetic of the position goes
-// by the scan's index, so that the result does not depend on where the ring's
-// numbering starts). Returns false when the site is no peak.
-inline bool peakAt(const double* y, int n, int lowest, int first, double background, SolitonPeak& peak) {
+// The peak whose left end is site `first` of the finite ring y, but for its
+// position: `peak.position` holds how far the position lies from `first`, to
+// which the caller adds where the scan from the lowest site meets `first`
+// (placePeaks). The arithmetic of the position goes by the scan's index, so
+// that the result does not depend on where the ring's numbering starts, and
+// that index needs the lowest site, which is known only once the pass is
+// over; the rest is worked out while the sites are still in the cache.
+// Returns false when the site is no peak.
+inline bool peakAt(const double* y, int n, int first, double background, SolitonPeak& peak) {
     const auto at = [y, n](int i) { return y[i >= n ? i - n : i]; };
     const double top = y[first];
     const double left = at(first + n - 1);
-    // Where the scan that starts on the lowest site meets `first`.
-    const int scanFirst = first >= lowest ? first - lowest : first + n - lowest;
-    int k = scanFirst;
-    // The plateau ends before the lowest site comes round again: that site is below top.
-    while (k + 1 < n && at(lowest + k + 1) == top) ++k;
-    const double right = at(lowest + k + 1);
+    // The plateau ends before the left neighbour comes round again (that
+    // one is below top, as is the lowest site, which the scan from it would
+    // stop at).
+    int width = 1;
+    while (width < n && at(first + width) == top) ++width;
+    const double right = at(first + width);
     if (!(right < top)) return false;
-    const int width = k - scanFirst + 1;
-    double position;
+    double offset;
     double window;
     if (width == 1) {
-        position = scanFirst + 0.5 * (left - right) / ((left - 2.0 * top) + right);
+        offset = 0.5 * (left - right) / ((left - 2.0 * top) + right);
         window = (left + top) + right;
     } else {
-        const int middle = scanFirst + (width - 1) / 2;
-        position = scanFirst + 0.5 * (width - 1);
-        window = (at(lowest + middle - 1) + top) + at(lowest + middle + 1);
+        int middle = first + (width - 1) / 2;
+        if (middle >= n) middle -= n;
+        offset = 0.5 * (width - 1);
+        window = (at(middle + n - 1) + top) + at(middle + 1);
     }
     const double amplitude = window - 3.0 * background;
     if (!(amplitude > 0.0)) return false;
-    position += lowest;
-    if (position >= n) position -= n;
-    peak = {position, amplitude};
+    peak = {offset, amplitude};
     return true;
 }
 
-// The peaks of a finite ring after its scan, in increasing site of their
-// left ends; returns the largest amplitude.
-double collectPeaks(const double* y, int n, const RingScan& scan, const std::vector<int>& starts,
-                    double background, std::vector<SolitonPeak>& peaks) {
-    double largest = 0.0;
-    const auto take = [&](int site) {
+// What the peaks of one ring are gathered into while its pass goes on.
+struct PeakGathering {
+    const double* y = nullptr;
+    int n = 0;
+    double background = 0.0;
+    std::vector<SolitonPeak>* peaks = nullptr;
+    std::vector<int>* lefts = nullptr;  // the left end of each of `peaks`
+
+    void take(int site) {
         SolitonPeak peak;
-        if (!peakAt(y, n, scan.lowest, site, background, peak)) return;
-        largest = std::max(largest, peak.amplitude);
-        peaks.push_back(peak);
-    };
-    if (risesTo(y, n, 0)) take(0);
+        if (!peakAt(y, n, site, background, peak)) return;
+        peaks->push_back(peak);
+        lefts->push_back(site);
+    }
+};
+
+// The ring's pass hands over the blocks where peaks may begin a stretch at a
+// time, while that stretch is still in the cache.
+void takeBlocks(void* context, const std::vector<int>& starts) {
+    PeakGathering& gathering = *static_cast<PeakGathering*>(context);
     for (std::size_t k = 0; k + 1 < starts.size(); k += 2) {
         for (unsigned rises = unsigned(starts[k + 1]); rises != 0; rises &= rises - 1)
-            take(starts[k] + std::countr_zero(rises));
+            gathering.take(starts[k] + std::countr_zero(rises));
     }
+}
+
+// The pass over a ring, with the peaks of the blocks gathered as it goes and
+// those of site 0 and of the sites after the blocks at its end.
+RingScan gatherPeaks(const double* y, int n, double background, RingScanner scanRing, PeakScratch& scratch,
+                     std::vector<SolitonPeak>& peaks) {
+    peaks.clear();
+    scratch.lefts.clear();
+    PeakGathering gathering{y, n, background, &peaks, &scratch.lefts};
+    const RingScan scan = scanRing(y, n, scratch.starts, {takeBlocks, &gathering});
+    if (!scan.finite) return scan;
+    if (risesTo(y, n, 0)) gathering.take(0);
     for (int site = scan.tail; site < n; ++site)
-        if (risesTo(y, n, site)) take(site);
+        if (risesTo(y, n, site)) gathering.take(site);
+    return scan;
+}
+
+// Moves the gathered peaks to their positions, by the scan from the lowest
+// site; returns the largest amplitude.
+double placePeaks(int n, int lowest, const std::vector<int>& lefts, std::vector<SolitonPeak>& peaks) {
+    double largest = 0.0;
+    for (std::size_t k = 0; k < peaks.size(); ++k) {
+        const int first = lefts[k];
+        // Where the scan that starts on the lowest site meets `first`.
+        const int scanFirst = first >= lowest ? first - lowest : first + n - lowest;
+        double position = scanFirst + peaks[k].position;
+        position += lowest;
+        if (position >= n) position -= n;
+        peaks[k].position = position;
+        largest = std::max(largest, peaks[k].amplitude);
+    }
     return largest;
 }
 
-}  // namespace
-
-namespace {
+// Whether every value of a sample is finite.
+bool allFinite(const std::vector<double>& sample) {
+    return std::all_of(sample.begin(), sample.end(), [](double v) { return std::isfinite(v); });
+}
 
 void findProfilePeaks(std::span<const double> profile, const PeakRule& rule, PeakScratch& scratch,
                       std::vector<SolitonPeak>& peaks, RingScanner scanRing) {
@@ -107,7 +147,15 @@ void findProfilePeaks(std::span<const double> profile, const PeakRule& rule, Pea
     if (n < 3) return;
 
     std::span<const double> values = profile;
-    RingScan scan = scanRing(values.data(), n, scratch.starts);
+    // The background goes into the amplitudes, which are worked out during
+    // the pass. A sample that is not finite tells of a ring that is not
+    // either (and keeps NaNs out of the median's ordering).
+    double background = ProfileBackground(values, scratch.sample);
+    RingScan scan;
+    if (allFinite(scratch.sample))
+        scan = gatherPeaks(values.data(), n, background, scanRing, scratch, peaks);
+    else
+        scan.finite = false;
     if (!scan.finite) {
         // Values that are not finite read as 0: the ring is copied with them
         // replaced and scanned again.
@@ -117,10 +165,10 @@ void findProfilePeaks(std::span<const double> profile, const PeakRule& rule, Pea
             scratch.values[std::size_t(i)] = std::isfinite(v) ? v : 0.0;
         }
         values = std::span<const double>(scratch.values.data(), std::size_t(n));
-        scan = scanRing(values.data(), n, scratch.starts);
+        background = ProfileBackground(values, scratch.sample);
+        scan = gatherPeaks(values.data(), n, background, scanRing, scratch, peaks);
     }
-    const double background = ProfileBackground(values, scratch.sample);
-    const double largest = collectPeaks(values.data(), n, scan, scratch.starts, background, peaks);
+    const double largest = placePeaks(n, scan.lowest, scratch.lefts, peaks);
 
     double threshold = std::max(rule.absoluteFloor, rule.relativeFloor * largest);
     if (rule.spreadFactor > 0.0)

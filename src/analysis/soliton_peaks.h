@@ -37,6 +37,7 @@ struct PeakScratch {
     std::vector<double> values;  // the profile with values that are not finite read as 0 (when it has any)
     std::vector<double> sample;  // sites whose median is the background
     std::vector<int> starts;     // (first site, bits) of the blocks where a peak may begin
+    std::vector<int> lefts;      // the left end of each peak found
 };
 
 // At most this many sites, evenly spread over the ring, give the background.

@@ -132,7 +132,7 @@ TEST_P(PeakFinderLevel, PeaksOfAnyProfileAreThoseOfTheScanFromTheLowestSite) {
     // also across the seam and over a whole ring), values that are not
     // finite, minima anywhere (zeros of either sign among them, which are
     // equal however a vector minimum orders them), and lengths around the
-    // scan's blocks.
+    // scan's blocks and beyond its stretches.
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     std::mt19937 random(24);
@@ -143,7 +143,7 @@ TEST_P(PeakFinderLevel, PeaksOfAnyProfileAreThoseOfTheScanFromTheLowestSite) {
     std::vector<SolitonPeak> want;
     int profiles = 0;
     int peaksSeen = 0;
-    for (const int n : {3, 4, 5, 16, 17, 18, 19, 33, 34, 35, 50, 65, 66, 67, 100, 257, 1000}) {
+    for (const int n : {3, 4, 5, 16, 17, 18, 19, 33, 34, 35, 50, 65, 66, 67, 100, 257, 1000, 4200}) {
         for (const int levels : {2, 3, 5, 1000}) {
             for (const double spread : {0.0, 2.0}) {
                 for (int round = 0; round < 30; ++round) {

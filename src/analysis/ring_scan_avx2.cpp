@@ -15,7 +15,9 @@ namespace {
 struct Avx2Ops {
     using Vector = __m256d;
     static constexpr int kWidth = 4;
-    static constexpr int kBlock = 16;
+    // Wide blocks share the work done once a block (its lowest value, its
+    // bits kept) among more sites.
+    static constexpr int kBlock = 32;
     static Vector load(const double* p) { return _mm256_loadu_pd(p); }
     static void store(double* p, Vector v) { _mm256_storeu_pd(p, v); }
     static Vector broadcast(double x) { return _mm256_set1_pd(x); }

@@ -15,7 +15,9 @@ namespace {
 struct Avx512Ops {
     using Vector = __m512d;
     static constexpr int kWidth = 8;
-    static constexpr int kBlock = 16;
+    // Wide blocks share the work done once a block (its lowest value, its
+    // bits kept) among more sites.
+    static constexpr int kBlock = 32;
     static constexpr __mmask8 kAll = 0xff;
     static Vector load(const double* p) { return _mm512_loadu_pd(p); }
     static void store(double* p, Vector v) { _mm512_storeu_pd(p, v); }

@@ -8,16 +8,29 @@
 
 namespace lattirune {
 
-double ProfileBackground(std::span<const double> values, std::vector<double>& sample) {
+namespace {
+
+// The sites of a non-empty profile that give its background.
+void takeSample(std::span<const double> values, std::vector<double>& sample) {
     const std::size_t n = values.size();
-    if (n == 0) return 0.0;
     const std::size_t count = std::min<std::size_t>(n, kBackgroundSampleSites);
     sample.resize(count);
     for (std::size_t k = 0; k < count; ++k) sample[k] = values[(k * n) / count];
-    // The median of an odd count, the upper middle of an even one.
-    const auto middle = sample.begin() + std::ptrdiff_t(count / 2);
+}
+
+// The median of an odd count, the upper middle of an even one; reorders the sample.
+double upperMedian(std::vector<double>& sample) {
+    const auto middle = sample.begin() + std::ptrdiff_t(sample.size() / 2);
     std::nth_element(sample.begin(), middle, sample.end());
     return *middle;
+}
+
+}  // namespace
+
+double ProfileBackground(std::span<const double> values, std::vector<double>& sample) {
+    if (values.empty()) return 0.0;
+    takeSample(values, sample);
+    return upperMedian(sample);
 }
 
 double ProfileSpread(std::span<const double> values, double background, std::vector<double>& sample) {
@@ -149,13 +162,15 @@ void findProfilePeaks(std::span<const double> profile, const PeakRule& rule, Pea
     std::span<const double> values = profile;
     // The background goes into the amplitudes, which are worked out during
     // the pass. A sample that is not finite tells of a ring that is not
-    // either (and keeps NaNs out of the median's ordering).
-    double background = ProfileBackground(values, scratch.sample);
+    // either (and is kept out of the median's ordering).
+    takeSample(values, scratch.sample);
     RingScan scan;
-    if (allFinite(scratch.sample))
+    scan.finite = allFinite(scratch.sample);
+    double background = 0.0;
+    if (scan.finite) {
+        background = upperMedian(scratch.sample);
         scan = gatherPeaks(values.data(), n, background, scanRing, scratch, peaks);
-    else
-        scan.finite = false;
+    }
     if (!scan.finite) {
         // Values that are not finite read as 0: the ring is copied with them
         // replaced and scanned again.

@@ -22,6 +22,7 @@ struct Avx2Ops {
     static void store(double* p, Vector v) { _mm256_storeu_pd(p, v); }
     static Vector broadcast(double x) { return _mm256_set1_pd(x); }
     static Vector zero() { return _mm256_setzero_pd(); }
+    static Vector add(Vector a, Vector b) { return _mm256_add_pd(a, b); }
     static Vector sub(Vector a, Vector b) { return _mm256_sub_pd(a, b); }
     static Vector orBits(Vector a, Vector b) { return _mm256_or_pd(a, b); }
     static Vector min(Vector a, Vector b) { return _mm256_min_pd(a, b); }

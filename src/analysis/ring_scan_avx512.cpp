@@ -23,6 +23,7 @@ struct Avx512Ops {
     static void store(double* p, Vector v) { _mm512_storeu_pd(p, v); }
     static Vector broadcast(double x) { return _mm512_set1_pd(x); }
     static Vector zero() { return _mm512_setzero_pd(); }
+    static Vector add(Vector a, Vector b) { return _mm512_add_pd(a, b); }
     static Vector sub(Vector a, Vector b) { return _mm512_sub_pd(a, b); }
     // AVX-512F has the bitwise or of integers only (that of doubles is DQ's).
     static Vector orBits(Vector a, Vector b) {

@@ -20,6 +20,7 @@ struct BaselineOps {
     static void store(double* p, Vector v) { _mm_storeu_pd(p, v); }
     static Vector broadcast(double x) { return _mm_set1_pd(x); }
     static Vector zero() { return _mm_setzero_pd(); }
+    static Vector add(Vector a, Vector b) { return _mm_add_pd(a, b); }
     static Vector sub(Vector a, Vector b) { return _mm_sub_pd(a, b); }
     static Vector orBits(Vector a, Vector b) { return _mm_or_pd(a, b); }
     static Vector min(Vector a, Vector b) { return _mm_min_pd(a, b); }
@@ -43,6 +44,7 @@ struct BaselineOps {
     static void store(double* p, Vector v) { *p = v; }
     static Vector broadcast(double x) { return x; }
     static Vector zero() { return 0.0; }
+    static Vector add(Vector a, Vector b) { return a + b; }
     static Vector sub(Vector a, Vector b) { return a - b; }
     // A NaN stays a NaN (the sum of a NaN and anything), a zero a zero.
     static Vector orBits(Vector a, Vector b) { return a + b; }

@@ -7,7 +7,8 @@
 // Ops holds:
 //   Vector, kWidth (doubles to a vector), kBlock (sites to a block: a multiple
 //   of kWidth, at most 32, so that a block's bits fit a word of `starts`);
-//   load(p), broadcast(x), zero(), store(p, v), sub(a, b), orBits(a, b);
+//   load(p), broadcast(x), zero(), store(p, v), add(a, b), sub(a, b),
+//   orBits(a, b);
 //   min(a, b): a < b ? a : b in every lane (the order of the x86 minimum);
 //   rises(v, left, right): bit k set where v > left and v >= right in lane k;
 //   keepLower(low, lows, sites, site): lanes of `low` below those of `lows`
@@ -40,6 +41,9 @@ RingScan scanRing(const double* y, int n, std::vector<int>& starts, ScanVisitor 
     Vector lowSites = Ops::zero();
     // Blocks of interior sites, whose neighbours need no wrapping.
     int i = 1;
+    // Site i in every lane, counted on in the vector (exact: n < 2^53).
+    Vector site = Ops::broadcast(1.0);
+    const Vector blockSites = Ops::broadcast(double(kBlock));
     const int blocksEnd = n - kBlock;  // a block may start before this site
     for (int stretch = i; i < blocksEnd; stretch += kScanStretch) {
         const int stretchEnd = stretch + kScanStretch < blocksEnd ? stretch + kScanStretch : blocksEnd;
@@ -52,7 +56,8 @@ RingScan scanRing(const double* y, int n, std::vector<int>& starts, ScanVisitor 
                 rises |= Ops::rises(v, Ops::load(y + i + j - 1), Ops::load(y + i + j + 1)) << j;
                 spoilt = Ops::orBits(spoilt, Ops::sub(v, v));
             }
-            Ops::keepLower(low, lows, lowSites, Ops::broadcast(double(i)));
+            Ops::keepLower(low, lows, lowSites, site);
+            site = Ops::add(site, blockSites);
             if (rises != 0) {
                 starts.push_back(i);
                 starts.push_back(int(rises));

@@ -10,13 +10,16 @@
 #include <memory>
 #include <random>
 #include <span>
+#include <string>
 #include <vector>
 
+#include "analysis/soliton_peaks.h"
 #include "analysis/soliton_tracker.h"
 #include "lab/lab.h"
 #include "lab/lab_test_access.h"
 #include "lab/slice_size.h"
 #include "model/lattice.h"
+#include "model/lattice_level.h"
 #include "model/model_state.h"
 
 namespace lattirune {
@@ -148,6 +151,46 @@ BENCHMARK(BM_BigRingTrackerObserve)
     ->ArgName("sites")
     ->Arg(100000)
     ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+
+// The peak finder alone on one tick of a gas of pulses on range(0) sites
+// (the profile after 40 steps, in the cache as the step leaves it in a run),
+// per site of the ring; range(1) picks the instruction set of its pass over
+// the ring, -1 the one FindProfilePeaks chooses.
+void BM_BigRingPeaks(benchmark::State& bench) {
+    const int n = int(bench.range(0));
+    auto state = std::make_unique<ModelState>();
+    pulseGas(*state, n);
+    state->stepThreads = 1;
+    LatticeSteps(*state, 40);
+    const std::vector<double> profile(state->profile.data(), state->profile.data() + n);
+    const PeakRule rule;
+    PeakScratch scratch;
+    std::vector<SolitonPeak> peaks;
+    if (bench.range(1) >= 0) {
+        const auto level = LatticeLevel(bench.range(1));
+        if (!latticeLevelAvailable(level)) {
+            bench.SkipWithError(
+                (std::string("skipped: this processor has no ") + latticeLevelName(level)).c_str());
+            return;
+        }
+        bench.SetLabel(latticeLevelName(level));
+        for (auto _ : bench) {
+            FindProfilePeaksAt(profile, rule, scratch, peaks, level);
+            benchmark::DoNotOptimize(peaks.data());
+        }
+    } else {
+        for (auto _ : bench) {
+            FindProfilePeaks(profile, rule, scratch, peaks);
+            benchmark::DoNotOptimize(peaks.data());
+        }
+    }
+    perSiteStep(bench, double(n));
+}
+BENCHMARK(BM_BigRingPeaks)
+    ->ArgNames({"sites", "level"})
+    ->ArgsProduct({{100000, 1000000},
+                   {-1, int(LatticeLevel::Baseline), int(LatticeLevel::Avx2), int(LatticeLevel::Avx512)}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

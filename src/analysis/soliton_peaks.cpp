@@ -3,20 +3,34 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstring>
+
+#include "analysis/ring_scan.h"
 
 namespace lattirune {
 
-double ProfileBackground(std::span<const double> values, std::vector<double>& sample) {
+namespace {
+
+// The sites of a non-empty profile that give its background.
+void takeSample(std::span<const double> values, std::vector<double>& sample) {
     const std::size_t n = values.size();
-    if (n == 0) return 0.0;
     const std::size_t count = std::min<std::size_t>(n, kBackgroundSampleSites);
     sample.resize(count);
     for (std::size_t k = 0; k < count; ++k) sample[k] = values[(k * n) / count];
-    // The median of an odd count, the upper middle of an even one.
-    const auto middle = sample.begin() + std::ptrdiff_t(count / 2);
+}
+
+// The median of an odd count, the upper middle of an even one; reorders the sample.
+double upperMedian(std::vector<double>& sample) {
+    const auto middle = sample.begin() + std::ptrdiff_t(sample.size() / 2);
     std::nth_element(sample.begin(), middle, sample.end());
     return *middle;
+}
+
+}  // namespace
+
+double ProfileBackground(std::span<const double> values, std::vector<double>& sample) {
+    if (values.empty()) return 0.0;
+    takeSample(values, sample);
+    return upperMedian(sample);
 }
 
 double ProfileSpread(std::span<const double> values, double background, std::vector<double>& sample) {
@@ -32,24 +46,6 @@ double ProfileSpread(std::span<const double> values, double background, std::vec
 
 namespace {
 
-// Sites looked at together by the scan of a finite profile: the compiler
-// turns the block's tests into a few vector instructions, and only a block
-// that holds the left end of a peak is looked at site by site.
-constexpr int kScanBlock = 16;
-
-// Two doubles (a vector register of every x86-64 processor), and the
-// outcome of a comparison of two such (all bits set where it holds), in the
-// compiler's vector extension.
-constexpr int kLanes = 2;
-using Lanes = double __attribute__((vector_size(kLanes * sizeof(double))));
-using Mask = long long __attribute__((vector_size(kLanes * sizeof(long long))));
-
-inline Lanes load(const double* p) {
-    Lanes v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
 // Whether site i of y(0 ... n-1) may be the left end of a peak: above its
 // left neighbour, not below its right one (a plateau goes on to the right).
 inline bool risesTo(const double* y, int n, int i) {
@@ -58,131 +54,123 @@ inline bool risesTo(const double* y, int n, int i) {
     return y[i] > left && y[i] >= right;
 }
 
-// The peak whose left end is site `first` of the finite ring y, as the scan
-// from the lowest site `lowest` meets it (the arithmetic of the position goes
-// by the scan's index, so that the result does not depend on where the ring's
-// numbering starts). Returns false when the site is no peak.
-inline bool peakAt(const double* y, int n, int lowest, int first, double background, SolitonPeak& peak) {
+// The peak whose left end is site `first` of the finite ring y, but for its
+// position: `peak.position` holds how far the position lies from `first`, to
+// which the caller adds where the scan from the lowest site meets `first`
+// (placePeaks). The arithmetic of the position goes by the scan's index, so
+// that the result does not depend on where the ring's numbering starts, and
+// that index needs the lowest site, which is known only once the pass is
+// over; the rest is worked out while the sites are still in the cache.
+// Returns false when the site is no peak.
+inline bool peakAt(const double* y, int n, int first, double background, SolitonPeak& peak) {
     const auto at = [y, n](int i) { return y[i >= n ? i - n : i]; };
     const double top = y[first];
     const double left = at(first + n - 1);
-    // Where the scan that starts on the lowest site meets `first`.
-    const int scanFirst = first >= lowest ? first - lowest : first + n - lowest;
-    int k = scanFirst;
-    // The plateau ends before the lowest site comes round again: that site is below top.
-    while (k + 1 < n && at(lowest + k + 1) == top) ++k;
-    const double right = at(lowest + k + 1);
+    // The plateau ends before the left neighbour comes round again (that
+    // one is below top, as is the lowest site, which the scan from it would
+    // stop at).
+    int width = 1;
+    while (width < n && at(first + width) == top) ++width;
+    const double right = at(first + width);
     if (!(right < top)) return false;
-    const int width = k - scanFirst + 1;
-    double position;
+    double offset;
     double window;
     if (width == 1) {
-        position = scanFirst + 0.5 * (left - right) / ((left - 2.0 * top) + right);
+        offset = 0.5 * (left - right) / ((left - 2.0 * top) + right);
         window = (left + top) + right;
     } else {
-        const int middle = scanFirst + (width - 1) / 2;
-        position = scanFirst + 0.5 * (width - 1);
-        window = (at(lowest + middle - 1) + top) + at(lowest + middle + 1);
+        int middle = first + (width - 1) / 2;
+        if (middle >= n) middle -= n;
+        offset = 0.5 * (width - 1);
+        window = (at(middle + n - 1) + top) + at(middle + 1);
     }
     const double amplitude = window - 3.0 * background;
     if (!(amplitude > 0.0)) return false;
-    position += lowest;
-    if (position >= n) position -= n;
-    peak = {position, amplitude};
+    peak = {offset, amplitude};
     return true;
 }
 
-// One pass over a ring: whether every value is finite, the first of its
-// lowest sites (the site std::min_element finds) and, for each block of sites
-// 1 ... that holds the left end of a peak, its first site and the bits of
-// the sites where one may begin (risesTo). The sites after the last whole
-// block are left to the caller, from `tail` on.
-struct RingScan {
-    bool finite = true;
-    int lowest = 0;
-    int tail = 1;
+// What the peaks of one ring are gathered into while its pass goes on.
+struct PeakGathering {
+    const double* y = nullptr;
+    int n = 0;
+    double background = 0.0;
+    std::vector<SolitonPeak>* peaks = nullptr;
+    std::vector<int>* lefts = nullptr;  // the left end of each of `peaks`
+
+    void take(int site) {
+        SolitonPeak peak;
+        if (!peakAt(y, n, site, background, peak)) return;
+        peaks->push_back(peak);
+        lefts->push_back(site);
+    }
 };
 
-RingScan scanRing(const double* y, int n, std::vector<int>& starts) {
-    RingScan scan;
-    starts.clear();
-    double lowest = y[0];
-    int lowestBlock = 0;
-    // Blocks of interior sites, whose neighbours need no wrapping, two
-    // sites to a vector (the compiler keeps no comparison of doubles in
-    // vector registers by itself here: its minimum would have to ignore the
-    // order of NaNs and zeros).
-    int i = 1;
-    for (; i + kScanBlock <= n - 1; i += kScanBlock) {
-        Lanes low = load(y + i);
-        Mask finite = ~Mask{};
-        unsigned rises = 0;  // bit j: site i + j may begin a peak
-        for (int j = 0; j < kScanBlock; j += kLanes) {
-            const Lanes v = load(y + i + j);
-            low = v < low ? v : low;
-            const Mask rise = (v > load(y + i + j - 1)) & (v >= load(y + i + j + 1));
-            for (int k = 0; k < kLanes; ++k) rises |= unsigned(rise[k] & 1) << (j + k);
-            finite &= (v - v) == Lanes{};
-        }
-        double blockLow = low[0];
-        for (int k = 1; k < kLanes; ++k) blockLow = low[k] < blockLow ? low[k] : blockLow;
-        for (int k = 0; k < kLanes; ++k) scan.finite &= finite[k] != 0;
-        if (blockLow < lowest) {
-            lowest = blockLow;
-            lowestBlock = i;
-        }
-        if (rises != 0) {
-            starts.push_back(i);
-            starts.push_back(int(rises));
-        }
+// The ring's pass hands over the blocks where peaks may begin a stretch at a
+// time, while that stretch is still in the cache.
+void takeBlocks(void* context, const std::vector<int>& starts) {
+    PeakGathering& gathering = *static_cast<PeakGathering*>(context);
+    for (std::size_t k = 0; k + 1 < starts.size(); k += 2) {
+        for (unsigned rises = unsigned(starts[k + 1]); rises != 0; rises &= rises - 1)
+            gathering.take(starts[k] + std::countr_zero(rises));
     }
-    scan.tail = i;
-    scan.finite &= (y[0] - y[0]) == 0.0;
-    for (int k = scan.tail; k < n; ++k) scan.finite &= (y[k] - y[k]) == 0.0;
+}
+
+// The pass over a ring, with the peaks of the blocks gathered as it goes and
+// those of site 0 and of the sites after the blocks at its end.
+RingScan gatherPeaks(const double* y, int n, double background, RingScanner scanRing, PeakScratch& scratch,
+                     std::vector<SolitonPeak>& peaks) {
+    peaks.clear();
+    scratch.lefts.clear();
+    PeakGathering gathering{y, n, background, &peaks, &scratch.lefts};
+    const RingScan scan = scanRing(y, n, scratch.starts, {takeBlocks, &gathering});
     if (!scan.finite) return scan;
-    if (lowestBlock != 0) {
-        scan.lowest = lowestBlock;
-        while (!(y[scan.lowest] == lowest)) ++scan.lowest;
-    }
-    for (int k = scan.tail; k < n; ++k)
-        if (y[k] < lowest) {
-            lowest = y[k];
-            scan.lowest = k;
-        }
+    if (risesTo(y, n, 0)) gathering.take(0);
+    for (int site = scan.tail; site < n; ++site)
+        if (risesTo(y, n, site)) gathering.take(site);
     return scan;
 }
 
-// The peaks of a finite ring after its scan, in increasing site of their
-// left ends; returns the largest amplitude.
-double collectPeaks(const double* y, int n, const RingScan& scan, const std::vector<int>& starts,
-                    double background, std::vector<SolitonPeak>& peaks) {
+// Moves the gathered peaks to their positions, by the scan from the lowest
+// site; returns the largest amplitude.
+double placePeaks(int n, int lowest, const std::vector<int>& lefts, std::vector<SolitonPeak>& peaks) {
     double largest = 0.0;
-    const auto take = [&](int site) {
-        SolitonPeak peak;
-        if (!peakAt(y, n, scan.lowest, site, background, peak)) return;
-        largest = std::max(largest, peak.amplitude);
-        peaks.push_back(peak);
-    };
-    if (risesTo(y, n, 0)) take(0);
-    for (std::size_t k = 0; k + 1 < starts.size(); k += 2) {
-        for (unsigned rises = unsigned(starts[k + 1]); rises != 0; rises &= rises - 1)
-            take(starts[k] + std::countr_zero(rises));
+    for (std::size_t k = 0; k < peaks.size(); ++k) {
+        const int first = lefts[k];
+        // Where the scan that starts on the lowest site meets `first`.
+        const int scanFirst = first >= lowest ? first - lowest : first + n - lowest;
+        double position = scanFirst + peaks[k].position;
+        position += lowest;
+        if (position >= n) position -= n;
+        peaks[k].position = position;
+        largest = std::max(largest, peaks[k].amplitude);
     }
-    for (int site = scan.tail; site < n; ++site)
-        if (risesTo(y, n, site)) take(site);
     return largest;
 }
 
-}  // namespace
+// Whether every value of a sample is finite.
+bool allFinite(const std::vector<double>& sample) {
+    return std::all_of(sample.begin(), sample.end(), [](double v) { return std::isfinite(v); });
+}
 
-void FindProfilePeaks(std::span<const double> profile, const PeakRule& rule, PeakScratch& scratch,
-                      std::vector<SolitonPeak>& peaks) {
+void findProfilePeaks(std::span<const double> profile, const PeakRule& rule, PeakScratch& scratch,
+                      std::vector<SolitonPeak>& peaks, RingScanner scanRing) {
     peaks.clear();
     const int n = static_cast<int>(profile.size());
     if (n < 3) return;
 
     std::span<const double> values = profile;
-    RingScan scan = scanRing(values.data(), n, scratch.starts);
+    // The background goes into the amplitudes, which are worked out during
+    // the pass. A sample that is not finite tells of a ring that is not
+    // either (and is kept out of the median's ordering).
+    takeSample(values, scratch.sample);
+    RingScan scan;
+    scan.finite = allFinite(scratch.sample);
+    double background = 0.0;
+    if (scan.finite) {
+        background = upperMedian(scratch.sample);
+        scan = gatherPeaks(values.data(), n, background, scanRing, scratch, peaks);
+    }
     if (!scan.finite) {
         // Values that are not finite read as 0: the ring is copied with them
         // replaced and scanned again.
@@ -192,10 +180,10 @@ void FindProfilePeaks(std::span<const double> profile, const PeakRule& rule, Pea
             scratch.values[std::size_t(i)] = std::isfinite(v) ? v : 0.0;
         }
         values = std::span<const double>(scratch.values.data(), std::size_t(n));
-        scan = scanRing(values.data(), n, scratch.starts);
+        background = ProfileBackground(values, scratch.sample);
+        scan = gatherPeaks(values.data(), n, background, scanRing, scratch, peaks);
     }
-    const double background = ProfileBackground(values, scratch.sample);
-    const double largest = collectPeaks(values.data(), n, scan, scratch.starts, background, peaks);
+    const double largest = placePeaks(n, scan.lowest, scratch.lefts, peaks);
 
     double threshold = std::max(rule.absoluteFloor, rule.relativeFloor * largest);
     if (rule.spreadFactor > 0.0)
@@ -207,6 +195,20 @@ void FindProfilePeaks(std::span<const double> profile, const PeakRule& rule, Pea
                         [](const SolitonPeak& a, const SolitonPeak& b) { return a.position < b.position; }))
         std::sort(peaks.begin(), peaks.end(),
                   [](const SolitonPeak& a, const SolitonPeak& b) { return a.position < b.position; });
+}
+
+}  // namespace
+
+void FindProfilePeaks(std::span<const double> profile, const PeakRule& rule, PeakScratch& scratch,
+                      std::vector<SolitonPeak>& peaks) {
+    // Chosen once, as the lattice step chooses its kernel.
+    static const RingScanner scanner = ringScanner(bestLatticeLevel());
+    findProfilePeaks(profile, rule, scratch, peaks, scanner);
+}
+
+void FindProfilePeaksAt(std::span<const double> profile, const PeakRule& rule, PeakScratch& scratch,
+                        std::vector<SolitonPeak>& peaks, LatticeLevel level) {
+    findProfilePeaks(profile, rule, scratch, peaks, ringScanner(level));
 }
 
 void FindBallBlocks(std::span<const std::uint8_t> cells, std::vector<SolitonPeak>& peaks, bool ring) {

@@ -8,6 +8,8 @@
 // of earlier ones.
 namespace lattirune {
 
+enum class LatticeLevel;
+
 // One soliton as seen in a single profile or row.
 struct SolitonPeak {
     double position = 0.0;   // site, refined between sites; 0 <= position < N
@@ -35,6 +37,7 @@ struct PeakScratch {
     std::vector<double> values;  // the profile with values that are not finite read as 0 (when it has any)
     std::vector<double> sample;  // sites whose median is the background
     std::vector<int> starts;     // (first site, bits) of the blocks where a peak may begin
+    std::vector<int> lefts;      // the left end of each peak found
 };
 
 // At most this many sites, evenly spread over the ring, give the background.
@@ -71,6 +74,13 @@ double ProfileSpread(std::span<const double> values, double background, std::vec
 // read as 0.
 void FindProfilePeaks(std::span<const double> profile, const PeakRule& rule, PeakScratch& scratch,
                       std::vector<SolitonPeak>& peaks);
+
+// FindProfilePeaks with its pass over the ring built for a given instruction
+// set of the lattice step, for tests and benchmarks that compare the levels.
+// A level that is not available runs at the baseline instead. Every level
+// finds the same peaks, to the bit.
+void FindProfilePeaksAt(std::span<const double> profile, const PeakRule& rule, PeakScratch& scratch,
+                        std::vector<SolitonPeak>& peaks, LatticeLevel level);
 
 // The blocks of consecutive balls of a box-ball row cells[0 ... N-1], in
 // increasing position. Position: the block's centre; amplitude: its length.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/same_tracks.h"
+#include "model/lattice_level.h"
 #include "reference_tracker.h"
 #include "tracker_fixture.h"
 
@@ -116,10 +117,22 @@ TEST(TrackerFastPaths, LatticeRunsGiveTheTracksOfTheStraightforwardTracker) {
     }
 }
 
-TEST(TrackerFastPaths, PeaksOfAnyProfileAreThoseOfTheScanFromTheLowestSite) {
+// The peak finder at each instruction set of the lattice step that this
+// processor runs (its pass over the ring is built for each).
+class PeakFinderLevel : public testing::TestWithParam<LatticeLevel> {
+protected:
+    void SetUp() override {
+        if (!latticeLevelAvailable(GetParam()))
+            GTEST_SKIP() << "this processor has no " << latticeLevelName(GetParam());
+    }
+};
+
+TEST_P(PeakFinderLevel, PeaksOfAnyProfileAreThoseOfTheScanFromTheLowestSite) {
     // Profiles made to be hard on the scan: few distinct levels (plateaus,
     // also across the seam and over a whole ring), values that are not
-    // finite, minima anywhere, and lengths around the scan's blocks.
+    // finite, minima anywhere (zeros of either sign among them, which are
+    // equal however a vector minimum orders them), and lengths around the
+    // scan's blocks and beyond its stretches.
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     std::mt19937 random(24);
@@ -130,27 +143,30 @@ TEST(TrackerFastPaths, PeaksOfAnyProfileAreThoseOfTheScanFromTheLowestSite) {
     std::vector<SolitonPeak> want;
     int profiles = 0;
     int peaksSeen = 0;
-    for (const int n : {3, 4, 5, 16, 17, 18, 19, 33, 34, 35, 50, 100, 257, 1000}) {
+    for (const int n : {3, 4, 5, 16, 17, 18, 19, 33, 34, 35, 50, 65, 66, 67, 100, 257, 1000, 4200}) {
         for (const int levels : {2, 3, 5, 1000}) {
             for (const double spread : {0.0, 2.0}) {
-                for (int round = 0; round < 20; ++round) {
+                for (int round = 0; round < 30; ++round) {
                     std::vector<double> profile;
                     for (int i = 0; i < n; ++i)
                         profile.push_back(double(random() % unsigned(levels)) * 0.25 - 0.1);
-                    if (round % 5 == 1) profile[random() % unsigned(n)] = nan;
-                    if (round % 5 == 2) profile[random() % unsigned(n)] = (random() % 2 != 0) ? inf : -inf;
-                    if (round % 5 == 3) std::fill(profile.begin(), profile.end(), 0.5);
+                    if (round % 6 == 1) profile[random() % unsigned(n)] = nan;
+                    if (round % 6 == 2) profile[random() % unsigned(n)] = (random() % 2 != 0) ? inf : -inf;
+                    if (round % 6 == 3) std::fill(profile.begin(), profile.end(), 0.5);
+                    if (round % 6 == 4)
+                        for (double& v : profile)
+                            if (v < 0.0) v = (random() % 2 != 0) ? -0.0 : 0.0;
                     rule.spreadFactor = spread;
-                    FindProfilePeaks(profile, rule, fastScratch, got);
+                    FindProfilePeaksAt(profile, rule, fastScratch, got, GetParam());
                     reference::FindProfilePeaks(profile, rule, plainScratch, want);
                     ++profiles;
                     peaksSeen += int(want.size());
                     ASSERT_EQ(got.size(), want.size()) << "n = " << n << ", round " << round;
                     for (std::size_t k = 0; k < got.size(); ++k) {
                         EXPECT_TRUE(sameDoubleBits(got[k].position, want[k].position))
-                            << "n = " << n << ", peak " << k;
+                            << "n = " << n << ", round " << round << ", peak " << k;
                         EXPECT_TRUE(sameDoubleBits(got[k].amplitude, want[k].amplitude))
-                            << "n = " << n << ", peak " << k;
+                            << "n = " << n << ", round " << round << ", peak " << k;
                     }
                 }
             }
@@ -159,6 +175,11 @@ TEST(TrackerFastPaths, PeaksOfAnyProfileAreThoseOfTheScanFromTheLowestSite) {
     // The table must have exercised peaks, not just flat rings.
     EXPECT_GT(peaksSeen, profiles);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, PeakFinderLevel, testing::ValuesIn(kLatticeLevels),
+                         [](const testing::TestParamInfo<LatticeLevel>& info) {
+                             return std::string(latticeLevelName(info.param));
+                         });
 
 }  // namespace
 }  // namespace lattirune

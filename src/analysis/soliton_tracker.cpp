@@ -112,7 +112,7 @@ void SolitonTracker::advance(Geometry geometry, int sites, std::int64_t step) {
 
 // --- Geometry ----------------------------------------------------------------
 
-double SolitonTracker::wrapOffset(double d) const {
+[[gnu::always_inline]] inline double SolitonTracker::wrapOffset(double d) const {
     if (!wraps() || m_sites <= 0) return d;
     const double n = m_sites;
     d = RingRemainder(d, n, m_siteInverse);
@@ -123,7 +123,7 @@ double SolitonTracker::wrapOffset(double d) const {
     return d;
 }
 
-double SolitonTracker::ringPosition(double u) const {
+[[gnu::always_inline]] inline double SolitonTracker::ringPosition(double u) const {
     if (!wraps() || m_sites <= 0) return u;
     const double n = m_sites;
     double p = RingRemainder(u, n, m_siteInverse);
@@ -215,15 +215,47 @@ void SolitonTracker::takePeak(std::size_t track, std::size_t peak, double offset
     r.allSightings.add(step, r.position, r.amplitude);
 }
 
+[[gnu::always_inline]] inline std::size_t SolitonTracker::peakBucket(double x) const {
+    // Rises with x (rounding keeps the order): so a peak at or after x is in
+    // x's bucket or a later one.
+    if (!(x > 0.0)) return 0;
+    return std::size_t(std::min(std::floor(x * m_bucketScale), double(m_peaks.size() + 1)));
+}
+
+void SolitonTracker::indexPeaks() {
+    const std::size_t count = m_peaks.size();
+    m_bucketScale = m_sites > 0 ? double(count) / double(m_sites) : 0.0;
+    m_peakBuckets.assign(count + 2, count);
+    m_peaksIndexed = m_sites > 0;
+    std::size_t bucket = 0;
+    for (std::size_t p = 0; p < count && m_peaksIndexed; ++p) {
+        const double x = m_peaks[p].position;
+        // The buckets only stand for a search over peaks in order on the row.
+        m_peaksIndexed = x >= 0.0 && x <= m_sites && (p == 0 || !(x < m_peaks[p - 1].position));
+        for (const std::size_t key = peakBucket(x); bucket <= key; ++bucket) m_peakBuckets[bucket] = p;
+    }
+}
+
+[[gnu::always_inline]] inline std::size_t SolitonTracker::firstPeakFrom(double low) const {
+    std::size_t p = m_peaksIndexed ? m_peakBuckets[peakBucket(low)] : 0;
+    if (!m_peaksIndexed)
+        p = std::size_t(
+            std::lower_bound(m_peaks.begin(), m_peaks.end(), low,
+                             [](const SolitonPeak& peak, double value) { return peak.position < value; }) -
+            m_peaks.begin());
+    // Every peak before the bucket's first lies before low; the few in the
+    // bucket are passed one by one.
+    while (p < m_peaks.size() && m_peaks[p].position < low) ++p;
+    return p;
+}
+
 template <typename Visit>
 void SolitonTracker::forPeaksNear(double predicted, double gate, Visit&& visit) const {
     // Peaks are in increasing position: only those within the gate are
     // visited, in up to two ranges when the gate crosses the seam.
     const auto range = [&](double low, double high) {
-        const auto first =
-            std::lower_bound(m_peaks.begin(), m_peaks.end(), low,
-                             [](const SolitonPeak& peak, double value) { return peak.position < value; });
-        for (auto it = first; it != m_peaks.end() && it->position <= high; ++it) {
+        for (auto it = m_peaks.begin() + std::ptrdiff_t(firstPeakFrom(low));
+             it != m_peaks.end() && it->position <= high; ++it) {
             const auto p = std::size_t(it - m_peaks.begin());
             const double offset = wrapOffset(it->position - predicted);
             if (std::abs(offset) <= gate) visit(p, offset);
@@ -249,6 +281,7 @@ void SolitonTracker::forPeaksNear(double predicted, double gate, Visit&& visit) 
 }
 
 void SolitonTracker::linkPeaks(std::int64_t step) {
+    indexPeaks();
     const std::size_t trackCount = m_alive.size();
     const std::size_t peakCount = m_peaks.size();
     for (Record& r : m_alive) {
@@ -416,6 +449,28 @@ void SolitonTracker::keepPoint(Record& r, const TrackPoint& point) const {
 
 // --- Contacts ----------------------------------------------------------------
 
+[[gnu::always_inline]] inline bool SolitonTracker::mayTouch(const SweepTrack& a, const SweepTrack& b,
+                                                            double distance) const {
+    // Most pairs a sweep meets are well apart: the distance of their places
+    // on the ring, which the sweep has at hand, shows it without testPair's
+    // reductions of unwrapped positions. It may differ from testPair's by
+    // the rounding of numbers as large as the positions, hence the margin.
+    const double margin = 1e-9 * (std::abs(a.frame) + std::abs(b.frame) + std::abs(a.previous) +
+                                  std::abs(b.previous) + 4.0 * m_sites);
+    double reach;
+    if (balls()) {
+        // In contact only while the gap is shorter than the rear block.
+        reach = 0.5 * (a.length + b.length) + std::max(a.length, b.length);
+    } else {
+        reach = std::max(m_settings.collisionDistance, m_settings.releaseDistance);
+    }
+    if (!(distance >= reach + margin)) return true;
+    if (!a.hasPrevious || !b.hasPrevious) return false;
+    // Passing each other takes a relative move at least half the distance now.
+    const double move = (a.frame - a.previous) - (b.frame - b.previous);
+    return !(distance >= 2.0 * std::abs(move) + margin);
+}
+
 void SolitonTracker::findContacts(std::int64_t step) {
     for (PairContact& pair : m_pairs) pair.seen = false;
     const std::size_t count = m_alive.size();
@@ -507,27 +562,6 @@ void SolitonTracker::sortForSweep() {
         std::sort(m_sweep.begin(), m_sweep.end(), before);
     }
     for (std::size_t i = 0; i < count; ++i) m_ringOrder[i] = m_sweep[i].index;
-}
-
-bool SolitonTracker::mayTouch(const SweepTrack& a, const SweepTrack& b, double distance) const {
-    // Most pairs a sweep meets are well apart: the distance of their places
-    // on the ring, which the sweep has at hand, shows it without testPair's
-    // reductions of unwrapped positions. It may differ from testPair's by
-    // the rounding of numbers as large as the positions, hence the margin.
-    const double margin = 1e-9 * (std::abs(a.frame) + std::abs(b.frame) + std::abs(a.previous) +
-                                  std::abs(b.previous) + 4.0 * m_sites);
-    double reach;
-    if (balls()) {
-        // In contact only while the gap is shorter than the rear block.
-        reach = 0.5 * (a.length + b.length) + std::max(a.length, b.length);
-    } else {
-        reach = std::max(m_settings.collisionDistance, m_settings.releaseDistance);
-    }
-    if (!(distance >= reach + margin)) return true;
-    if (!a.hasPrevious || !b.hasPrevious) return false;
-    // Passing each other takes a relative move at least half the distance now.
-    const double move = (a.frame - a.previous) - (b.frame - b.previous);
-    return !(distance >= 2.0 * std::abs(move) + margin);
 }
 
 void SolitonTracker::testPair(std::size_t ia, std::size_t ib, std::int64_t step) {

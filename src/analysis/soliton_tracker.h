@@ -278,6 +278,12 @@ private:
     bool heightsDecide(std::size_t tall, std::size_t small, std::size_t tallPeak,
                        std::size_t smallPeak) const;
     void takePeak(std::size_t track, std::size_t peak, double offset, std::int64_t step);
+    // Buckets of equal width over the row, about a peak each, with the first
+    // peak at or after each: where a gate's peaks start, without a search.
+    void indexPeaks();
+    std::size_t peakBucket(double x) const;
+    // The first peak at or after low (of a binary search in position).
+    std::size_t firstPeakFrom(double low) const;
     template <typename Visit>
     void forPeaksNear(double predicted, double gate, Visit&& visit) const;
     void findContacts(std::int64_t step);
@@ -326,7 +332,10 @@ private:
     std::vector<std::uint8_t> m_peakTaken;
     std::vector<std::uint8_t> m_trackTaken;
     std::vector<std::size_t> m_order;
-    std::vector<std::size_t> m_peakFirst;  // per peak, its first candidate (linkPeaks)
+    std::vector<std::size_t> m_peakBuckets;  // indexPeaks: each bucket's first peak
+    double m_bucketScale = 0.0;              // buckets per site
+    bool m_peaksIndexed = false;             // else the peaks are out of order: searched
+    std::vector<std::size_t> m_peakFirst;    // per peak, its first candidate (linkPeaks)
     // The tracks by place on the ring at the last call, as indices in
     // m_alive: nearly the order of this call, which the sweep repairs.
     std::vector<std::size_t> m_ringOrder;

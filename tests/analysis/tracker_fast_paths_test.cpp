@@ -72,13 +72,13 @@ TEST(TrackerFastPaths, BoxBallRunsGiveTheTracksOfTheStraightforwardTracker) {
         } else if (c.layout == Layout::Pairs) {
             // Gaps of 1 to 4 boxes between pairs; the rest of the row empty
             // (in a row, its second half).
-            const int room = c.ring ? c.boxes : c.boxes / 2;
-            int box = 0;
-            for (int placed = 0; placed < c.balls && box + 2 <= room; placed += 2) {
-                row[std::size_t(box)] = 1;
-                row[std::size_t(box) + 1] = 1;
-                box += 3 + int(random() % 4);
+            row.clear();
+            const std::size_t room = std::size_t(c.ring ? c.boxes : c.boxes / 2);
+            for (int placed = 0; placed < c.balls && row.size() + 2 <= room; placed += 2) {
+                row.insert(row.end(), 2, std::uint8_t{1});
+                row.insert(row.end(), 1 + random() % 4, std::uint8_t{0});
             }
+            row.resize(std::size_t(c.boxes), 0);
         } else if (c.ring) {
             std::fill_n(row.begin(), c.balls, std::uint8_t{1});
             std::shuffle(row.begin(), row.end(), random);

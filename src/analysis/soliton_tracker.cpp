@@ -237,14 +237,14 @@ void SolitonTracker::indexPeaks() {
 }
 
 [[gnu::always_inline]] inline std::size_t SolitonTracker::firstPeakFrom(double low) const {
-    std::size_t p = m_peaksIndexed ? m_peakBuckets[peakBucket(low)] : 0;
     if (!m_peaksIndexed)
-        p = std::size_t(
+        return std::size_t(
             std::lower_bound(m_peaks.begin(), m_peaks.end(), low,
                              [](const SolitonPeak& peak, double value) { return peak.position < value; }) -
             m_peaks.begin());
     // Every peak before the bucket's first lies before low; the few in the
     // bucket are passed one by one.
+    std::size_t p = m_peakBuckets[peakBucket(low)];
     while (p < m_peaks.size() && m_peaks[p].position < low) ++p;
     return p;
 }

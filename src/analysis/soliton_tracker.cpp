@@ -476,12 +476,14 @@ void SolitonTracker::findContacts(std::int64_t step) {
     const std::size_t count = m_alive.size();
     double largestMove = 0.0;
     double longest = 0.0;
+    double farthest = 0.0;  // the largest |position| the pairs' tests reduce
     for (Record& r : m_alive) {
         r.touching = false;
         r.touchesVisible = false;
         if (r.hasPrevious)
             largestMove = std::max(largestMove, std::abs(r.framePosition - r.previousFramePosition));
         longest = std::max({longest, r.amplitude, r.referenceAmplitude});
+        farthest = std::max({farthest, std::abs(r.framePosition), std::abs(r.previousFramePosition)});
         // A box-ball block whose next free step would take balls past the
         // row's end is not moving freely.
         if (m_geometry == Geometry::Row && r.visible) {
@@ -504,14 +506,24 @@ void SolitonTracker::findContacts(std::int64_t step) {
             for (std::size_t j = i + 1; j < count; ++j) testPair(i, j, step);
     } else {
         sortForSweep();
+        // Each track's own reach, within the common one: two blocks are in
+        // contact only closer than half their lengths and the longer length,
+        // and two tracks that passed each other are now no further apart
+        // than the two moved together (the common reach is the same bound
+        // with the longest block and twice the largest move). The margin
+        // covers the rounding of the sweep's distances, as in mayTouch.
+        const double slack = 1.0 + 1e-9 * (4.0 * farthest + 4.0 * n);
         for (std::size_t i = 0; i < count; ++i) {
             const SweepTrack& a = m_sweep[i];
+            const double contactA = balls() ? 0.5 * a.length + 1.5 * longest : contactReach;
+            const double passingA = a.hasPrevious ? std::abs(a.frame - a.previous) + largestMove : 0.0;
+            const double reachA = std::min(reach, std::max(contactA, passingA) + slack);
             const std::size_t ahead = ring ? count - 1 : count - 1 - i;
             for (std::size_t k = 1; k <= ahead; ++k) {
                 const SweepTrack& b = m_sweep[i + k < count ? i + k : i + k - count];
                 double distance = b.ring - a.ring;
                 if (ring && distance < 0.0) distance += n;
-                if (distance > reach) break;
+                if (distance > reachA) break;
                 if (!mayTouch(a, b, distance)) continue;
                 testPair(a.index, b.index, step);
             }

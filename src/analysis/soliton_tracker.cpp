@@ -506,16 +506,16 @@ void SolitonTracker::findContacts(std::int64_t step) {
             for (std::size_t j = i + 1; j < count; ++j) testPair(i, j, step);
     } else {
         sortForSweep();
-        // Each track's own reach, within the common one: two blocks are in
-        // contact only closer than half their lengths and the longer length,
-        // and two tracks that passed each other are now no further apart
-        // than the two moved together (the common reach is the same bound
-        // with the longest block and twice the largest move). The margin
-        // covers the rounding of the sweep's distances, as in mayTouch.
+        // Each track's own reach, within the common one. A block is in
+        // contact with one ahead of it only while the gap between them is
+        // shorter than itself, the rear block; and two tracks that passed
+        // each other are now no further apart than the two moved together.
+        // The margin covers the rounding of the sweep's distances, as in
+        // mayTouch.
         const double slack = 1.0 + 1e-9 * (4.0 * farthest + 4.0 * n);
         for (std::size_t i = 0; i < count; ++i) {
             const SweepTrack& a = m_sweep[i];
-            const double contactA = balls() ? 0.5 * a.length + 1.5 * longest : contactReach;
+            const double contactA = balls() ? 1.5 * a.length + 0.5 * longest : contactReach;
             const double passingA = a.hasPrevious ? std::abs(a.frame - a.previous) + largestMove : 0.0;
             const double reachA = std::min(reach, std::max(contactA, passingA) + slack);
             const std::size_t ahead = ring ? count - 1 : count - 1 - i;

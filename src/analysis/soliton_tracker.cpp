@@ -81,6 +81,7 @@ void SolitonTracker::reset() {
     m_ended.clear();
     m_pairs.clear();
     m_checks.clear();
+    m_ringOrder.clear();
 }
 
 bool SolitonTracker::repeatsLastCall(Geometry geometry, std::size_t sites, std::int64_t step) const {
@@ -111,7 +112,7 @@ void SolitonTracker::advance(Geometry geometry, int sites, std::int64_t step) {
 
 // --- Geometry ----------------------------------------------------------------
 
-double SolitonTracker::wrapOffset(double d) const {
+[[gnu::always_inline]] inline double SolitonTracker::wrapOffset(double d) const {
     if (!wraps() || m_sites <= 0) return d;
     const double n = m_sites;
     d = RingRemainder(d, n, m_siteInverse);
@@ -122,7 +123,7 @@ double SolitonTracker::wrapOffset(double d) const {
     return d;
 }
 
-double SolitonTracker::ringPosition(double u) const {
+[[gnu::always_inline]] inline double SolitonTracker::ringPosition(double u) const {
     if (!wraps() || m_sites <= 0) return u;
     const double n = m_sites;
     double p = RingRemainder(u, n, m_siteInverse);
@@ -166,13 +167,9 @@ void SolitonTracker::findGroups() {
         }
         return i;
     };
-    listIds();
-    const auto indexOf = [this](int id) {
-        return std::size_t(std::lower_bound(m_ids.begin(), m_ids.end(), id) - m_ids.begin());
-    };
     for (const PairContact& pair : m_pairs) {
-        const std::size_t a = root(indexOf(int(pair.key >> 32)));
-        const std::size_t b = root(indexOf(int(pair.key & 0xffffffffu)));
+        const std::size_t a = root(pair.low);
+        const std::size_t b = root(pair.high);
         if (a != b) m_group[std::max(a, b)] = std::min(a, b);
     }
     for (std::size_t i = 0; i < count; ++i) m_group[i] = root(i);
@@ -218,15 +215,47 @@ void SolitonTracker::takePeak(std::size_t track, std::size_t peak, double offset
     r.allSightings.add(step, r.position, r.amplitude);
 }
 
+[[gnu::always_inline]] inline std::size_t SolitonTracker::peakBucket(double x) const {
+    // Rises with x (rounding keeps the order): so a peak at or after x is in
+    // x's bucket or a later one.
+    if (!(x > 0.0)) return 0;
+    return std::size_t(std::min(std::floor(x * m_bucketScale), double(m_peaks.size() + 1)));
+}
+
+void SolitonTracker::indexPeaks() {
+    const std::size_t count = m_peaks.size();
+    m_bucketScale = m_sites > 0 ? double(count) / double(m_sites) : 0.0;
+    m_peakBuckets.assign(count + 2, count);
+    m_peaksIndexed = m_sites > 0;
+    std::size_t bucket = 0;
+    for (std::size_t p = 0; p < count && m_peaksIndexed; ++p) {
+        const double x = m_peaks[p].position;
+        // The buckets only stand for a search over peaks in order on the row.
+        m_peaksIndexed = x >= 0.0 && x <= m_sites && (p == 0 || !(x < m_peaks[p - 1].position));
+        for (const std::size_t key = peakBucket(x); bucket <= key; ++bucket) m_peakBuckets[bucket] = p;
+    }
+}
+
+[[gnu::always_inline]] inline std::size_t SolitonTracker::firstPeakFrom(double low) const {
+    if (!m_peaksIndexed)
+        return std::size_t(
+            std::lower_bound(m_peaks.begin(), m_peaks.end(), low,
+                             [](const SolitonPeak& peak, double value) { return peak.position < value; }) -
+            m_peaks.begin());
+    // Every peak before the bucket's first lies before low; the few in the
+    // bucket are passed one by one.
+    std::size_t p = m_peakBuckets[peakBucket(low)];
+    while (p < m_peaks.size() && m_peaks[p].position < low) ++p;
+    return p;
+}
+
 template <typename Visit>
 void SolitonTracker::forPeaksNear(double predicted, double gate, Visit&& visit) const {
     // Peaks are in increasing position: only those within the gate are
     // visited, in up to two ranges when the gate crosses the seam.
     const auto range = [&](double low, double high) {
-        const auto first =
-            std::lower_bound(m_peaks.begin(), m_peaks.end(), low,
-                             [](const SolitonPeak& peak, double value) { return peak.position < value; });
-        for (auto it = first; it != m_peaks.end() && it->position <= high; ++it) {
+        for (auto it = m_peaks.begin() + std::ptrdiff_t(firstPeakFrom(low));
+             it != m_peaks.end() && it->position <= high; ++it) {
             const auto p = std::size_t(it - m_peaks.begin());
             const double offset = wrapOffset(it->position - predicted);
             if (std::abs(offset) <= gate) visit(p, offset);
@@ -252,6 +281,7 @@ void SolitonTracker::forPeaksNear(double predicted, double gate, Visit&& visit) 
 }
 
 void SolitonTracker::linkPeaks(std::int64_t step) {
+    indexPeaks();
     const std::size_t trackCount = m_alive.size();
     const std::size_t peakCount = m_peaks.size();
     for (Record& r : m_alive) {
@@ -281,42 +311,52 @@ void SolitonTracker::linkPeaks(std::int64_t step) {
     // within its gate, nearest first (on the lattice, a peak of another
     // height counts as further off; see costOf); ties go to the older track
     // and the lower peak.
-    m_candidates.clear();
-    for (std::size_t t = 0; t < trackCount; ++t) {
-        if (inPair(t)) continue;
-        forPeaksNear(m_alive[t].predicted, gateOf(m_alive[t]), [&](std::size_t p, double offset) {
-            m_candidates.push_back({costOf(m_alive[t], m_peaks[p], offset), t, p, offset});
-        });
-    }
     const auto cheaper = [this](const Candidate& a, const Candidate& b) {
         if (a.cost != b.cost) return a.cost < b.cost;
         // m_alive is in order of id: the older track has the lower index.
         if (a.track != b.track) return a.track < b.track;
         return a.peak < b.peak;
     };
-    // A candidate that is the only one of its track and of its peak is taken
-    // whatever the order; only the others need sorting. No two candidates
-    // are equal under `cheaper`, so the sorted order does not depend on
-    // where they stood before (unless a cost is NaN: then all are sorted).
-    // The taken flags count candidates first, up to 2.
+    // While the candidates are made: the first of each track under `cheaper`
+    // (a track's candidates are made together) and the first of each peak.
+    constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+    m_candidates.clear();
+    m_peakFirst.assign(peakCount, kNone);
     bool ordered = true;
-    for (const Candidate& c : m_candidates) {
-        m_trackTaken[c.track] = std::uint8_t(std::min(m_trackTaken[c.track] + 1, 2));
-        m_peakTaken[c.peak] = std::uint8_t(std::min(m_peakTaken[c.peak] + 1, 2));
-        ordered = ordered && c.cost == c.cost;
-    }
-    auto contested = m_candidates.end();
-    if (ordered)
-        contested = std::partition(m_candidates.begin(), m_candidates.end(), [this](const Candidate& c) {
-            return m_trackTaken[c.track] > 1 || m_peakTaken[c.peak] > 1;
+    for (std::size_t t = 0; t < trackCount; ++t) {
+        if (inPair(t)) continue;
+        const std::size_t from = m_candidates.size();
+        forPeaksNear(m_alive[t].predicted, gateOf(m_alive[t]), [&](std::size_t p, double offset) {
+            m_candidates.push_back({costOf(m_alive[t], m_peaks[p], offset), t, p, offset, false});
         });
-    std::fill(m_trackTaken.begin(), m_trackTaken.end(), std::uint8_t{0});
-    std::fill(m_peakTaken.begin(), m_peakTaken.end(), std::uint8_t{0});
-    for (auto it = contested; it != m_candidates.end(); ++it) takePeak(it->track, it->peak, it->offset, step);
-    std::sort(m_candidates.begin(), contested, cheaper);
-    for (auto it = m_candidates.begin(); it != contested; ++it)
-        if (!m_trackTaken[it->track] && !m_peakTaken[it->peak])
-            takePeak(it->track, it->peak, it->offset, step);
+        std::size_t first = from;
+        for (std::size_t i = from; i < m_candidates.size(); ++i) {
+            const Candidate& c = m_candidates[i];
+            ordered = ordered && c.cost == c.cost;
+            if (i != from && cheaper(c, m_candidates[first])) first = i;
+            std::size_t& peakFirst = m_peakFirst[c.peak];
+            if (peakFirst == kNone || cheaper(c, m_candidates[peakFirst])) peakFirst = i;
+        }
+        if (first < m_candidates.size()) m_candidates[first].firstOfTrack = true;
+    }
+    // The greedy pass below takes a candidate when neither its track nor its
+    // peak is taken yet. One that comes first among its track's and among its
+    // peak's candidates is taken wherever it stands in the sorted order, and
+    // those it takes the track or peak of come after it and are refused: so
+    // these are taken unsorted, and only the others sorted. No two candidates
+    // are equal under `cheaper`, so that order does not depend on where they
+    // stood before (unless a cost is NaN: then all are sorted, as they come).
+    if (ordered) {
+        for (std::size_t i = 0; i < m_candidates.size(); ++i) {
+            const Candidate& c = m_candidates[i];
+            if (c.firstOfTrack && m_peakFirst[c.peak] == i) takePeak(c.track, c.peak, c.offset, step);
+        }
+        std::erase_if(m_candidates,
+                      [this](const Candidate& c) { return m_trackTaken[c.track] || m_peakTaken[c.peak]; });
+    }
+    std::sort(m_candidates.begin(), m_candidates.end(), cheaper);
+    for (const Candidate& c : m_candidates)
+        if (!m_trackTaken[c.track] && !m_peakTaken[c.peak]) takePeak(c.track, c.peak, c.offset, step);
 
     // Two tracks in contact with each other only share the peaks around them
     // by amplitude: the taller track (by its amplitude from before the
@@ -393,7 +433,8 @@ void SolitonTracker::linkPeaks(std::int64_t step) {
 
 void SolitonTracker::keepPoint(Record& r, const TrackPoint& point) const {
     const std::int64_t index = r.sightings++;
-    if (index % r.keepEvery != 0) return;
+    // keepEvery is a power of two.
+    if ((index & (r.keepEvery - 1)) != 0) return;
     if (r.points.size() >= m_settings.maxPointsPerTrack) {
         // Keep every other point and every second sighting from now on: the
         // kept points stay evenly spread over the whole track.
@@ -401,24 +442,48 @@ void SolitonTracker::keepPoint(Record& r, const TrackPoint& point) const {
         for (std::size_t i = 0; i < r.points.size(); i += 2) r.points[kept++] = r.points[i];
         r.points.resize(kept);
         r.keepEvery *= 2;
-        if (index % r.keepEvery != 0) return;
+        if ((index & (r.keepEvery - 1)) != 0) return;
     }
     r.points.push_back(point);
 }
 
 // --- Contacts ----------------------------------------------------------------
 
+[[gnu::always_inline]] inline bool SolitonTracker::mayTouch(const SweepTrack& a, const SweepTrack& b,
+                                                            double distance) const {
+    // Most pairs a sweep meets are well apart: the distance of their places
+    // on the ring, which the sweep has at hand, shows it without testPair's
+    // reductions of unwrapped positions. It may differ from testPair's by
+    // the rounding of numbers as large as the positions, hence the margin.
+    const double margin = 1e-9 * (std::abs(a.frame) + std::abs(b.frame) + std::abs(a.previous) +
+                                  std::abs(b.previous) + 4.0 * m_sites);
+    double reach;
+    if (balls()) {
+        // In contact only while the gap is shorter than the rear block.
+        reach = 0.5 * (a.length + b.length) + std::max(a.length, b.length);
+    } else {
+        reach = std::max(m_settings.collisionDistance, m_settings.releaseDistance);
+    }
+    if (!(distance >= reach + margin)) return true;
+    if (!a.hasPrevious || !b.hasPrevious) return false;
+    // Passing each other takes a relative move at least half the distance now.
+    const double move = (a.frame - a.previous) - (b.frame - b.previous);
+    return !(distance >= 2.0 * std::abs(move) + margin);
+}
+
 void SolitonTracker::findContacts(std::int64_t step) {
     for (PairContact& pair : m_pairs) pair.seen = false;
     const std::size_t count = m_alive.size();
     double largestMove = 0.0;
     double longest = 0.0;
+    double farthest = 0.0;  // the largest |position| the pairs' tests reduce
     for (Record& r : m_alive) {
         r.touching = false;
         r.touchesVisible = false;
         if (r.hasPrevious)
             largestMove = std::max(largestMove, std::abs(r.framePosition - r.previousFramePosition));
         longest = std::max({longest, r.amplitude, r.referenceAmplitude});
+        farthest = std::max({farthest, std::abs(r.framePosition), std::abs(r.previousFramePosition)});
         // A box-ball block whose next free step would take balls past the
         // row's end is not moving freely.
         if (m_geometry == Geometry::Row && r.visible) {
@@ -438,27 +503,29 @@ void SolitonTracker::findContacts(std::int64_t step) {
     // both of its tracks: every pair is tested instead, as on few tracks.
     if (count < kAllPairsBelow || (ring && 2.0 * reach >= n)) {
         for (std::size_t i = 0; i < count; ++i)
-            for (std::size_t j = i + 1; j < count; ++j) testPair(m_alive[i], m_alive[j], step);
+            for (std::size_t j = i + 1; j < count; ++j) testPair(i, j, step);
     } else {
-        // Each track's place on the ring once, not once per comparison.
-        m_ringPositions.resize(count);
-        for (std::size_t i = 0; i < count; ++i) m_ringPositions[i] = ringPosition(m_alive[i].framePosition);
-        m_order.resize(count);
-        for (std::size_t i = 0; i < count; ++i) m_order[i] = i;
-        std::sort(m_order.begin(), m_order.end(),
-                  [this](std::size_t a, std::size_t b) { return m_ringPositions[a] < m_ringPositions[b]; });
+        sortForSweep();
+        // Each track's own reach, within the common one. A block is in
+        // contact with one ahead of it only while the gap between them is
+        // shorter than itself, the rear block; and two tracks that passed
+        // each other are now no further apart than the two moved together.
+        // The margin covers the rounding of the sweep's distances, as in
+        // mayTouch.
+        const double slack = 1.0 + 1e-9 * (4.0 * farthest + 4.0 * n);
         for (std::size_t i = 0; i < count; ++i) {
-            Record& a = m_alive[m_order[i]];
-            const double from = m_ringPositions[m_order[i]];
+            const SweepTrack& a = m_sweep[i];
+            const double contactA = balls() ? 1.5 * a.length + 0.5 * longest : contactReach;
+            const double passingA = a.hasPrevious ? std::abs(a.frame - a.previous) + largestMove : 0.0;
+            const double reachA = std::min(reach, std::max(contactA, passingA) + slack);
             const std::size_t ahead = ring ? count - 1 : count - 1 - i;
             for (std::size_t k = 1; k <= ahead; ++k) {
-                const std::size_t j = m_order[(i + k) % count];
-                Record& b = m_alive[j];
-                double distance = m_ringPositions[j] - from;
+                const SweepTrack& b = m_sweep[i + k < count ? i + k : i + k - count];
+                double distance = b.ring - a.ring;
                 if (ring && distance < 0.0) distance += n;
-                if (distance > reach) break;
+                if (distance > reachA) break;
                 if (!mayTouch(a, b, distance)) continue;
-                testPair(a, b, step);
+                testPair(a.index, b.index, step);
             }
         }
     }
@@ -469,32 +536,49 @@ void SolitonTracker::findContacts(std::int64_t step) {
     }
 }
 
-bool SolitonTracker::mayTouch(const Record& a, const Record& b, double distance) const {
-    // Most pairs a sweep meets are well apart: the distance of their places
-    // on the ring, which the sweep has at hand, shows it without testPair's
-    // reductions of unwrapped positions. It may differ from testPair's by
-    // the rounding of numbers as large as the positions, hence the margin.
-    const double margin =
-        1e-9 * (std::abs(a.framePosition) + std::abs(b.framePosition) + std::abs(a.previousFramePosition) +
-                std::abs(b.previousFramePosition) + 4.0 * m_sites);
-    double reach;
-    if (balls()) {
-        // In contact only while the gap is shorter than the rear block.
-        const double lengthA = a.visible ? a.amplitude : a.referenceAmplitude;
-        const double lengthB = b.visible ? b.amplitude : b.referenceAmplitude;
-        reach = 0.5 * (lengthA + lengthB) + std::max(lengthA, lengthB);
-    } else {
-        reach = std::max(m_settings.collisionDistance, m_settings.releaseDistance);
+void SolitonTracker::sortForSweep() {
+    const std::size_t count = m_alive.size();
+    if (m_ringOrder.size() > count) m_ringOrder.clear();
+    for (std::size_t i = m_ringOrder.size(); i < count; ++i) m_ringOrder.push_back(i);
+    m_sweep.clear();
+    bool comparable = true;
+    for (const std::size_t index : m_ringOrder) {
+        const Record& r = m_alive[index];
+        const double ring = ringPosition(r.framePosition);
+        comparable = comparable && ring == ring;
+        m_sweep.push_back({ring, r.framePosition, r.previousFramePosition,
+                           r.visible ? r.amplitude : r.referenceAmplitude, index, r.hasPrevious});
     }
-    if (!(distance >= reach + margin)) return true;
-    if (!a.hasPrevious || !b.hasPrevious) return false;
-    // Passing each other takes a relative move at least half the distance now.
-    const double move =
-        (a.framePosition - a.previousFramePosition) - (b.framePosition - b.previousFramePosition);
-    return !(distance >= 2.0 * std::abs(move) + margin);
+    const auto before = [](const SweepTrack& a, const SweepTrack& b) { return a.ring < b.ring; };
+    if (comparable) {
+        // The tracks barely change places from call to call: the last call's
+        // order, put right by insertion, costs about one pass. Tracks at one
+        // place may come out in another order than a full sort would give
+        // them, which changes nothing: the sweep meets the same pairs, and a
+        // pair at one place is in contact whichever of the two comes first.
+        for (std::size_t i = 1; i < count; ++i) {
+            if (!before(m_sweep[i], m_sweep[i - 1])) continue;
+            const SweepTrack moving = m_sweep[i];
+            std::size_t j = i;
+            do {
+                m_sweep[j] = m_sweep[j - 1];
+                --j;
+            } while (j > 0 && before(moving, m_sweep[j - 1]));
+            m_sweep[j] = moving;
+        }
+    } else {
+        // A place that is NaN orders nothing: the order of a full sort from
+        // the order of m_alive, as the sweep has always had it.
+        std::sort(m_sweep.begin(), m_sweep.end(),
+                  [](const SweepTrack& a, const SweepTrack& b) { return a.index < b.index; });
+        std::sort(m_sweep.begin(), m_sweep.end(), before);
+    }
+    for (std::size_t i = 0; i < count; ++i) m_ringOrder[i] = m_sweep[i].index;
 }
 
-void SolitonTracker::testPair(Record& a, Record& b, std::int64_t step) {
+void SolitonTracker::testPair(std::size_t ia, std::size_t ib, std::int64_t step) {
+    Record& a = m_alive[ia];
+    Record& b = m_alive[ib];
     // The pair's entry is looked up only when it matters: most pairs a
     // sweep meets are neither in contact nor near enough to be.
     const std::uint64_t key = pairKey(a.id, b.id);
@@ -542,7 +626,7 @@ void SolitonTracker::testPair(Record& a, Record& b, std::int64_t step) {
             it->closestStep = step;
         }
     } else {
-        m_pairs.insert(it, PairContact{key, step, distance, true});
+        m_pairs.insert(it, PairContact{key, std::min(ia, ib), std::max(ia, ib), step, distance, true});
     }
 }
 
@@ -585,12 +669,9 @@ SolitonTracker::Record* SolitonTracker::aliveRecord(int id) {
 
 void SolitonTracker::updatePairs() {
     std::erase_if(m_pairs, [this](const PairContact& pair) {
-        const int low = int(pair.key >> 32);
-        const int high = int(pair.key & 0xffffffffu);
-        Record* a = aliveRecord(low);
-        Record* b = aliveRecord(high);
-        if (a == nullptr || b == nullptr)
-            return true;  // one of them ended: merged for good or gone, no collision
+        Record* a = &m_alive[pair.low];
+        Record* b = &m_alive[pair.high];
+        if (!a->alive || !b->alive) return true;  // one of them ended: merged for good or gone, no collision
         if (pair.seen) return false;
         // Apart again: a collision of each with the other, filed under the
         // contact of each track that held their closest approach.
@@ -712,13 +793,31 @@ void SolitonTracker::dropOldContacts(Record& r) const {
 }
 
 void SolitonTracker::retireEnded() {
-    auto ended =
-        std::stable_partition(m_alive.begin(), m_alive.end(), [](const Record& r) { return r.alive; });
-    for (auto it = ended; it != m_alive.end(); ++it) {
-        m_ended.push_back(std::move(*it));
+    // The tracks alive keep their order, and the ended ones go in theirs.
+    constexpr std::size_t kEnded = std::numeric_limits<std::size_t>::max();
+    const std::size_t count = m_alive.size();
+    m_newIndex.resize(count);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        Record& r = m_alive[i];
+        if (r.alive) {
+            if (kept != i) m_alive[kept] = std::move(r);
+            m_newIndex[i] = kept++;
+            continue;
+        }
+        m_newIndex[i] = kEnded;
+        m_ended.push_back(std::move(r));
         if (m_ended.size() > m_settings.maxEndedTracks) m_ended.pop_front();
     }
-    m_alive.erase(ended, m_alive.end());
+    if (kept == count) return;
+    m_alive.erase(m_alive.begin() + std::ptrdiff_t(kept), m_alive.end());
+    // Pairs hold only tracks alive (updatePairs dropped the others).
+    for (PairContact& pair : m_pairs) {
+        pair.low = m_newIndex[pair.low];
+        pair.high = m_newIndex[pair.high];
+    }
+    std::erase_if(m_ringOrder, [this](std::size_t i) { return m_newIndex[i] == kEnded; });
+    for (std::size_t& i : m_ringOrder) i = m_newIndex[i];
 }
 
 void SolitonTracker::endAll() {

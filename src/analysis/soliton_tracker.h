@@ -224,6 +224,10 @@ private:
     // Two tracks in contact now.
     struct PairContact {
         std::uint64_t key;  // low id << 32 | high id: the sort key of m_pairs
+        // Where the two are in m_alive (the low id first): kept up to date
+        // as tracks leave it (retireEnded).
+        std::size_t low;
+        std::size_t high;
         std::int64_t closestStep;
         double closestDistance;
         bool seen;  // scratch: still in contact at this call
@@ -250,6 +254,17 @@ private:
         std::size_t track;
         std::size_t peak;
         double offset;
+        bool firstOfTrack;  // the track's first candidate under linkPeaks' order
+    };
+    // What the contact sweep reads of a track, gathered in ring order so
+    // that the sweep walks one short row instead of the tracks' records.
+    struct SweepTrack {
+        double ring;      // place on the ring (the position itself in a row)
+        double frame;     // Record::framePosition
+        double previous;  // Record::previousFramePosition
+        double length;    // box-ball rows: the block's length, seen or remembered
+        std::size_t index;
+        bool hasPrevious;
     };
 
     bool repeatsLastCall(Geometry geometry, std::size_t sites, std::int64_t step) const;
@@ -263,13 +278,22 @@ private:
     bool heightsDecide(std::size_t tall, std::size_t small, std::size_t tallPeak,
                        std::size_t smallPeak) const;
     void takePeak(std::size_t track, std::size_t peak, double offset, std::int64_t step);
+    // Buckets of equal width over the row, about a peak each, with the first
+    // peak at or after each: where a gate's peaks start, without a search.
+    void indexPeaks();
+    std::size_t peakBucket(double x) const;
+    // The first peak at or after low (of a binary search in position).
+    std::size_t firstPeakFrom(double low) const;
     template <typename Visit>
     void forPeaksNear(double predicted, double gate, Visit&& visit) const;
     void findContacts(std::int64_t step);
     // False when the sweep's ring distance shows that testPair would find
     // the two neither in contact nor past each other.
-    bool mayTouch(const Record& a, const Record& b, double distance) const;
-    void testPair(Record& a, Record& b, std::int64_t step);
+    bool mayTouch(const SweepTrack& a, const SweepTrack& b, double distance) const;
+    // Tracks ia and ib of m_alive, in the order the sweep meets them.
+    void testPair(std::size_t ia, std::size_t ib, std::int64_t step);
+    // m_sweep and m_ringOrder: the tracks by their place on the ring.
+    void sortForSweep();
     void updateContacts(std::int64_t step);
     void updatePairs();
     void checkIdentities();
@@ -308,7 +332,15 @@ private:
     std::vector<std::uint8_t> m_peakTaken;
     std::vector<std::uint8_t> m_trackTaken;
     std::vector<std::size_t> m_order;
-    std::vector<double> m_ringPositions;   // per track, by index in m_alive
+    std::vector<std::size_t> m_peakBuckets;  // indexPeaks: each bucket's first peak
+    double m_bucketScale = 0.0;              // buckets per site
+    bool m_peaksIndexed = false;             // else the peaks are out of order: searched
+    std::vector<std::size_t> m_peakFirst;    // per peak, its first candidate (linkPeaks)
+    // The tracks by place on the ring at the last call, as indices in
+    // m_alive: nearly the order of this call, which the sweep repairs.
+    std::vector<std::size_t> m_ringOrder;
+    std::vector<SweepTrack> m_sweep;
+    std::vector<std::size_t> m_newIndex;   // retireEnded: each track's place after it
     std::vector<std::size_t> m_group;      // union-find parent, then group root, per track
     std::vector<int> m_ids;                // the ids of m_alive, in its order (listIds)
     std::vector<std::size_t> m_groupSize;  // tracks per group root

@@ -23,10 +23,20 @@ namespace lattirune {
 namespace {
 
 TEST(TrackerFastPaths, BoxBallRunsGiveTheTracksOfTheStraightforwardTracker) {
-    // Rows and rings from sparse to crowded (blocks nearly all in contact),
-    // short rings whose blocks lap them many times (large unwrapped
-    // positions), and small limits that make the tracker drop collisions
-    // and thin points as it goes.
+    // Rows and rings from sparse to crowded (blocks nearly all in contact,
+    // merging so that tracks hide in each other's peaks), short rings whose
+    // blocks lap them many times (large unwrapped positions), and small
+    // limits that make the tracker drop collisions and thin points as it
+    // goes. Balls at random places, or:
+    enum class Layout {
+        Shuffled,
+        // Crowded about the seam, so that the first collisions straddle it
+        // and the ring order breaks there.
+        AtTheSeam,
+        // Pairs of balls at random gaps: many blocks of one length, whose
+        // peaks lie at equal distances from several tracks' predictions.
+        Pairs,
+    };
     struct RowCase {
         int boxes;
         int balls;
@@ -34,16 +44,43 @@ TEST(TrackerFastPaths, BoxBallRunsGiveTheTracksOfTheStraightforwardTracker) {
         int steps;
         std::size_t limit;  // points and collisions kept per track
         unsigned seed;
+        Layout layout = Layout::Shuffled;
     };
     const RowCase cases[] = {
-        {1000, 300, true, 400, 4096, 1}, {1000, 100, true, 400, 4096, 2}, {1000, 450, true, 300, 4096, 3},
-        {60, 20, true, 3000, 16, 4},     {37, 9, true, 4000, 8, 5},       {400, 60, false, 300, 4096, 6},
-        {1000, 300, false, 200, 32, 7},  {200, 40, true, 1500, 64, 8},
+        {1000, 300, true, 400, 4096, 1},
+        {1000, 100, true, 400, 4096, 2},
+        {1000, 450, true, 300, 4096, 3},
+        {1000, 490, true, 300, 4096, 9},
+        {60, 20, true, 3000, 16, 4},
+        {37, 9, true, 4000, 8, 5},
+        {400, 60, false, 300, 4096, 6},
+        {1000, 300, false, 200, 32, 7},
+        {200, 40, true, 1500, 64, 8},
+        {300, 60, true, 600, 4096, 10, Layout::AtTheSeam},
+        {1000, 120, true, 800, 4096, 11, Layout::AtTheSeam},
+        {500, 160, true, 600, 4096, 12, Layout::Pairs},
+        {1000, 400, true, 400, 4096, 13, Layout::Pairs},
+        {600, 120, false, 300, 4096, 14, Layout::Pairs},
     };
     for (const RowCase& c : cases) {
         std::mt19937 random(c.seed);
         std::vector<std::uint8_t> row(std::size_t(c.boxes), 0);
-        if (c.ring) {
+        if (c.layout == Layout::AtTheSeam) {
+            // The balls among the 3 x balls boxes centred on the seam.
+            std::fill_n(row.begin(), c.balls, std::uint8_t{1});
+            std::shuffle(row.begin(), row.begin() + 3 * c.balls, random);
+            std::rotate(row.begin(), row.begin() + 3 * c.balls / 2, row.end());
+        } else if (c.layout == Layout::Pairs) {
+            // Gaps of 1 to 4 boxes between pairs; the rest of the row empty
+            // (in a row, its second half).
+            row.clear();
+            const std::size_t room = std::size_t(c.ring ? c.boxes : c.boxes / 2);
+            for (int placed = 0; placed < c.balls && row.size() + 2 <= room; placed += 2) {
+                row.insert(row.end(), 2, std::uint8_t{1});
+                row.insert(row.end(), 1 + random() % 4, std::uint8_t{0});
+            }
+            row.resize(std::size_t(c.boxes), 0);
+        } else if (c.ring) {
             std::fill_n(row.begin(), c.balls, std::uint8_t{1});
             std::shuffle(row.begin(), row.end(), random);
         } else {
@@ -88,10 +125,8 @@ TEST(TrackerFastPaths, LatticeRunsGiveTheTracksOfTheStraightforwardTracker) {
         unsigned seed;
     };
     const RingCase cases[] = {
-        {300, 30, 1, 400, 11},
-        {1000, 60, 5, 200, 12},
-        {4000, 200, 5, 60, 13},
-        {97, 20, 3, 500, 14},
+        {300, 30, 1, 400, 11}, {1000, 60, 5, 200, 12}, {4000, 200, 5, 60, 13},
+        {97, 20, 3, 500, 14},  {2000, 25, 2, 150, 15},
     };
     for (const RingCase& c : cases) {
         auto state = std::make_unique<ModelState>();

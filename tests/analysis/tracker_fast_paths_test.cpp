@@ -116,17 +116,26 @@ TEST(TrackerFastPaths, BoxBallRunsGiveTheTracksOfTheStraightforwardTracker) {
 
 TEST(TrackerFastPaths, LatticeRunsGiveTheTracksOfTheStraightforwardTracker) {
     // A gas of pulses of random heights on rings of several sizes (crowded
-    // enough that they overtake each other), watched every few steps.
+    // enough that they overtake each other), watched every few steps; in gases
+    // of close heights the pulses trade heights as they pass, and the pairs
+    // in contact are linked by height.
     struct RingCase {
         int sites;
         int spacing;  // one pulse in this many sites, on average
         int stepsPerCall;
         int calls;
         unsigned seed;
+        double lowest = 0.2;  // the range of the heights
+        double highest = 2.0;
     };
     const RingCase cases[] = {
-        {300, 30, 1, 400, 11}, {1000, 60, 5, 200, 12}, {4000, 200, 5, 60, 13},
-        {97, 20, 3, 500, 14},  {2000, 25, 2, 150, 15},
+        {300, 30, 1, 400, 11},
+        {1000, 60, 5, 200, 12},
+        {4000, 200, 5, 60, 13},
+        {97, 20, 3, 500, 14},
+        {2000, 25, 2, 150, 15},
+        {1000, 30, 2, 600, 16, 0.8, 1.2},
+        {500, 20, 1, 1500, 17, 1.0, 1.3},
     };
     for (const RingCase& c : cases) {
         auto state = std::make_unique<ModelState>();
@@ -134,7 +143,7 @@ TEST(TrackerFastPaths, LatticeRunsGiveTheTracksOfTheStraightforwardTracker) {
         state->smallCMode = true;
         state->dropA = true;
         std::mt19937_64 random(c.seed);
-        std::uniform_real_distribution<double> height(0.2, 2.0);
+        std::uniform_real_distribution<double> height(c.lowest, c.highest);
         for (int i = 0; i < c.sites; ++i)
             state->profile[i] = random() % std::uint64_t(c.spacing) == 0 ? height(random) : 0.0;
         SolitonTracker fast;

@@ -3,22 +3,12 @@
 namespace lattirune {
 
 RingScanner ringScanner(LatticeLevel level) {
-    if (!latticeLevelAvailable(level)) return scanRingBaseline;
-    switch (level) {
-        case LatticeLevel::Baseline:
-            return scanRingBaseline;
 #if defined(__x86_64__)
-        case LatticeLevel::Avx2:
-            return scanRingAvx2;
-        case LatticeLevel::Avx512:
-            return scanRingAvx512;
+    return atLevel<RingScanner>(level, scanRingBaseline, scanRingAvx2, scanRingAvx512);
 #else
-        case LatticeLevel::Avx2:
-        case LatticeLevel::Avx512:
-            break;
-#endif
-    }
+    (void)level;
     return scanRingBaseline;
+#endif
 }
 
 }  // namespace lattirune

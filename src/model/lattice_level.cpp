@@ -49,22 +49,12 @@ LatticeLevel bestLatticeLevel() {
 }
 
 LatticeKernel latticeKernel(LatticeLevel level) {
-    if (!latticeLevelAvailable(level)) return runLatticeStepsBaseline;
-    switch (level) {
-        case LatticeLevel::Baseline:
-            return runLatticeStepsBaseline;
 #if defined(__x86_64__)
-        case LatticeLevel::Avx2:
-            return runLatticeStepsAvx2;
-        case LatticeLevel::Avx512:
-            return runLatticeStepsAvx512;
+    return atLevel<LatticeKernel>(level, runLatticeStepsBaseline, runLatticeStepsAvx2, runLatticeStepsAvx512);
 #else
-        case LatticeLevel::Avx2:
-        case LatticeLevel::Avx512:
-            break;
-#endif
-    }
+    (void)level;
     return runLatticeStepsBaseline;
+#endif
 }
 
 }  // namespace lattirune

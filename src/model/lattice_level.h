@@ -26,6 +26,22 @@ bool latticeLevelAvailable(LatticeLevel level);
 // The widest available level, found on the first call and fixed from then on.
 LatticeLevel bestLatticeLevel();
 
+// Of a function built once for each level, the build to run at `level`: the
+// baseline's where that level is not available.
+template <class Function>
+Function atLevel(LatticeLevel level, Function baseline, Function avx2, Function avx512) {
+    if (!latticeLevelAvailable(level)) return baseline;
+    switch (level) {
+        case LatticeLevel::Avx2:
+            return avx2;
+        case LatticeLevel::Avx512:
+            return avx512;
+        case LatticeLevel::Baseline:
+            break;
+    }
+    return baseline;
+}
+
 // LatticeStep at a given level, for tests and benchmarks that compare levels.
 // A level that is not available runs at the baseline instead.
 StepFault LatticeStepAt(ModelState& state, LatticeLevel level);

@@ -118,7 +118,9 @@ TEST(TrackerFastPaths, LatticeRunsGiveTheTracksOfTheStraightforwardTracker) {
     // A gas of pulses of random heights on rings of several sizes (crowded
     // enough that they overtake each other), watched every few steps; in gases
     // of close heights the pulses trade heights as they pass, and the pairs
-    // in contact are linked by height.
+    // in contact are linked by height. The crowded gas watched every 25 steps
+    // leaves a few pairs of tracks with each other's soliton after their
+    // contact, which the tracker then trades back (its identity checks).
     struct RingCase {
         int sites;
         int spacing;  // one pulse in this many sites, on average
@@ -136,6 +138,7 @@ TEST(TrackerFastPaths, LatticeRunsGiveTheTracksOfTheStraightforwardTracker) {
         {2000, 25, 2, 150, 15},
         {1000, 30, 2, 600, 16, 0.8, 1.2},
         {500, 20, 1, 1500, 17, 1.0, 1.3},
+        {1000, 10, 25, 600, 7, 0.8, 1.3},
     };
     for (const RingCase& c : cases) {
         auto state = std::make_unique<ModelState>();

@@ -34,14 +34,10 @@ double ProfileBackground(std::span<const double> values, std::vector<double>& sa
 }
 
 double ProfileSpread(std::span<const double> values, double background, std::vector<double>& sample) {
-    const std::size_t n = values.size();
-    if (n == 0) return 0.0;
-    const std::size_t count = std::min<std::size_t>(n, kBackgroundSampleSites);
-    sample.resize(count);
-    for (std::size_t k = 0; k < count; ++k) sample[k] = std::abs(values[(k * n) / count] - background);
-    const auto middle = sample.begin() + std::ptrdiff_t(count / 2);
-    std::nth_element(sample.begin(), middle, sample.end());
-    return 1.4826 * *middle;
+    if (values.empty()) return 0.0;
+    takeSample(values, sample);
+    for (double& value : sample) value = std::abs(value - background);
+    return 1.4826 * upperMedian(sample);
 }
 
 namespace {

@@ -16,7 +16,7 @@ void TrackingObserver::tickStepped(const TickEvent& event) {
 }
 
 SpaceTimeObserver::SpaceTimeObserver(const SpaceTimeObserver& other)
-    : on(other.on), cellRows(other.cellRows), history(other.history.memoryBound()) {}
+    : LabObserver(other), cellRows(other.cellRows), history(other.history.memoryBound()) {}
 
 SpaceTimeObserver& SpaceTimeObserver::operator=(const SpaceTimeObserver& other) {
     if (this != &other) {

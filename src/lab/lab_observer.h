@@ -26,6 +26,9 @@ struct TickEvent {
 class LabObserver {
 public:
     virtual ~LabObserver() = default;
+    // Whether it takes the ticks: an observer that is off is handed them and
+    // ignores them, and a run that nobody watches need not hand them at all.
+    bool on = false;
     // "Go": a run begins, its step count from 0.
     virtual void runStarted() = 0;
     // After each tick that stepped (a preview, a tick ended by the blow-up
@@ -39,7 +42,6 @@ class TrackingObserver final : public LabObserver {
 public:
     TrackingObserver() { tracker.setSpuriousRule(kDefaultSpuriousRule); }
 
-    bool on = false;
     SolitonTracker tracker;
 
     void runStarted() override { tracker.reset(); }
@@ -71,7 +73,6 @@ public:
     SpaceTimeObserver(SpaceTimeObserver&&) = default;
     SpaceTimeObserver& operator=(SpaceTimeObserver&&) = default;
 
-    bool on = false;
     bool cellRows = false;  // the rows held are box-ball cells
     SpaceTimeHistory history;
     // Sites of the ring whose rows are held: history.sites(), or more when

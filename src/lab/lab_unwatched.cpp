@@ -110,7 +110,9 @@ std::int64_t Lab::quietTicks(LatticeRowRun& rows, std::int64_t ticks, std::int64
     // ticks of a group after one that ends the stretch are undone by going
     // back to the row that tick started from.
     const int width = groupWidth(n);
-    const bool observed = m_spaceTime.on || m_tracking.on;
+    const auto watchers = observers();
+    const bool observed = std::any_of(watchers.begin(), watchers.end(),
+                                      [](const LabObserver* observer) { return observer->on; });
     clearFaultFlags();
     for (;;) {
         // The ticks that the step counts let go.
@@ -152,7 +154,7 @@ std::int64_t Lab::quietTicks(LatticeRowRun& rows, std::int64_t ticks, std::int64
             // The row this tick ended with is the one the next tick starts from.
             if (observed) {
                 const TickEvent event{count, false, false, std::span(rows.kept(j + 1), std::size_t(n)), {}};
-                for (LabObserver* observer : observers()) observer->tickStepped(event);
+                for (LabObserver* observer : watchers) observer->tickStepped(event);
             }
         }
         if (j < group) {

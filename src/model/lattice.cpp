@@ -269,11 +269,15 @@ StepFault LatticeStepsAt(ModelState& state, std::int32_t steps, LatticeLevel lev
 // model's scratch, and must not overwrite them. Slot k of the rows is
 // slots[k]; slots[cur] holds the profile, and slots[0 ... cur - 1] the rows
 // kept since keep(). One slot more is the spare of a call of several steps.
+//
+// The storage is left uninitialised: every slot is written (load, a step)
+// before it is read, and zeroing the rows of a ring of millions of sites cost
+// a pass over tens of megabytes on every run of ticks.
 struct LatticeRowRun::Rows {
     Rows(const ModelState& state, int n, int keptRows)
         : slotCount(keptRows + 2),
           stride(rowStride(n)),
-          storage(std::make_unique<double[]>(roomForRows(slotCount, stride))),
+          storage(std::make_unique_for_overwrite<double[]>(roomForRows(slotCount, stride))),
           job(jobFor(state, n, nullptr, nullptr)) {  // steps() sets the rows
         double* const first = firstAlignedSite(storage.get(), slotCount, stride);
         for (int k = 0; k < slotCount; ++k) slots[std::size_t(k)] = first + std::size_t(k) * stride;

@@ -121,6 +121,7 @@ TEST(TrackerFastPaths, LatticeRunsGiveTheTracksOfTheStraightforwardTracker) {
     // in contact are linked by height. The crowded gas watched every 25 steps
     // leaves a few pairs of tracks with each other's soliton after their
     // contact, which the tracker then trades back (its identity checks).
+    // Small point limits thin the tracks' points while they are traded.
     struct RingCase {
         int sites;
         int spacing;  // one pulse in this many sites, on average
@@ -129,6 +130,7 @@ TEST(TrackerFastPaths, LatticeRunsGiveTheTracksOfTheStraightforwardTracker) {
         unsigned seed;
         double lowest = 0.2;  // the range of the heights
         double highest = 2.0;
+        std::size_t limit = 4096;  // points kept per track
     };
     const RingCase cases[] = {
         {300, 30, 1, 400, 11},
@@ -139,6 +141,9 @@ TEST(TrackerFastPaths, LatticeRunsGiveTheTracksOfTheStraightforwardTracker) {
         {1000, 30, 2, 600, 16, 0.8, 1.2},
         {500, 20, 1, 1500, 17, 1.0, 1.3},
         {1000, 10, 25, 600, 7, 0.8, 1.3},
+        {1000, 10, 25, 600, 7, 0.8, 1.3, 2},
+        {1000, 10, 25, 600, 7, 0.8, 1.3, 13},
+        {500, 20, 1, 1500, 17, 1.0, 1.3, 100},
     };
     for (const RingCase& c : cases) {
         auto state = std::make_unique<ModelState>();
@@ -149,15 +154,18 @@ TEST(TrackerFastPaths, LatticeRunsGiveTheTracksOfTheStraightforwardTracker) {
         std::uniform_real_distribution<double> height(c.lowest, c.highest);
         for (int i = 0; i < c.sites; ++i)
             state->profile[i] = random() % std::uint64_t(c.spacing) == 0 ? height(random) : 0.0;
-        SolitonTracker fast;
-        reference::ReferenceTracker plain;
+        TrackerSettings settings;
+        settings.maxPointsPerTrack = c.limit;
+        SolitonTracker fast(settings);
+        reference::ReferenceTracker plain(settings);
         for (int call = 0; call < c.calls; ++call) {
             const std::span<const double> profile(state->profile.data(), std::size_t(c.sites));
             fast.observe(profile, state->tickCount);
             plain.observe(profile, state->tickCount);
             for (int s = 0; s < c.stepsPerCall; ++s) ASSERT_EQ(LatticeStep(*state), StepFault::None);
         }
-        const std::string where = std::to_string(c.sites) + " sites, seed " + std::to_string(c.seed);
+        const std::string where = std::to_string(c.sites) + " sites, seed " + std::to_string(c.seed) + ", " +
+                                  std::to_string(c.limit) + " points";
         const auto got = fast.tracks();
         ASSERT_FALSE(got.empty()) << where;
         expectSameTracks(got, plain.tracks(), where);

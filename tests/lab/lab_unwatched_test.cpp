@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -266,6 +267,57 @@ const std::vector<UnwatchedCase>& unwatchedCases() {
                              lab.setTracking(w.tracked);
                          },
                          100000, kUnlimitedSteps, StopReason::Fault});
+        }
+        // Gases of pulses on rings of one tick per group, followed by the
+        // tracker: ticks of several steps, the history beside the tracker,
+        // and a run whose values overflow a group deep into it, which tick()
+        // then makes again.
+        struct Gas {
+            const char* what;
+            int sites;
+            std::int32_t stepsPerTick;
+            bool recorded;
+            bool overflows;
+            std::int64_t ticks;
+        };
+        for (const Gas g :
+             {Gas{"tracked: a gas of pulses on a long ring", kParallelRing + 3, 1, false, false, 60},
+              Gas{"tracked: a gas on a long ring, three steps a tick", 3 * 65536 + 1, 3, false, false, 25},
+              Gas{"tracked and recorded: a gas on a long ring", kParallelRing + 2048, 1, true, false, 40},
+              Gas{"tracked: a gas on a long ring until a value overflows", kParallelRing + 3, 1, false, true,
+                  100000}}) {
+            r.push_back({g.what,
+                         [g](Lab& lab) {
+                             (void)lab.setPoints(g.sites);
+                             (void)lab.setStepThreads(1);
+                             ModelState& m = heldModel(lab);
+                             m.trackInvariants = false;
+                             m.arrivalWatch = false;
+                             m.stepsPerTick = g.stepsPerTick;
+                             m.stopTick = 1000000;
+                             m.smallCMode = !g.overflows;
+                             m.dropA = true;
+                             std::mt19937_64 random(g.sites);
+                             std::uniform_real_distribution<double> height(0.2, 2.0);
+                             for (int i = 0; i < g.sites; ++i)
+                                 m.profile[i] = random() % 200 == 0 ? height(random) : 0.0;
+                             if (g.overflows) {
+                                 // The unstable scheme of the overflow above,
+                                 // the pulses standing on its level.
+                                 m.dropB = true;
+                                 m.allowNegative = true;
+                                 m.coefC = 0.5;
+                                 for (int i = 0; i < g.sites; ++i)
+                                     m.profile[i] = m.profile[i] * 1e299 - 1e300;
+                                 m.profile[0] = -1.0000001e300;
+                             }
+                             lab.setTracking(true);
+                             // Tracks of the few steps these runs last count.
+                             lab.setSpuriousRule({g.stepsPerTick > 1 ? 2.0 : 0.0, 10});
+                             lab.setSpaceTimeRecording(g.recorded);
+                         },
+                         g.ticks, kUnlimitedSteps, g.overflows ? StopReason::Fault : StopReason::None, false,
+                         true});
         }
         r.push_back({"recorded: division by zero on the first step",
                      [](Lab& lab) {

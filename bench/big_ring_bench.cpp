@@ -91,13 +91,13 @@ BENCHMARK(BM_BigRingLabTick)->ArgName("sites")->Arg(1000000)->Unit(benchmark::kM
 // them when range(1) is 1: the tracker reads the profile the step has just
 // written, as in a run, so the difference of the two figures is its cost per
 // site beside a step's.
-void BM_BigRingTrackedTick(benchmark::State& bench) {
+void runTicksWatched(benchmark::State& bench, bool tracking, bool recording) {
     const int n = int(bench.range(0));
     auto lab = std::make_unique<Lab>();
     (void)lab->setPoints(n);
     (void)lab->setStepThreads(1);
-    lab->setSpaceTimeRecording(false);
-    lab->setTracking(bench.range(1) != 0);
+    lab->setSpaceTimeRecording(recording);
+    lab->setTracking(tracking);
     ModelState& model = LabTestAccess::model(*lab);
     pulseGas(model, n);
     model.stepsPerTick = 1;
@@ -112,9 +112,18 @@ void BM_BigRingTrackedTick(benchmark::State& bench) {
         benchmark::DoNotOptimize(lab->runTicks(kTicks, std::numeric_limits<std::int64_t>::max()));
     perSiteStep(bench, double(kTicks) * n);
 }
+void BM_BigRingTrackedTick(benchmark::State& bench) { runTicksWatched(bench, bench.range(1) != 0, false); }
 BENCHMARK(BM_BigRingTrackedTick)
     ->ArgNames({"sites", "tracking"})
     ->ArgsProduct({{100000, 1000000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+// The same ticks with the space-time history taking each row, decimated to
+// its width, when range(1) is 1.
+void BM_BigRingRecordedTick(benchmark::State& bench) { runTicksWatched(bench, false, bench.range(1) != 0); }
+BENCHMARK(BM_BigRingRecordedTick)
+    ->ArgNames({"sites", "recording"})
+    ->ArgsProduct({{1000000}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 // The tracker's look at one tick of a gas of pulses on range(0) sites,

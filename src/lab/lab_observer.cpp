@@ -1,6 +1,9 @@
 #include "lab/lab_observer.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <type_traits>
 
 namespace lattirune {
 
@@ -31,6 +34,39 @@ SpaceTimeObserver& SpaceTimeObserver::operator=(const SpaceTimeObserver& other) 
 
 namespace {
 
+// The largest of sites[0 ... count-1] as std::max gives it from the first
+// on, one site after the other.
+template <class Value>
+double foldLargest(const Value* sites, std::size_t count) {
+    double largest = double(sites[0]);
+    for (std::size_t i = 1; i < count; ++i) largest = std::max(largest, double(sites[i]));
+    return largest;
+}
+
+// The same in independent chains, one per lane, each started at the first
+// site: the one chain as long as the ring took twice as long. Combined, the
+// chains give the fold's result (a NaN as the first site stays, a later NaN
+// is never taken, equal values have the same bits) except for the sign of a
+// zero maximum: the fold keeps whichever of -0 and +0 comes first, so such a
+// column is folded again one site after the other.
+template <class Value>
+double largestOf(const Value* sites, std::size_t count) {
+    constexpr std::size_t kLanes = 8;
+    const double first = double(sites[0]);
+    std::array<double, kLanes> lanes;
+    lanes.fill(first);
+    std::size_t i = 1;
+    for (; i + kLanes <= count; i += kLanes)
+        for (std::size_t k = 0; k < kLanes; ++k) lanes[k] = std::max(lanes[k], double(sites[i + k]));
+    double largest = first;
+    for (const double lane : lanes) largest = std::max(largest, lane);
+    for (; i < count; ++i) largest = std::max(largest, double(sites[i]));
+    if constexpr (std::is_floating_point_v<Value>) {
+        if (largest == 0.0) return foldLargest(sites, count);
+    }
+    return largest;
+}
+
 // Column j of a ring of n > kSpaceTimeWidestRow sites: the largest of the
 // sites it holds, taken from the first on.
 template <class Value>
@@ -41,9 +77,7 @@ void decimate(std::span<const Value> sites, std::vector<double>& row) {
     for (int j = 0; j < kWidth; ++j) {
         const auto from = std::size_t(firstSiteOfColumn(j, kWidth, n));
         const auto to = std::size_t(firstSiteOfColumn(j + 1, kWidth, n));
-        double largest = double(sites[from]);
-        for (std::size_t i = from + 1; i < to; ++i) largest = std::max(largest, double(sites[i]));
-        row.push_back(largest);
+        row.push_back(largestOf(sites.data() + from, to - from));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cfenv>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <random>
 #include <vector>
@@ -197,6 +198,46 @@ TEST(BigRingTest, TheSpaceTimeHistoryHoldsALongRingDecimatedToItsTallestValues) 
     observer.tickStepped(TickEvent{5, false, false, std::span(y).first(50), cells});
     EXPECT_EQ(observer.history.sites(), 50);
     EXPECT_EQ(observer.ringSites, 50);
+}
+
+TEST(BigRingTest, ADecimatedColumnIsTheLargestOfItsSitesTakenFromTheFirstOn) {
+    // Columns of 40 or 41 sites, several times the chains the decimation
+    // folds in side by side, filled from a few values that are hard on a
+    // maximum: a NaN is kept only as a column's first site, and of -0 and +0
+    // the first one counts when nothing is larger.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double values[] = {nan, -0.0, 0.0, -inf, -1.5, 2.5, inf, 1e-310};
+    const int n = 40 * kSpaceTimeWidestRow + 2000;
+    std::mt19937 random(5);
+    std::vector<double> y;
+    for (int i = 0; i < n; ++i) {
+        // Some columns draw from the values up to the zeros only, so that a
+        // zero is their largest.
+        const bool lowColumn = (std::int64_t(i) * kSpaceTimeWidestRow / n) % 3 == 0;
+        y.push_back(values[random() % (lowColumn ? 4u : 8u)]);
+    }
+    SpaceTimeObserver observer;
+    observer.on = true;
+    observer.tickStepped(TickEvent{1, false, false, y, {}});
+    ASSERT_EQ(observer.history.sites(), kSpaceTimeWidestRow);
+    const auto row = observer.history.row(0);
+    int zeros = 0;
+    int nans = 0;
+    for (int j = 0; j < kSpaceTimeWidestRow; ++j) {
+        const std::int64_t from = std::int64_t(j) * n / kSpaceTimeWidestRow;
+        const std::int64_t to = std::int64_t(j + 1) * n / kSpaceTimeWidestRow;
+        double largest = y[std::size_t(from)];
+        for (std::int64_t i = from + 1; i < to; ++i)
+            largest = largest < y[std::size_t(i)] ? y[std::size_t(i)] : largest;
+        zeros += largest == 0.0;
+        nans += largest != largest;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(row[std::size_t(j)]), std::bit_cast<std::uint64_t>(largest))
+            << "column " << j << ": " << row[std::size_t(j)] << " against " << largest;
+    }
+    // The table held the cases it is made for.
+    EXPECT_GT(zeros, 100);
+    EXPECT_GT(nans, 100);
 }
 
 }  // namespace

@@ -177,6 +177,22 @@ const Setting kSettings[] = {
          s.allowNegative = true;
          s.smallCMode = true;
      }},
+    // With a term off, (0 + b*y) + c is not b*y + c where b*y is -0 and c
+    // is -0 too: b > 0 makes b*y = -0 at the sites that hold -0.
+    {"a off, b > 0, c = -0, negatives kept",
+     [](ModelState& s) {
+         s.dropA = true;
+         s.coefB = 0.03;
+         s.coefC = -0.0;
+         s.allowNegative = true;
+     }},
+    {"b off, a < 0, c = -0, negatives kept",
+     [](ModelState& s) {
+         s.dropB = true;
+         s.coefA = -0.05;
+         s.coefC = -0.0;
+         s.allowNegative = true;
+     }},
 };
 
 const int kSizes[] = {1, 2, 3, 30, 199, 1024};

@@ -4,26 +4,17 @@
 
 #if defined(__AVX2__)
 
-#include <immintrin.h>
-
 #include "analysis/ring_scan_body.h"
+#include "model/vector_lanes.h"
 
 namespace lattirune {
 
 namespace {
 
-struct Avx2Ops {
-    using Vector = __m256d;
-    static constexpr int kWidth = 4;
+struct Avx2Ops : Avx2Lanes {
     // Wide blocks share the work done once a block (its lowest value, its
     // bits kept) among more sites.
     static constexpr int kBlock = 32;
-    static Vector load(const double* p) { return _mm256_loadu_pd(p); }
-    static void store(double* p, Vector v) { _mm256_storeu_pd(p, v); }
-    static Vector broadcast(double x) { return _mm256_set1_pd(x); }
-    static Vector zero() { return _mm256_setzero_pd(); }
-    static Vector add(Vector a, Vector b) { return _mm256_add_pd(a, b); }
-    static Vector sub(Vector a, Vector b) { return _mm256_sub_pd(a, b); }
     static Vector orBits(Vector a, Vector b) { return _mm256_or_pd(a, b); }
     static Vector min(Vector a, Vector b) { return _mm256_min_pd(a, b); }
     // Signalling comparisons, as the scalar > and >= of the sites after the blocks.

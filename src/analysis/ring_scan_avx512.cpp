@@ -4,27 +4,18 @@
 
 #if defined(__AVX512F__)
 
-#include <immintrin.h>
-
 #include "analysis/ring_scan_body.h"
+#include "model/vector_lanes.h"
 
 namespace lattirune {
 
 namespace {
 
-struct Avx512Ops {
-    using Vector = __m512d;
-    static constexpr int kWidth = 8;
+struct Avx512Ops : Avx512Lanes {
     // Wide blocks share the work done once a block (its lowest value, its
     // bits kept) among more sites.
     static constexpr int kBlock = 32;
     static constexpr __mmask8 kAll = 0xff;
-    static Vector load(const double* p) { return _mm512_loadu_pd(p); }
-    static void store(double* p, Vector v) { _mm512_storeu_pd(p, v); }
-    static Vector broadcast(double x) { return _mm512_set1_pd(x); }
-    static Vector zero() { return _mm512_setzero_pd(); }
-    static Vector add(Vector a, Vector b) { return _mm512_add_pd(a, b); }
-    static Vector sub(Vector a, Vector b) { return _mm512_sub_pd(a, b); }
     // AVX-512F has the bitwise or of integers only (that of doubles is DQ's).
     static Vector orBits(Vector a, Vector b) {
         return _mm512_castsi512_pd(_mm512_or_si512(_mm512_castpd_si512(a), _mm512_castpd_si512(b)));

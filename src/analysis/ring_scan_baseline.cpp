@@ -2,26 +2,15 @@
 // instruction with SSE2, which all of x86-64 has; one at a time elsewhere.
 
 #include "analysis/ring_scan_body.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "model/vector_lanes.h"
 
 namespace lattirune {
 
 namespace {
 
 #if defined(__SSE2__)
-struct BaselineOps {
-    using Vector = __m128d;
-    static constexpr int kWidth = 2;
+struct BaselineOps : Sse2Lanes {
     static constexpr int kBlock = 16;
-    static Vector load(const double* p) { return _mm_loadu_pd(p); }
-    static void store(double* p, Vector v) { _mm_storeu_pd(p, v); }
-    static Vector broadcast(double x) { return _mm_set1_pd(x); }
-    static Vector zero() { return _mm_setzero_pd(); }
-    static Vector add(Vector a, Vector b) { return _mm_add_pd(a, b); }
-    static Vector sub(Vector a, Vector b) { return _mm_sub_pd(a, b); }
     static Vector orBits(Vector a, Vector b) { return _mm_or_pd(a, b); }
     static Vector min(Vector a, Vector b) { return _mm_min_pd(a, b); }
     static unsigned rises(Vector v, Vector left, Vector right) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/same_tracks.h"
+#include "lattice_levels.h"
 #include "model/lattice_level.h"
 #include "reference_tracker.h"
 #include "tracker_fixture.h"
@@ -174,13 +175,7 @@ TEST(TrackerFastPaths, LatticeRunsGiveTheTracksOfTheStraightforwardTracker) {
 
 // The peak finder at each instruction set of the lattice step that this
 // processor runs (its pass over the ring is built for each).
-class PeakFinderLevel : public testing::TestWithParam<LatticeLevel> {
-protected:
-    void SetUp() override {
-        if (!latticeLevelAvailable(GetParam()))
-            GTEST_SKIP() << "this processor has no " << latticeLevelName(GetParam());
-    }
-};
+class PeakFinderLevel : public AtEachLatticeLevel {};
 
 TEST_P(PeakFinderLevel, PeaksOfAnyProfileAreThoseOfTheScanFromTheLowestSite) {
     // Profiles made to be hard on the scan: few distinct levels (plateaus,
@@ -231,10 +226,7 @@ TEST_P(PeakFinderLevel, PeaksOfAnyProfileAreThoseOfTheScanFromTheLowestSite) {
     EXPECT_GT(peaksSeen, profiles);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, PeakFinderLevel, testing::ValuesIn(kLatticeLevels),
-                         [](const testing::TestParamInfo<LatticeLevel>& info) {
-                             return std::string(latticeLevelName(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryLevel, PeakFinderLevel, testing::ValuesIn(kLatticeLevels), levelTestName);
 
 }  // namespace
 }  // namespace lattirune

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "lattice_levels.h"
 #include "model/lattice.h"
 #include "model/model_state.h"
 #include "special_values.h"
@@ -210,13 +211,7 @@ std::unique_ptr<ModelState> makeState(int n) {
     return state;
 }
 
-class LatticeLevelTest : public testing::TestWithParam<LatticeLevel> {
-protected:
-    void SetUp() override {
-        if (!latticeLevelAvailable(GetParam()))
-            GTEST_SKIP() << "this processor has no " << latticeLevelName(GetParam());
-    }
-};
+class LatticeLevelTest : public AtEachLatticeLevel {};
 
 TEST_P(LatticeLevelTest, MatchesThePlainFormulaBitForBit) {
     for (const Profile& profile : kProfiles) {
@@ -330,10 +325,7 @@ TEST_P(LatticeLevelTest, NaNInTheProfileIsNoFaultAndLeavesNoFlag) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, LatticeLevelTest, testing::ValuesIn(kLatticeLevels),
-                         [](const testing::TestParamInfo<LatticeLevel>& info) {
-                             return std::string(latticeLevelName(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryLevel, LatticeLevelTest, testing::ValuesIn(kLatticeLevels), levelTestName);
 
 TEST(LatticeLevelChoiceTest, BestLevelIsTheWidestAvailable) {
     EXPECT_TRUE(latticeLevelAvailable(LatticeLevel::Baseline));

@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -21,6 +23,7 @@
 #include "model/lattice.h"
 #include "model/lattice_level.h"
 #include "model/model_state.h"
+#include "tracker_floor.h"
 
 namespace lattirune {
 namespace {
@@ -161,6 +164,57 @@ BENCHMARK(BM_BigRingTrackerObserve)
     ->Arg(100000)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
+
+// The floor under the bench above (see tracker_floor.h): the same frames'
+// peaks found, and each of the tracker's own sightings of them taken into
+// its track's fits, as the tracker must at the least. A pulse is isolated
+// when no other peak is within the tracker's collision distance.
+void BM_BigRingTrackerFloor(benchmark::State& bench) {
+    const int n = int(bench.range(0));
+    auto state = std::make_unique<ModelState>();
+    pulseGas(*state, n);
+    state->stepThreads = 1;
+    std::vector<std::vector<double>> frames;
+    for (int f = 0; f < 8; ++f) {
+        frames.emplace_back(state->profile.data(), state->profile.data() + n);
+        LatticeSteps(*state, 5);
+    }
+    SolitonTracker tracker;
+    const PeakRule rule = tracker.settings().peaks;
+    PeakScratch scratch;
+    std::vector<std::vector<SolitonPeak>> peaks(frames.size());
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+        tracker.observe(std::span<const double>(frames[f]), std::int64_t(5 * f));
+        FindProfilePeaks(frames[f], rule, scratch, peaks[f]);
+    }
+    const double near = tracker.settings().collisionDistance;
+    const auto isolated = [&](const std::vector<SolitonPeak>& found, std::size_t i) {
+        const auto apart = [&](std::size_t j) {
+            const double d = std::abs(found[j].position - found[i].position);
+            return std::min(d, double(n) - d) >= near;
+        };
+        return found.size() < 2 ||
+               (apart((i + 1) % found.size()) && apart((i + found.size() - 1) % found.size()));
+    };
+    const auto calls = FloorCalls(tracker.tracks(), peaks, 0, 5, double(n), isolated);
+    TrackerFloor floor(tracker.tracks().size());
+    std::vector<SolitonPeak> found;
+    std::size_t frame = 0;
+    for (auto _ : bench) {
+        if (frame == frames.size()) {
+            bench.PauseTiming();
+            floor.reset();
+            frame = 0;
+            bench.ResumeTiming();
+        }
+        FindProfilePeaks(frames[frame], rule, scratch, found);
+        benchmark::DoNotOptimize(floor.take(calls[frame], true));
+        ++frame;
+    }
+    perSiteStep(bench, double(n));
+    bench.counters["sightings per call"] = double(calls[0].size());
+}
+BENCHMARK(BM_BigRingTrackerFloor)->ArgName("sites")->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The peak finder alone on one tick of a gas of pulses on range(0) sites
 // (the profile after 40 steps, in the cache as the step leaves it in a run),

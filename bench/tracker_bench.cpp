@@ -8,6 +8,7 @@
 #include <memory>
 #include <random>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "analysis/soliton_tracker.h"
@@ -15,6 +16,7 @@
 #include "model/box_ball_ring.h"
 #include "model/lattice.h"
 #include "model/model_state.h"
+#include "tracker_floor.h"
 
 namespace {
 
@@ -102,36 +104,40 @@ void BM_ObserveCells(benchmark::State& bench) {
 }
 BENCHMARK(BM_ObserveCells)->Name("Tracker/observeCells 1024 boxes, 6 blocks")->Unit(benchmark::kMicrosecond);
 
-// The tracker alone on the laboratory's periodic row of 1000 boxes with 300
-// balls at random places (about 200 blocks, nearly all in contact with a
-// neighbour at any step): the frames of 1000 ring steps are made once and
-// fed in a loop, restarting the tracker after the last. To be compared with
-// "RingStep/1000 boxes, 300 balls", the step that makes one such frame.
-void BM_ObserveCellsRandomRing(benchmark::State& bench) {
-    constexpr std::size_t kBoxes = 1000;
-    constexpr int kSteps = 1000;
+// The laboratory's periodic row of 1000 boxes with 300 balls at random
+// places (about 200 blocks, of which about a quarter are in contact with a
+// neighbour at any step): 1000 ring steps, made once.
+constexpr std::size_t kRingBoxes = 1000;
+constexpr int kRingSteps = 1000;
+std::span<const std::uint8_t> randomRingFrame(int step) {
     static const std::vector<std::uint8_t> frames = [] {
-        std::vector<std::uint8_t> ring(kBoxes, 0);
+        std::vector<std::uint8_t> ring(kRingBoxes, 0);
         std::fill_n(ring.begin(), 300, std::uint8_t{1});
         std::mt19937 random(300);
         std::shuffle(ring.begin(), ring.end(), random);
-        std::vector<std::uint8_t> out(kBoxes * kSteps);
-        for (int s = 0; s < kSteps; ++s) {
-            std::copy(ring.begin(), ring.end(), out.begin() + std::ptrdiff_t(s) * std::ptrdiff_t(kBoxes));
+        std::vector<std::uint8_t> out(kRingBoxes * kRingSteps);
+        for (int s = 0; s < kRingSteps; ++s) {
+            std::copy(ring.begin(), ring.end(), out.begin() + std::ptrdiff_t(s) * std::ptrdiff_t(kRingBoxes));
             (void)lattirune::RingStep(ring);
         }
         return out;
     }();
+    return {frames.data() + std::size_t(step) * kRingBoxes, kRingBoxes};
+}
+
+// The tracker alone on those frames, fed in a loop, restarting the tracker
+// after the last. To be compared with "RingStep/1000 boxes, 300 balls", the
+// step that makes one such frame.
+void BM_ObserveCellsRandomRing(benchmark::State& bench) {
     SolitonTracker tracker;
     int step = 0;
     std::size_t alive = 0;
     for (auto _ : bench) {
-        if (step == kSteps) {
+        if (step == kRingSteps) {
             step = 0;
             tracker.reset();
         }
-        tracker.observeCells(
-            std::span<const std::uint8_t>(frames.data() + std::size_t(step) * kBoxes, kBoxes), step, true);
+        tracker.observeCells(randomRingFrame(step), step, true);
         ++step;
     }
     for (const auto& t : tracker.tracks()) alive += t.alive ? 1 : 0;
@@ -139,6 +145,60 @@ void BM_ObserveCellsRandomRing(benchmark::State& bench) {
 }
 BENCHMARK(BM_ObserveCellsRandomRing)
     ->Name("Tracker/observeCells 1000-box ring, 300 random balls")
+    ->Unit(benchmark::kMicrosecond);
+
+// The floor under the bench above (see tracker_floor.h): the same frames'
+// blocks found, and each of the tracker's own sightings of them taken into
+// its track's fits, as the tracker must at the least. A block is isolated
+// when the gap in front of it is at least its length and the gap behind at
+// least the length of the block behind (the tracker's contact rule).
+void BM_ObserveCellsRandomRingFloor(benchmark::State& bench) {
+    static const auto calls = [] {
+        SolitonTracker tracker;
+        std::vector<std::vector<lattirune::SolitonPeak>> peaks(kRingSteps);
+        for (int s = 0; s < kRingSteps; ++s) {
+            tracker.observeCells(randomRingFrame(s), s, true);
+            lattirune::FindBallBlocks(randomRingFrame(s), peaks[std::size_t(s)], true);
+        }
+        const double n = kRingBoxes;
+        const auto gapAfter = [n](const std::vector<lattirune::SolitonPeak>& blocks, std::size_t i) {
+            const auto& a = blocks[i];
+            const auto& b = blocks[(i + 1) % blocks.size()];
+            double distance = b.position - a.position;
+            if (distance <= 0.0) distance += n;
+            return distance - 0.5 * (a.amplitude + b.amplitude);
+        };
+        const auto isolated = [&](const std::vector<lattirune::SolitonPeak>& blocks, std::size_t i) {
+            const std::size_t behind = (i + blocks.size() - 1) % blocks.size();
+            return gapAfter(blocks, i) >= blocks[i].amplitude &&
+                   gapAfter(blocks, behind) >= blocks[behind].amplitude;
+        };
+        return std::pair{lattirune::FloorCalls(tracker.tracks(), peaks, 0, 1, n, isolated),
+                         tracker.tracks().size()};
+    }();
+    lattirune::TrackerFloor floor(calls.second);
+    std::vector<lattirune::SolitonPeak> blocks;
+    int step = 0;
+    for (auto _ : bench) {
+        if (step == kRingSteps) {
+            step = 0;
+            floor.reset();
+        }
+        lattirune::FindBallBlocks(randomRingFrame(step), blocks, true);
+        benchmark::DoNotOptimize(floor.take(calls.first[std::size_t(step)], false));
+        ++step;
+    }
+    std::size_t sightings = 0;
+    std::size_t isolated = 0;
+    for (const auto& call : calls.first) {
+        sightings += call.size();
+        for (const auto& s : call) isolated += s.isolated ? 1 : 0;
+    }
+    bench.counters["sightings per call"] = double(sightings) / kRingSteps;
+    bench.counters["isolated per call"] = double(isolated) / kRingSteps;
+}
+BENCHMARK(BM_ObserveCellsRandomRingFloor)
+    ->Name("Tracker/floor of observeCells 1000-box ring, 300 random balls")
     ->Unit(benchmark::kMicrosecond);
 
 // The report after a run of 512 ticks: six tracks of 512 points each.

@@ -1,8 +1,11 @@
 #include "analysis/soliton_peaks.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "analysis/ring_scan.h"
 
@@ -207,20 +210,61 @@ void FindProfilePeaksAt(std::span<const double> profile, const PeakRule& rule, P
     findProfilePeaks(profile, rule, scratch, peaks, ringScanner(level));
 }
 
+namespace {
+
+// Bit k set where cells[k] holds a ball, of 64 cells. Eight cells a load
+// (the bytes in memory order, so on a little-endian machine): a byte's high
+// bit is set, without a branch, where any of its bits is, and one
+// multiplication gathers the eight high bits.
+static_assert(std::endian::native == std::endian::little, "ballMask reads cells in little-endian words");
+std::uint64_t ballMask(const std::uint8_t* cells) {
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    constexpr std::uint64_t kGather = 0x0002040810204081ull;  // byte k's high bit to bit 56 + k
+    std::uint64_t mask = 0;
+    for (std::size_t at = 0; at < 64; at += 8) {
+        std::uint64_t bytes;
+        std::memcpy(&bytes, cells + at, 8);
+        const std::uint64_t full = (((bytes & kLow7) + kLow7) | bytes) & kHigh;
+        mask |= ((full * kGather) >> 56) << at;
+    }
+    return mask;
+}
+
+}  // namespace
+
 void FindBallBlocks(std::span<const std::uint8_t> cells, std::vector<SolitonPeak>& peaks, bool ring) {
     peaks.clear();
     const std::size_t n = cells.size();
-    std::size_t p = 0;
-    while (p < n) {
-        if (cells[p] == 0) {
-            ++p;
-            continue;
-        }
-        const std::size_t start = p;
-        while (p < n && cells[p] != 0) ++p;
-        const double length = double(p - start);
+    const auto addBlock = [&peaks](std::size_t start, std::size_t end) {
+        const double length = double(end - start);
         peaks.push_back({double(start) + 0.5 * (length - 1.0), length});
+    };
+    // A block starts at a ball after an empty box (or the row's start) and
+    // ends at an empty box after a ball: edges alternate, start first.
+    std::size_t start = 0;
+    std::uint64_t previous = 0;           // the last word's last cell, as bit 0
+    std::array<std::uint8_t, 64> tail{};  // the row's last cells, then empty boxes
+    for (std::size_t base = 0; base < n; base += 64) {
+        const std::uint8_t* word = cells.data() + base;
+        if (n - base < 64) {
+            std::copy(word, cells.data() + n, tail.begin());
+            word = tail.data();
+        }
+        const std::uint64_t balls = ballMask(word);
+        const std::uint64_t before = (balls << 1) | previous;
+        const std::uint64_t starts = balls & ~before;
+        for (std::uint64_t edges = starts | (~balls & before); edges != 0; edges &= edges - 1) {
+            const std::size_t at = base + std::size_t(std::countr_zero(edges));
+            if (at >= n) break;  // the empty boxes past the row's end
+            if ((starts >> (at - base)) & 1)
+                start = at;
+            else
+                addBlock(start, at);
+        }
+        previous = balls >> 63;
     }
+    if (n > 0 && cells.back() != 0) addBlock(start, n);
     // A full row has no seam to join across.
     if (!ring || peaks.size() < 2 || cells.front() == 0 || cells.back() == 0) return;
     const double first = peaks.front().amplitude;

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace lattirune {
@@ -165,6 +167,71 @@ TEST(BallBlocks, OnARingTheBallsAtBothEndsAreOneBlock) {
             EXPECT_DOUBLE_EQ(blocks[k].amplitude, c.lengths[k]) << k;
         }
     }
+}
+
+// Blocks as the definition gives them, one box at a time: each run of
+// boxes holding anything but 0, at the centre of its boxes; on a ring, the
+// runs at both ends of a row that is not full are one run across the seam,
+// centred modulo the row's length.
+std::vector<SolitonPeak> blocksByDefinition(const std::vector<std::uint8_t>& cells, bool ring) {
+    struct Run {
+        std::size_t start;
+        std::size_t length;
+    };
+    std::vector<Run> runs;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (cells[i] == 0) continue;
+        if (i > 0 && cells[i - 1] != 0)
+            ++runs.back().length;
+        else
+            runs.push_back({i, 1});
+    }
+    const double n = double(cells.size());
+    if (ring && runs.size() > 1 && cells.front() != 0 && cells.back() != 0) {
+        runs.back().length += runs.front().length;
+        runs.erase(runs.begin());
+    }
+    std::vector<SolitonPeak> blocks;
+    for (const Run& run : runs) {
+        double centre = double(run.start) + (double(run.length) - 1.0) / 2.0;
+        if (centre >= n) centre -= n;
+        blocks.push_back({centre, double(run.length)});
+    }
+    std::sort(blocks.begin(), blocks.end(),
+              [](const SolitonPeak& a, const SolitonPeak& b) { return a.position < b.position; });
+    return blocks;
+}
+
+TEST(BallBlocks, RandomRowsAndRingsGiveTheBlocksOfTheDefinition) {
+    // Lengths about the 8 cells of a load and the 64 of a word, a ball
+    // density from sparse to nearly full, and balls of any non-zero value.
+    std::mt19937 random(24);
+    std::vector<std::size_t> lengths;
+    for (std::size_t n = 0; n <= 200; ++n) lengths.push_back(n);
+    for (const std::size_t n : {255u, 256u, 257u, 1000u, 1024u, 4097u}) lengths.push_back(n);
+    std::vector<SolitonPeak> blocks;
+    std::size_t seamJoins = 0;
+    for (const std::size_t n : lengths) {
+        for (const double density : {0.0, 0.05, 0.3, 0.5, 0.8, 0.97, 1.0}) {
+            std::bernoulli_distribution ball(density);
+            std::vector<std::uint8_t> cells(n);
+            for (auto& c : cells) c = ball(random) ? std::uint8_t(1 + random() % 255) : std::uint8_t{0};
+            const std::vector<SolitonPeak> rowBlocks = blocksByDefinition(cells, false);
+            for (const bool ring : {false, true}) {
+                const std::vector<SolitonPeak> expected = ring ? blocksByDefinition(cells, true) : rowBlocks;
+                FindBallBlocks(cells, blocks, ring);
+                ASSERT_EQ(blocks.size(), expected.size())
+                    << n << " boxes, density " << density << ", ring " << ring;
+                for (std::size_t k = 0; k < blocks.size(); ++k) {
+                    EXPECT_EQ(blocks[k].position, expected[k].position) << n << " boxes, block " << k;
+                    EXPECT_EQ(blocks[k].amplitude, expected[k].amplitude) << n << " boxes, block " << k;
+                }
+                if (ring && expected.size() < rowBlocks.size()) ++seamJoins;
+            }
+        }
+    }
+    // The table reached rings whose end blocks join across the seam.
+    EXPECT_GT(seamJoins, 100u);
 }
 
 }  // namespace

@@ -129,11 +129,9 @@ BENCHMARK(BM_BigRingRecordedTick)
     ->ArgsProduct({{1000000}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
-// The tracker's look at one tick of a gas of pulses on range(0) sites,
-// against one lattice step of the same ring: "per site" is per site of the
-// ring, to set beside the step's figure per site-step.
-void BM_BigRingTrackerObserve(benchmark::State& bench) {
-    const int n = int(bench.range(0));
+// Eight ticks of five steps of a gas of pulses on n sites, which the
+// tracker's benches take in turn.
+std::vector<std::vector<double>> gasTicks(int n) {
     auto state = std::make_unique<ModelState>();
     pulseGas(*state, n);
     state->stepThreads = 1;
@@ -142,6 +140,15 @@ void BM_BigRingTrackerObserve(benchmark::State& bench) {
         frames.emplace_back(state->profile.data(), state->profile.data() + n);
         LatticeSteps(*state, 5);
     }
+    return frames;
+}
+
+// The tracker's look at one tick of a gas of pulses on range(0) sites,
+// against one lattice step of the same ring: "per site" is per site of the
+// ring, to set beside the step's figure per site-step.
+void BM_BigRingTrackerObserve(benchmark::State& bench) {
+    const int n = int(bench.range(0));
+    const std::vector<std::vector<double>> frames = gasTicks(n);
     SolitonTracker tracker;
     std::int64_t step = 0;
     std::size_t frame = 0;
@@ -171,14 +178,7 @@ BENCHMARK(BM_BigRingTrackerObserve)
 // when no other peak is within the tracker's collision distance.
 void BM_BigRingTrackerFloor(benchmark::State& bench) {
     const int n = int(bench.range(0));
-    auto state = std::make_unique<ModelState>();
-    pulseGas(*state, n);
-    state->stepThreads = 1;
-    std::vector<std::vector<double>> frames;
-    for (int f = 0; f < 8; ++f) {
-        frames.emplace_back(state->profile.data(), state->profile.data() + n);
-        LatticeSteps(*state, 5);
-    }
+    const std::vector<std::vector<double>> frames = gasTicks(n);
     SolitonTracker tracker;
     const PeakRule rule = tracker.settings().peaks;
     PeakScratch scratch;

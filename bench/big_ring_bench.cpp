@@ -196,8 +196,8 @@ void BM_BigRingTrackerFloor(benchmark::State& bench) {
         return found.size() < 2 ||
                (apart((i + 1) % found.size()) && apart((i + found.size() - 1) % found.size()));
     };
-    const auto calls = FloorCalls(tracker.tracks(), peaks, 0, 5, double(n), isolated);
-    TrackerFloor floor(tracker.tracks().size());
+    const auto calls = FloorCalls(tracker.tracks(), peaks, 5, double(n), isolated);
+    TrackerFloor floor(calls);
     std::vector<SolitonPeak> found;
     std::size_t frame = 0;
     for (auto _ : bench) {

@@ -8,7 +8,6 @@
 #include <memory>
 #include <random>
 #include <span>
-#include <utility>
 #include <vector>
 
 #include "analysis/soliton_tracker.h"
@@ -173,10 +172,9 @@ void BM_ObserveCellsRandomRingFloor(benchmark::State& bench) {
             return gapAfter(blocks, i) >= blocks[i].amplitude &&
                    gapAfter(blocks, behind) >= blocks[behind].amplitude;
         };
-        return std::pair{lattirune::FloorCalls(tracker.tracks(), peaks, 0, 1, n, isolated),
-                         tracker.tracks().size()};
+        return lattirune::FloorCalls(tracker.tracks(), peaks, 1, n, isolated);
     }();
-    lattirune::TrackerFloor floor(calls.second);
+    lattirune::TrackerFloor floor(calls);
     std::vector<lattirune::SolitonPeak> blocks;
     int step = 0;
     for (auto _ : bench) {
@@ -185,12 +183,12 @@ void BM_ObserveCellsRandomRingFloor(benchmark::State& bench) {
             floor.reset();
         }
         lattirune::FindBallBlocks(randomRingFrame(step), blocks, true);
-        benchmark::DoNotOptimize(floor.take(calls.first[std::size_t(step)], false));
+        benchmark::DoNotOptimize(floor.take(calls[std::size_t(step)], false));
         ++step;
     }
     std::size_t sightings = 0;
     std::size_t isolated = 0;
-    for (const auto& call : calls.first) {
+    for (const auto& call : calls) {
         sightings += call.size();
         for (const auto& s : call) isolated += s.isolated ? 1 : 0;
     }

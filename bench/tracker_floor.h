@@ -34,29 +34,27 @@ struct FloorSighting {
 };
 
 // The sightings of each call, from the tracker's tracks: call k holds those
-// at step firstStep + k * stride. isolated(peaks, i) says whether peak i of a
-// call's peaks stands alone; a sighting is matched to the peak nearest its
-// place on the ring of n sites.
+// at step k * stride. isolated(peaks, i) says whether peak i of a call's
+// peaks stands alone; a sighting is matched to the peak nearest its place on
+// the ring of n sites.
 template <typename Isolated>
 std::vector<std::vector<FloorSighting>> FloorCalls(const std::vector<Track>& tracks,
                                                    const std::vector<std::vector<SolitonPeak>>& peaksOfCall,
-                                                   std::int64_t firstStep, std::int64_t stride, double n,
-                                                   Isolated&& isolated) {
+                                                   std::int64_t stride, double n, Isolated&& isolated) {
     std::vector<std::vector<FloorSighting>> calls(peaksOfCall.size());
     for (std::size_t t = 0; t < tracks.size(); ++t) {
         for (const TrackPoint& point : tracks[t].points) {
-            const auto call = std::size_t((point.step - firstStep) / stride);
+            const auto call = std::size_t(point.step / stride);
             const std::vector<SolitonPeak>& peaks = peaksOfCall.at(call);
             double place = std::fmod(point.position, n);
             if (place < 0.0) place += n;
             const auto after =
                 std::lower_bound(peaks.begin(), peaks.end(), place,
                                  [](const SolitonPeak& p, double x) { return p.position < x; });
-            std::size_t nearest =
-                after == peaks.end() ? peaks.size() - 1 : std::size_t(after - peaks.begin());
-            if (after != peaks.begin() &&
-                (after == peaks.end() || place - (after - 1)->position < after->position - place))
-                nearest = std::size_t(after - peaks.begin()) - 1;
+            auto nearest = std::size_t(after - peaks.begin());
+            if (after == peaks.end() ||
+                (after != peaks.begin() && place - (after - 1)->position < after->position - place))
+                --nearest;
             calls[call].push_back({t, isolated(peaks, nearest), point});
         }
     }
@@ -65,7 +63,12 @@ std::vector<std::vector<FloorSighting>> FloorCalls(const std::vector<Track>& tra
 
 class TrackerFloor {
 public:
-    explicit TrackerFloor(std::size_t tracks) : m_follows(tracks) {}
+    explicit TrackerFloor(const std::vector<std::vector<FloorSighting>>& calls) {
+        std::size_t tracks = 0;
+        for (const auto& call : calls)
+            for (const FloorSighting& s : call) tracks = std::max(tracks, s.track + 1);
+        m_follows.resize(tracks);
+    }
 
     // A new run; the points' storage stays, so that the floor pays for no
     // allocation a tracker could avoid.

@@ -256,7 +256,6 @@ void FindBallBlocks(std::span<const std::uint8_t> cells, std::vector<SolitonPeak
         const std::uint64_t starts = balls & ~before;
         for (std::uint64_t edges = starts | (~balls & before); edges != 0; edges &= edges - 1) {
             const std::size_t at = base + std::size_t(std::countr_zero(edges));
-            if (at >= n) break;  // the empty boxes past the row's end
             if ((starts >> (at - base)) & 1)
                 start = at;
             else
@@ -264,7 +263,9 @@ void FindBallBlocks(std::span<const std::uint8_t> cells, std::vector<SolitonPeak
         }
         previous = balls >> 63;
     }
-    if (n > 0 && cells.back() != 0) addBlock(start, n);
+    // The empty boxes after a row that ends within a word end its last block;
+    // one that fills its last word ends on the word's last box.
+    if (previous != 0) addBlock(start, n);
     // A full row has no seam to join across.
     if (!ring || peaks.size() < 2 || cells.front() == 0 || cells.back() == 0) return;
     const double first = peaks.front().amplitude;
